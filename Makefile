@@ -1,0 +1,32 @@
+# Thin wrapper over CMake: build, play, test, bench, install.
+JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+
+.PHONY: all setup play test bench install clean
+
+all: setup
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j $(JOBS)
+
+setup:
+	@scripts/setup.sh
+
+play: all
+	@mkdir -p play
+	@for f in data/*; do [ -e "play/$$(basename $$f)" ] || cp "$$f" play/; done
+	cd play && ../build/ruf RUF.CFG LOCAL
+
+test: setup
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DRUF_SANITIZE=ON -DRUF_WERROR=ON >/dev/null
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+bench: all
+	cmake --build build -j $(JOBS) --target benchmarks
+	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+install: all
+	cmake --install build --prefix $(PREFIX)
+
+clean:
+	rm -rf build build-test

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace ruf {
+
+// The one way out of a started call: goodbye lines for "Y", the drop file written back,
+// the port released without hanging up, exit code 0.
+[[noreturn]] void DoorExit(const std::string& reason);
+
+}  // namespace ruf

@@ -1,0 +1,23 @@
+#include "door/program.h"
+
+#include "door/program_end.h"
+#include "platform/run_time_error.h"
+#include "screen/display.h"
+
+namespace ruf {
+
+int RunProgram(void (*entry)()) {
+    try {
+        try {
+            entry();
+        } catch (const RunTimeError& error) {
+            // The module error handler: report, log and end; nothing is resumed.
+            ReportError(error.number, error.line);
+        }
+    } catch (const ProgramEnd& end) {
+        return end.exitCode;
+    }
+    return 0;
+}
+
+}  // namespace ruf

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ruf {
+
+// Runs the program's entry under the module error handler and returns the exit code that
+// DoorExit or ReportError ended it with.
+int RunProgram(void (*entry)());
+// Puts the framework's module-wide state back to its start values (the harness runs many
+// sessions in one process).
+void ResetDoorState();
+
+}  // namespace ruf

@@ -1,0 +1,30 @@
+// The seven port operations the door uses and the carrier-loss event, over the platform's
+// serial line.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ruf {
+
+inline constexpr int16_t kFossilPresent = 6484;
+
+// Opens COMn with its IRQ, or with fossil the BBS's connection, whose answer goes into
+// irqOrStatus (6484 when the connection is usable). Speed 0 keeps the line as the BBS set
+// it; handshake 3 is RTS/CTS with XON/XOFF. Returns false when a COM device cannot be opened.
+bool PortOpen(int port, int16_t& irqOrStatus, int dataBits, int parity, int32_t speed,
+              int handshake, int fossil);
+void PortClose();
+void PortPurgeInput();
+bool PortInputReady();
+uint8_t PortReadByte();
+void PortSendText(std::string_view text);
+bool PortCarrierLost();
+
+// The carrier-loss event: armed after every open, raised by a send or a receive check that
+// meets a dropped line, served at the next poll point by running the armed handler.
+void ArmCarrierEvent(void (*handler)());
+void DisableCarrierEvent();
+void ServeCarrierEvent();
+
+}  // namespace ruf

@@ -1,0 +1,7 @@
+#include "door/session.h"
+
+namespace ruf {
+
+DoorSession session;
+
+}  // namespace ruf

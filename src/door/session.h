@@ -1,0 +1,125 @@
+// The one session record every module shares: who is on, the time accounting, the port,
+// the terminal, the sysop's toggles, the input results, the output position, and what the
+// drop-file readers keep for writing the file back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace ruf {
+
+struct DoorSession {
+    // Named by the game before the door starts.
+    std::string doorName;
+    std::string doorVersion;
+    std::string bulletinBaseName;
+
+    // The caller.
+    std::string userName;
+    std::string userFirstName;
+    std::string userLastName;
+    std::string userCity;
+    std::string userPassword;  // only written back to the drop file
+    std::string homePhone;
+    std::string businessPhone;
+    int16_t userRecord = 0;
+    int16_t userIsSysop = 0;
+    int32_t securityLevel = 0;
+    int16_t timesOn = 0;
+    std::string lastCallDate;
+    std::string logonTime;
+    int16_t logonMinute = 0;
+
+    // Time accounting (kept by the status line).
+    int16_t minutesAllowed = 0;
+    int16_t startMinute = 0;
+    int16_t currentMinute = 0;
+    int16_t minutesLeft = 0;
+    int16_t minutesUsed = 0;
+    int16_t minutesInDoor = 0;
+    int16_t timeAdjust = 0;
+
+    // The line to the caller.
+    int16_t comPort = 0;
+    std::string comPortText;
+    int16_t irqNumber = 0;
+    int16_t useFossil = 0;
+    int16_t fossilStatus = 0;
+    std::string callerBaud;
+    std::string portSpeed;
+    int16_t nodeNumber = 0;
+    int16_t localMode = 0;
+    int16_t errorCorrecting = 0;
+    int16_t dataBits = 0;
+
+    // The terminal.
+    int16_t localDisplay = 0;
+    int16_t ansiDetected = 0;
+    int16_t colorGraphics = 0;
+    std::string graphicsMode;
+    int16_t screenLength = 0;
+
+    // The BBS and its sysop.
+    std::string bbsName;
+    std::string sysopFirstName;
+    std::string sysopLastName;
+    std::string sysopName;
+    std::string dropFilePath;
+    int16_t dropFileKind = 0;
+    std::string commandLine;
+
+    // Sysop toggles and state.
+    int16_t printerOn = 0;
+    int16_t pageBell = 0;
+    int16_t callerAlarm = 0;
+    std::string pcbExitFlag = " ";
+    int16_t chatActive = 0;
+    int16_t helpLineShown = 0;
+
+    // Input.
+    int16_t keyboardTimeout = 0;
+    int32_t lastActivity = 0;
+    std::string inputText;
+    int16_t lastKeyCode = 0;
+    int16_t noNewlineAfterInput = 0;
+
+    // Output.
+    int16_t suppressMarkup = 0;
+    int16_t cursorRow = 1;
+    int16_t cursorCol = 1;
+
+    // User-record items the drop-file writers put back.
+    std::string expertMode;
+    std::string defaultProtocol;
+    std::string lastScanDate;
+    std::string expirationDate;
+    std::string conferenceNumber;
+    std::string userComment;
+    std::string userAlias;
+    std::string userBirthDate;
+    std::string dropBbsName;
+    int32_t totalUploads = 0;
+    int32_t totalDownloads = 0;
+    std::string pcbUsersPath;
+    std::string pcbCallerLogPath;
+    std::string pcbSysRecord;    // PCBOARD.SYS as read (128 bytes)
+    std::string pcbUserRecord;   // the caller's PCBoard user record as read (400 bytes)
+    std::string usersSysRecord;  // record 1 of USERS.SYS as read
+    int16_t usersSysVersion = 0;
+    int32_t pcbByteLimit = 0;
+    int16_t elapsedMinutes = 0;
+    int32_t logonSeconds = 0;
+    // Lines the door does not interpret, by line number, written back as read.
+    std::array<std::string, 64> keptLines{};
+};
+
+extern DoorSession session;
+
+// The four strings built once at start.
+inline constexpr char kLineEnd[] = "\r\n";
+inline constexpr char kEscape[] = "\x1b";
+inline constexpr char kBlank[] = " ";
+inline constexpr char kBackspace[] = "\b";
+
+}  // namespace ruf

@@ -1,0 +1,7 @@
+#include "game/flow.h"
+
+namespace ruf {
+
+void GameMain() {}
+
+}  // namespace ruf

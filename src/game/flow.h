@@ -1,0 +1,9 @@
+// The game's spine: start-up in order, the game loop and the end of the session.
+#pragma once
+
+namespace ruf {
+
+// The program's entry: names the game, starts the door and plays until the session ends.
+void GameMain();
+
+}  // namespace ruf

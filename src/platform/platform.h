@@ -1,0 +1,81 @@
+// The services the door needs from the machine: time, waits, the caller's line, the local
+// keyboard and screen, the environment and the sysop's shell. main installs the real ones,
+// tests install their own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/local_screen.h"
+
+namespace ruf {
+
+struct LocalTime {
+    int year = 1995;
+    int month = 1;  // 1-12
+    int day = 1;    // 1-31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// One serial line to the caller: a UART device, the connection the BBS hands over on
+// standard input and output, or a test line.
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+    // port is COMn (1-15); with fossil the BBS's connection on fd 0/1 is used instead.
+    // Returns false when the device cannot be opened.
+    virtual bool Open(int port, bool fossil) = 0;
+    // Releases the line without hanging up the caller.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual void PurgeInput() = 0;
+    virtual bool InputReady() = 0;
+    // The next received byte, 0 when none is waiting.
+    virtual uint8_t ReadByte() = 0;
+    // Sends every byte in order; false when the line went down on the way.
+    virtual bool Send(std::string_view bytes) = 0;
+    virtual bool CarrierLost() = 0;
+};
+
+// The sysop's keyboard. A key is "" (none), one character, or character 0 followed by the
+// PC scan code of an extended key.
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    virtual std::string ReadKey() = 0;
+    virtual bool KeyWaiting() = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual LocalTime Now() = 0;
+    // Milliseconds on a clock that never goes back; waits are measured on it.
+    virtual int64_t MonotonicMs() = 0;
+    // Blocks until untilMs on the monotonic clock, or earlier when a hang-up arrives or, with
+    // wakeOnInput, when a byte or key is waiting. Renders the local terminal first.
+    virtual void Wait(int64_t untilMs, bool wakeOnInput) = 0;
+
+    virtual SerialLine& Line() = 0;
+    virtual Keyboard& Keys() = 0;
+    virtual LocalScreen& Screen() = 0;
+
+    // The command line as DOS gives it: the arguments joined by blanks.
+    virtual std::string CommandLine() = 0;
+    virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
+    virtual void DosVersion(int& major, int& minor) = 0;
+    // Runs the sysop's interactive shell on the local terminal and waits for it.
+    virtual void RunShell() = 0;
+    // SIGHUP or SIGTERM arrived: the BBS says the caller is gone.
+    virtual bool HangupRequested() = 0;
+};
+
+Platform& System();
+void InstallPlatform(Platform* platform);
+
+}  // namespace ruf

@@ -1,0 +1,31 @@
+// A run-time fault with the system's error number and the location where it happened; the
+// module error handler turns it into the error report.
+#pragma once
+
+namespace ruf {
+
+namespace errors {
+constexpr int kIllegalFunctionCall = 5;
+constexpr int kOverflow = 6;
+constexpr int kBadFileNumber = 52;
+constexpr int kFileNotFound = 53;
+constexpr int kDeviceIoError = 57;
+constexpr int kDiskFull = 61;
+constexpr int kInputPastEnd = 62;
+constexpr int kBadRecordNumber = 63;
+constexpr int kBadFileName = 64;
+constexpr int kDeviceUnavailable = 68;
+constexpr int kPermissionDenied = 70;
+constexpr int kPathFileAccessError = 75;
+constexpr int kPathNotFound = 76;
+}  // namespace errors
+
+struct RunTimeError {
+    int number = 0;
+    int line = 0;
+};
+
+// The error number the system gives for a failed file operation with this errno.
+int ErrorNumberFromErrno(int errnoValue);
+
+}  // namespace ruf

@@ -1,0 +1,50 @@
+// The one output operation with its colour markup, the screen clear and line advance, the
+// two file displays, the error report and the PC-clock wait.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ruf {
+
+// PrintAt's arguments after the text; the defaults are the quiet ones.
+struct PrintOptions {
+    int fg = 15;
+    int bg = 0;
+    bool blink = false;
+    bool beep = false;
+    int row = 0;  // 0 keeps cursorRow
+    int col = 0;  // 0 keeps cursorCol
+    bool newline = false;
+    bool centre = false;
+    int caseMode = 0;  // 1 upper, -1 lower, anything else unchanged
+    bool markup = false;
+};
+
+// Shows text on the local screen and sends it to the caller in one write each. The
+// case-converted text is written back into the caller's variable.
+void PrintAt(std::string& text, const PrintOptions& options);
+void PrintAt(std::string_view text, const PrintOptions& options);
+
+// The foreground and background pieces of an ANSI colour sequence.
+void AnsiColor(int fg, int bg, std::string& fgPiece, std::string& bgPiece);
+// The joined 10-character colour sequence, with the blink edit when blink is set.
+std::string ColorSequence(int fg, int bg, bool blink);
+// Removes the "*", "%" prefixes in front of delimiters, scanning from position start (1-based).
+void StripMarkupCodes(std::string& text, int start);
+// The text a terminal without colour receives: prefixes and paired delimiters removed.
+std::string VisibleText(const std::string& text);
+
+void ClearScreen(int& background);
+void ClearScreen(int background);
+void NewLines(int count);
+void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode);
+void SendFileBlocks(const std::string& fileName, int waitMode, int noStop);
+[[noreturn]] void ReportError(int errorNumber, int lineNumber);
+// Waits by the PC clock: 18 ticks of 1/18.2 s for each second. Reads no keys.
+void WaitSeconds(int seconds);
+// Draws text in big 8x8 letters made of fill characters on the local screen only.
+void BigText(const std::string& text, char fill, int row, int col, int attribute);
+
+}  // namespace ruf

@@ -1,0 +1,12 @@
+// The sysop's two bottom rows: the status form and the key help, and the session's time
+// accounting that every redraw recomputes.
+#pragma once
+
+namespace ruf {
+
+void DrawStatusLine();
+void StatusLineToggle();
+// Minutes after midnight, advanced by 1440 when the session has passed midnight.
+void UpdateTimeAccounting();
+
+}  // namespace ruf

@@ -1,0 +1,130 @@
+#include "support/test_platform.h"
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+
+namespace ruf::test {
+
+namespace {
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+}
+
+void TestLine::Type(const std::string& bytes, int64_t atMs) {
+    int64_t at = atMs < 0 ? platform_.NowMs() : atMs;
+    for (char c : bytes) typed_.push_back({at, c});
+}
+
+bool TestLine::Open(int port, bool fossil) {
+    ++opens;
+    lastPort = port;
+    lastFossil = fossil;
+    if (fossil ? !fossilUsable : openFails) return false;
+    open_ = true;
+    return true;
+}
+
+void TestLine::Close() {
+    if (open_) ++closes;
+    open_ = false;
+}
+
+void TestLine::PurgeInput() {
+    while (HasDue()) typed_.pop_front();
+}
+
+bool TestLine::HasDue() const {
+    return !typed_.empty() && typed_.front().atMs <= platform_.NowMs();
+}
+
+bool TestLine::InputReady() { return open_ && !CarrierLost() && HasDue(); }
+
+uint8_t TestLine::ReadByte() {
+    if (!open_ || !HasDue()) return 0;
+    char c = typed_.front().byte;
+    typed_.pop_front();
+    return static_cast<uint8_t>(c);
+}
+
+bool TestLine::Send(std::string_view bytes) {
+    if (!open_) return true;
+    if (CarrierLost()) return false;
+    sent.append(bytes);
+    return true;
+}
+
+bool TestLine::CarrierLost() {
+    if (dropAtMs_ >= 0 && platform_.NowMs() >= dropAtMs_) carrier_ = false;
+    return open_ && !carrier_;
+}
+
+int64_t TestLine::NextEventMs() const {
+    return typed_.empty() ? kNever : typed_.front().atMs;
+}
+
+void TestKeyboard::Press(const std::string& key, int64_t atMs) {
+    pressed_.push_back({atMs < 0 ? platform_.NowMs() : atMs, key});
+}
+
+bool TestKeyboard::KeyWaiting() {
+    return !pressed_.empty() && pressed_.front().atMs <= platform_.NowMs();
+}
+
+std::string TestKeyboard::ReadKey() {
+    if (!KeyWaiting()) return "";
+    std::string key = pressed_.front().key;
+    pressed_.pop_front();
+    return key;
+}
+
+int64_t TestKeyboard::NextEventMs() const {
+    return pressed_.empty() ? kNever : pressed_.front().atMs;
+}
+
+TestPlatform::TestPlatform() { SetStart(LocalTime{1995, 1, 15, 12, 0, 0}); }
+
+void TestPlatform::SetStart(const LocalTime& start) {
+    std::tm tm{};
+    tm.tm_year = start.year - 1900;
+    tm.tm_mon = start.month - 1;
+    tm.tm_mday = start.day;
+    tm.tm_hour = start.hour;
+    tm.tm_min = start.minute;
+    tm.tm_sec = start.second;
+    startEpoch_ = static_cast<int64_t>(timegm(&tm)) - nowMs_ / 1000;
+}
+
+LocalTime TestPlatform::Now() {
+    std::time_t t = static_cast<std::time_t>(startEpoch_ + nowMs_ / 1000);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void TestPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
+    auto inputWaiting = [&] { return line.HasDue() || keys.KeyWaiting(); };
+    if (wakeOnInput && inputWaiting()) return;
+    if (onIdle && wakeOnInput) {
+        onIdle();
+        if (inputWaiting()) return;
+    }
+    int64_t target = untilMs;
+    int64_t next = std::min(line.NextEventMs(), keys.NextEventMs());
+    if (wakeOnInput) target = std::min(target, next);
+    // A hang-up ends every wait.
+    if (line.DropMs() >= 0 && line.DropMs() > nowMs_) target = std::min(target, line.DropMs());
+    nowMs_ = std::max(nowMs_, target);
+}
+
+std::optional<std::string> TestPlatform::GetEnv(const std::string& name) {
+    auto it = environment.find(name);
+    if (it == environment.end()) return std::nullopt;
+    return it->second;
+}
+
+void TestPlatform::DosVersion(int& major, int& minor) {
+    major = dosMajor;
+    minor = dosMinor;
+}
+
+}  // namespace ruf::test
