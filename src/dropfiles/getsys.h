@@ -1,11 +1,21 @@
-// The drop-file readers: each reads session.dropFilePath and fills the session record.
+// The drop-file readers: each reads session.dropFilePath and fills the session record,
+// keeping what its writer needs to write the file back.
 #pragma once
 
 #include <string>
 
 namespace ruf {
 
+// Ends the program with the "Error reading System File!!" report when the file is missing.
 void CheckDropFile(const std::string& path, int readerNumber);
+void ReadPcboardSys();
+void ReadUsersSys();
 void ReadDoorSys();
+void ReadCallinfoBbs();
+void ReadDorinfoDef();
+void ReadSfdoorsDat();
+void ReadUserinfoDat();
+void ReadGtuserBbs();
+void ReadTribbsSys();
 
 }  // namespace ruf

@@ -3,6 +3,13 @@
 
 namespace ruf {
 
+void WritePcboardSys();
+void WriteUsersSys();
 void WriteDoorSys();
+void WriteCallinfoBbs();
+void WriteDorinfoDef();
+void WriteSfdoorsDat();
+void WriteUserinfoDat();
+void WriteTribbsSys();
 
 }  // namespace ruf

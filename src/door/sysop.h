@@ -1,0 +1,18 @@
+// The sysop's keys at the local keyboard, the DOS shell and chat.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace ruf {
+
+using SavedScreen = std::array<uint16_t, 2000>;
+
+// Serves one local key code; ESC during chat ends it (LineInput then returns the ESC string).
+void SysopKey(int keyCode);
+void SysopChat();
+void SysopShell();
+void RepaintScreen(const SavedScreen& cells);
+void SplitAttribute(int& fg, int& bg, int attribute);
+
+}  // namespace ruf

@@ -1,0 +1,7 @@
+#include "game/game_session.h"
+
+namespace ruf {
+
+GameSession game;
+
+}  // namespace ruf

@@ -1,0 +1,33 @@
+// The game's session values and settings, live for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ruf {
+
+struct GameSettings {
+    std::string showHallOfFameOnTopScores;
+    std::string showComputerHand;
+    int16_t gamesPerDay = 2;
+    std::string showClosingScreen;
+    std::string closingScreenFile;
+};
+
+struct GameSession {
+    int16_t pauseSeconds = 2;
+    int16_t hotkeyMode = 1;
+    bool gameUncounted = true;
+    int16_t computerStarts = 0;
+    int32_t points = 0;
+    std::string pointsText = " 0";
+    int16_t gamesLeft = 2;
+    std::string gamesLeftText = " 2";
+    int currentMonth = 1;
+    int currentYear = 0;  // last two digits
+    GameSettings settings;
+};
+
+extern GameSession game;
+
+}  // namespace ruf
