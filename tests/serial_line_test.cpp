@@ -4,13 +4,16 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -112,6 +115,14 @@ std::string ReadAtLeast(SerialLine& line, size_t count) {
         if (got.size() < count) std::this_thread::sleep_for(5ms);
     }
     return got;
+}
+
+// CPU time this process has used, user and system, in microseconds.
+int64_t CpuMicroseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * int64_t{1000000} +
+           usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
 }
 
 class UartLineTest : public ::testing::Test {
@@ -423,32 +434,26 @@ TEST_F(PlatformWaitTest, AFullRingLosesNothingAndDoesNotSpin) {
     std::string burst;
     for (int i = 0; i < 3000; ++i) burst += static_cast<char>('A' + i % 26);
     pty.Type(burst);
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
+    int64_t cpu = CpuMicroseconds();
     int64_t start = platform.MonotonicMs();
     platform.Wait(start + 300, false);
-    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(CpuMicroseconds() - cpu, 20000);
     EXPECT_GE(Elapsed(start), 300);
-    auto cpuUs = [](const rusage& r) {
-        return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000000LL + r.ru_utime.tv_usec +
-               r.ru_stime.tv_usec;
-    };
-    EXPECT_LT(cpuUs(after) - cpuUs(before), 20000);
     EXPECT_EQ(ReadAtLeast(platform.Line(), burst.size()), burst);
+
+    // A purge empties the kernel's share as well as the ring.
+    pty.Type(burst);
+    std::this_thread::sleep_for(100ms);
+    platform.Line().PurgeInput();
+    EXPECT_EQ(ReadAll(platform.Line()), "");
 }
 
 TEST_F(PlatformWaitTest, IdleWaitUsesNoCpu) {
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
+    int64_t cpu = CpuMicroseconds();
     int64_t start = platform.MonotonicMs();
     platform.Wait(start + 1000, true);
-    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(CpuMicroseconds() - cpu, 5000);
     EXPECT_GE(Elapsed(start), 1000);
-    auto cpuUs = [](const rusage& r) {
-        return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000000LL + r.ru_utime.tv_usec +
-               r.ru_stime.tv_usec;
-    };
-    EXPECT_LT(cpuUs(after) - cpuUs(before), 5000);
 }
 
 TEST_F(PlatformWaitTest, CallerHangingUpEndsTheWait) {
@@ -489,6 +494,114 @@ TEST_F(PlatformWaitTest, HangupSignalsEndEveryWaitAndDropTheCarrier) {
             ::testing::ExitedWithCode(0), "")
             << "signal " << sig;
     }
+}
+
+// A sysop's terminal: keys come in on a pipe; every call is recorded.
+class FakeTerminal : public LocalTerminal {
+  public:
+    FakeTerminal() {
+        if (pipe(keys_) != 0) std::abort();
+    }
+    ~FakeTerminal() override {
+        for (int fd : keys_)
+            if (fd >= 0) close(fd);
+    }
+    void Press(char key) { [[maybe_unused]] ssize_t n = write(keys_[1], &key, 1); }
+    void Unplug() {
+        close(keys_[1]);
+        keys_[1] = -1;
+    }
+
+    void Render(const LocalScreen&) override { log += "render "; }
+    int InputFd() const override { return keys_[0]; }
+    void OnReadable() override {
+        char key;
+        if (read(keys_[0], &key, 1) == 1) pending += key;
+    }
+    bool KeyWaiting() override { return !pending.empty(); }
+    std::string ReadKey() override {
+        std::string key = pending.substr(0, 1);
+        pending.erase(0, key.size());
+        return key;
+    }
+    void Suspend() override { log += "suspend "; }
+    void Resume() override { log += "resume "; }
+
+    std::string log;
+    std::string pending;
+
+  private:
+    int keys_[2]{-1, -1};
+};
+
+TEST(PlatformTerminal, RendersBeforeWaitingAndWakesOnTheSysopsKeys) {
+    InstallSignalHandlers(nullptr);
+    auto owned = std::make_unique<FakeTerminal>();
+    FakeTerminal& terminal = *owned;
+    PosixPlatform platform("RUF.CFG", std::move(owned));
+    EXPECT_FALSE(platform.Keys().KeyWaiting());
+
+    std::thread sysop([&] {
+        std::this_thread::sleep_for(100ms);
+        terminal.Press('S');
+    });
+    int64_t start = platform.MonotonicMs();
+    platform.Wait(start + 3000, true);
+    sysop.join();
+    EXPECT_LT(platform.MonotonicMs() - start, 600);
+    EXPECT_EQ(terminal.log, "render ");
+    EXPECT_EQ(platform.Keys().ReadKey(), "S");
+    EXPECT_EQ(platform.Keys().ReadKey(), "");
+
+    // The sysop's tty going away leaves nothing to poll, and nothing to spin on.
+    terminal.Unplug();
+    int64_t cpu = CpuMicroseconds();
+    start = platform.MonotonicMs();
+    platform.Wait(start + 300, true);
+    EXPECT_LT(CpuMicroseconds() - cpu, 20000);
+    EXPECT_GE(platform.MonotonicMs() - start, 300);
+}
+
+TEST(PlatformTerminal, TheShellRunsBetweenSuspendAndResume) {
+    char dir[] = "/tmp/ruf-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string script = std::string(dir) + "/sysop-shell";
+    std::string marker = std::string(dir) + "/ran";
+    {
+        FILE* file = fopen(script.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        fprintf(file, "#!/bin/sh\necho \"$0\" > '%s'\n", marker.c_str());
+        fclose(file);
+        chmod(script.c_str(), 0700);
+    }
+    const char* oldShell = getenv("SHELL");
+    std::string saved = oldShell != nullptr ? oldShell : "";
+    setenv("SHELL", script.c_str(), 1);
+
+    auto owned = std::make_unique<FakeTerminal>();
+    FakeTerminal& terminal = *owned;
+    PosixPlatform platform("RUF.CFG", std::move(owned));
+    platform.RunShell();
+    EXPECT_EQ(terminal.log, "suspend resume ");
+    FILE* ran = fopen(marker.c_str(), "r");
+    ASSERT_NE(ran, nullptr) << "the shell did not run";
+    char line[512] = {};
+    EXPECT_NE(fgets(line, sizeof line, ran), nullptr);
+    fclose(ran);
+    EXPECT_EQ(std::string(line), script + "\n");
+
+    // Without a terminal there is no one to hand a shell to.
+    unlink(marker.c_str());
+    PosixPlatform headless("RUF.CFG /FD", nullptr);
+    headless.RunShell();
+    EXPECT_NE(access(marker.c_str(), F_OK), 0);
+
+    if (oldShell != nullptr)
+        setenv("SHELL", saved.c_str(), 1);
+    else
+        unsetenv("SHELL");
+    unlink(script.c_str());
+    rmdir(dir);
 }
 
 void MarkRestored() {

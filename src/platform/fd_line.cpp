@@ -15,6 +15,8 @@ namespace {
 constexpr size_t kWriteChunk = 512;
 // A send stuck on flow control still looks at the hang-up flag and the carrier this often.
 constexpr int kSendPollMs = 1000;
+// A purge reads at most this many ringfuls.
+constexpr int kPurgeRounds = 64;
 }  // namespace
 
 void FdLine::Attach(int inFd, int outFd, bool modemLines) {
@@ -75,7 +77,13 @@ void FdLine::DrainAvailable() {
 
 void FdLine::PurgeInput() {
     if (!open_) return;
-    DrainAvailable();
+    // What waits beyond one ringful goes too; a caller who never stops sending cannot keep
+    // us here, though.
+    for (int round = 0; round < kPurgeRounds; ++round) {
+        head_ = count_ = 0;
+        DrainAvailable();
+        if (count_ == 0) break;
+    }
     head_ = count_ = 0;
 }
 
