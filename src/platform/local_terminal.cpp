@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 
 #include "platform/frame_renderer.h"
 #include "platform/key_decoder.h"
@@ -45,7 +44,7 @@ void WriteAll(int fd, const char* data, size_t size) {
         } else if (n < 0 && errno == EAGAIN) {
             pollfd p{fd, POLLOUT, 0};
             poll(&p, 1, 100);
-        } else if (n < 0 && errno != EINTR) {
+        } else if (n == 0 || errno != EINTR) {
             return;  // the tty is gone; nothing to show it on
         }
     }
