@@ -496,27 +496,33 @@ TEST_F(PlatformWaitTest, HangupSignalsEndEveryWaitAndDropTheCarrier) {
     }
 }
 
-// A sysop's terminal: keys come in on a pipe; every call is recorded.
+// A sysop's terminal: keys come in on a raw pty, as from a terminal window; every call is
+// recorded.
 class FakeTerminal : public LocalTerminal {
   public:
     FakeTerminal() {
-        if (pipe(keys_) != 0) std::abort();
+        if (openpty(&window_, &tty_, nullptr, nullptr, nullptr) != 0) std::abort();
+        termios raw{};
+        tcgetattr(tty_, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(tty_, TCSANOW, &raw);
     }
     ~FakeTerminal() override {
-        for (int fd : keys_)
+        for (int fd : {window_, tty_})
             if (fd >= 0) close(fd);
     }
-    void Press(char key) { [[maybe_unused]] ssize_t n = write(keys_[1], &key, 1); }
-    void Unplug() {
-        close(keys_[1]);
-        keys_[1] = -1;
+    void Press(char key) { [[maybe_unused]] ssize_t n = write(window_, &key, 1); }
+    // The sysop closes the terminal window: the tty hangs up.
+    void CloseWindow() {
+        close(window_);
+        window_ = -1;
     }
 
     void Render(const LocalScreen&) override { log += "render "; }
-    int InputFd() const override { return keys_[0]; }
+    int InputFd() const override { return tty_; }
     void OnReadable() override {
         char key;
-        if (read(keys_[0], &key, 1) == 1) pending += key;
+        if (read(tty_, &key, 1) == 1) pending += key;
     }
     bool KeyWaiting() override { return !pending.empty(); }
     std::string ReadKey() override {
@@ -531,7 +537,8 @@ class FakeTerminal : public LocalTerminal {
     std::string pending;
 
   private:
-    int keys_[2]{-1, -1};
+    int window_ = -1;
+    int tty_ = -1;
 };
 
 TEST(PlatformTerminal, RendersBeforeWaitingAndWakesOnTheSysopsKeys) {
@@ -553,8 +560,9 @@ TEST(PlatformTerminal, RendersBeforeWaitingAndWakesOnTheSysopsKeys) {
     EXPECT_EQ(platform.Keys().ReadKey(), "S");
     EXPECT_EQ(platform.Keys().ReadKey(), "");
 
-    // The sysop's tty going away leaves nothing to poll, and nothing to spin on.
-    terminal.Unplug();
+    // The sysop's tty hanging up (readable, but only ever at its end) leaves nothing to poll,
+    // and nothing to spin on.
+    terminal.CloseWindow();
     int64_t cpu = CpuMicroseconds();
     start = platform.MonotonicMs();
     platform.Wait(start + 300, true);

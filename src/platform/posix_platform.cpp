@@ -90,11 +90,10 @@ void PosixPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
         if (lineAt >= 0 && fds[lineAt].revents != 0) line->OnPollEvents(fds[lineAt].revents);
         if (terminalAt >= 0) {
             short revents = fds[terminalAt].revents;
-            if (revents & POLLIN) {
-                terminal_->OnReadable();
-            } else if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
-                terminalGone_ = true;  // the sysop's tty went away; the caller plays on
-            }
+            if (revents & POLLIN) terminal_->OnReadable();
+            // The sysop's tty hung up: it stays readable at its end for ever, so stop
+            // watching it (after taking its last keys); the caller plays on.
+            if (revents & (POLLHUP | POLLERR | POLLNVAL)) terminalGone_ = true;
         }
         if (wakeAt >= 0 && fds[wakeAt].revents != 0) DrainSignalWake();
     }
