@@ -31,9 +31,6 @@ class FdLine : public SerialLine {
     short PollEvents() const;
     void OnPollEvents(short revents);
     bool HasBufferedInput() const { return count_ > 0; }
-    // Carrier comes from a modem status line that poll() cannot report, so a wait must look
-    // again now and then.
-    bool WatchesModemLines() const { return open_ && modemLines_; }
 
   protected:
     // Starts using the fds (the same fd twice for a device). modemLines: DCD can be read with

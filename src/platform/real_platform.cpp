@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "platform/files.h"
 #include "platform/local_terminal.h"
 #include "platform/posix_platform.h"
@@ -18,10 +20,19 @@ void RestoreTtysFromSignal() {
     RestoreStdioTtyFromSignal();
 }
 
+// /FD as a word of its own, as start-up reads it: "/bbs/fdoors/RUF.CFG" asks for no /FD.
+bool AsksForBbsConnection(const std::string& commandLine) {
+    std::istringstream words(UpperCase(commandLine));
+    std::string word;
+    while (words >> word)
+        if (word == "/FD") return true;
+    return false;
+}
+
 // The sysop's terminal exists only where the tty is not the caller's line: never under /FD,
 // and only when the door runs on a tty.
 std::unique_ptr<LocalTerminal> OpenSysopTerminal(const std::string& commandLine) {
-    if (UpperCase(commandLine).find("/FD") != std::string::npos) return nullptr;
+    if (AsksForBbsConnection(commandLine)) return nullptr;
     if (!isatty(0) || !isatty(1)) return nullptr;
     int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return nullptr;
