@@ -22,18 +22,6 @@ namespace {
 std::string fullCommandLine;
 std::string commandLineAsWritten;
 
-// A switch counts as a whole word: "/usr/local/bbs/RUF.CFG" is no local session and
-// "/bbs/fdoors/RUF.CFG" asks for no /FD.
-bool HasWord(const std::string& line, const std::string& word) {
-    size_t at = 0;
-    while ((at = line.find(word, at)) != std::string::npos) {
-        bool starts = at == 0 || line[at - 1] == ' ';
-        size_t end = at + word.size();
-        if (starts && (end == line.size() || line[end] == ' ')) return true;
-        at = end;
-    }
-    return false;
-}
 
 // Messages of the start-up failures go to the local screen only.
 void LocalLine(const std::string& text) {
@@ -170,6 +158,7 @@ void ReadCommandLine() {
                 static_cast<int16_t>(LeadingNumber(fullCommandLine.substr(from, 2)));
         }
     }
+    // Switches count as words of their own: "/bbs/fdoors/RUF.CFG" asks for no /FD.
     if (HasWord(fullCommandLine, "/FD")) session.useFossil = 1;
     size_t blank = session.commandLine.find(' ');
     if (blank != std::string::npos) session.commandLine.resize(blank);

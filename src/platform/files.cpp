@@ -194,6 +194,17 @@ double LeadingNumber(const std::string& text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
+bool HasWord(const std::string& line, const std::string& word) {
+    size_t at = 0;
+    while ((at = line.find(word, at)) != std::string::npos) {
+        size_t end = at + word.size();
+        bool starts = at == 0 || line[at - 1] == ' ';
+        if (starts && (end == line.size() || line[end] == ' ')) return true;
+        at = end;
+    }
+    return false;
+}
+
 std::string NumberText(int64_t value) {
     return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }

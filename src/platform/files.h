@@ -32,6 +32,8 @@ std::string UpperCase(std::string text);
 std::string LowerCase(std::string text);
 // The number at the start of the text (after blanks), rounded; 0 when there is none.
 double LeadingNumber(const std::string& text);
+// The word stands in the line on its own, between blanks or the line's ends.
+bool HasWord(const std::string& line, const std::string& word);
 // Decimal text with a leading blank for zero and positive numbers (" 7", "-12").
 std::string NumberText(int64_t value);
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <sstream>
 
 #include "platform/files.h"
 #include "platform/local_terminal.h"
@@ -22,11 +21,7 @@ void RestoreTtysFromSignal() {
 
 // /FD as a word of its own, as start-up reads it: "/bbs/fdoors/RUF.CFG" asks for no /FD.
 bool AsksForBbsConnection(const std::string& commandLine) {
-    std::istringstream words(UpperCase(commandLine));
-    std::string word;
-    while (words >> word)
-        if (word == "/FD") return true;
-    return false;
+    return HasWord(UpperCase(commandLine), "/FD");
 }
 
 // The sysop's terminal exists only where the tty is not the caller's line: never under /FD,

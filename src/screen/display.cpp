@@ -206,7 +206,7 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop) {
     if (waitMode == 1) {
         PressEnter();
     } else if (waitMode == 2) {
-        for (;;) {
+        while (!System().HangupRequested()) {
             ServeCarrierEvent();
             if (session.localMode == 0 && PortInputReady() && IsStopKey(PortReadByte())) break;
             if (!System().Keys().ReadKey().empty()) break;
