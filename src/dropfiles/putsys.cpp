@@ -7,7 +7,6 @@ namespace ruf {
 
 void WritePcboardSys() { throw RunTimeError{57, 0}; }
 void WriteUsersSys() { throw RunTimeError{57, 0}; }
-void WriteDoorSys() { throw RunTimeError{57, 0}; }
 void WriteCallinfoBbs() { throw RunTimeError{57, 0}; }
 void WriteDorinfoDef() { throw RunTimeError{57, 0}; }
 void WriteSfdoorsDat() { throw RunTimeError{57, 0}; }
