@@ -97,6 +97,8 @@ void ReadDoorSys() {
         SetLogonTime(session.logonTime);
 }
 
-void WriteDoorSys() { WriteTextFormat(kDoorSys); }
+void WriteDoorSys() {
+    WriteTextFormat(kDoorSys);
+}
 
 }  // namespace ruf

@@ -41,7 +41,9 @@ int16_t CheckedShort(int64_t value, int location) {
     return static_cast<int16_t>(value);
 }
 
-std::string Decimal(int64_t value) { return std::to_string(value); }
+std::string Decimal(int64_t value) {
+    return std::to_string(value);
+}
 
 void SetLogonTime(const std::string& hhmm) {
     session.logonTime = hhmm;
@@ -51,7 +53,9 @@ void SetLogonTime(const std::string& hhmm) {
     session.logonMinute = static_cast<int16_t>(minute);
 }
 
-void SetLogonTimeToNow() { SetLogonTime(ClockText()); }
+void SetLogonTimeToNow() {
+    SetLogonTime(ClockText());
+}
 
 std::string ClockText() {
     const LocalTime now = System().Now();

@@ -6,8 +6,8 @@
 
 #include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "platform/platform.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
 
@@ -50,12 +50,28 @@ void CheckDropFile(const std::string& path, int readerNumber) {
 
 // Placeholder until the other readers land.
 namespace ruf {
-void ReadPcboardSys() { CheckDropFile("", 50); }
-void ReadUsersSys() { CheckDropFile("", 0); }
-void ReadCallinfoBbs() { CheckDropFile("", 20); }
-void ReadDorinfoDef() { CheckDropFile("", 40); }
-void ReadSfdoorsDat() { CheckDropFile("", 120); }
-void ReadUserinfoDat() { CheckDropFile("", 75); }
-void ReadGtuserBbs() { CheckDropFile("", 45); }
-void ReadTribbsSys() { CheckDropFile("", 73); }
+void ReadPcboardSys() {
+    CheckDropFile("", 50);
+}
+void ReadUsersSys() {
+    CheckDropFile("", 0);
+}
+void ReadCallinfoBbs() {
+    CheckDropFile("", 20);
+}
+void ReadDorinfoDef() {
+    CheckDropFile("", 40);
+}
+void ReadSfdoorsDat() {
+    CheckDropFile("", 120);
+}
+void ReadUserinfoDat() {
+    CheckDropFile("", 75);
+}
+void ReadGtuserBbs() {
+    CheckDropFile("", 45);
+}
+void ReadTribbsSys() {
+    CheckDropFile("", 73);
+}
 }  // namespace ruf

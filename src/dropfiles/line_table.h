@@ -13,49 +13,59 @@
 namespace ruf {
 
 enum class LineKind : uint8_t {
-    kText,        // a text field, written back as it stands
-    kShort,       // a 16-bit field, written in decimal
-    kLong,        // a 32-bit field, written in decimal
-    kFlag,        // "Y" gives flagTrue, anything else 0; written "Y" for flagTrue, else "N"
-    kKept,        // kept text
-    kKeptShort,   // kept number, 16-bit
-    kKeptLong,    // kept number, 32-bit
-    kMinutes,     // read into minutesAllowed, written from minutesLeft
-    kSpeed,       // a speed whose number 0 means local: read "LOCAL", written "0"
-    kByFormat,    // read and written by the format's own code
+    kText,       // a text field, written back as it stands
+    kShort,      // a 16-bit field, written in decimal
+    kLong,       // a 32-bit field, written in decimal
+    kFlag,       // "Y" gives flagTrue, anything else 0; written "Y" for flagTrue, else "N"
+    kKept,       // kept text
+    kKeptShort,  // kept number, 16-bit
+    kKeptLong,   // kept number, 32-bit
+    kMinutes,    // read into minutesAllowed, written from minutesLeft
+    kSpeed,      // a speed whose number 0 means local: read "LOCAL", written "0"
+    kByFormat,   // read and written by the format's own code
 };
 
 struct LineRule {
     int line = 0;
     LineKind kind = LineKind::kByFormat;
-    std::string DoorSession::* text = nullptr;
-    int16_t DoorSession::* shortField = nullptr;
-    int32_t DoorSession::* longField = nullptr;
+    std::string DoorSession::*text = nullptr;
+    int16_t DoorSession::*shortField = nullptr;
+    int32_t DoorSession::*longField = nullptr;
     int16_t flagTrue = -1;
     bool numberField = false;    // numbers written with a blank in place of a plus sign
     bool omitWhenEmpty = false;  // a last line written only when it has text
 };
 
-constexpr LineRule Text(int line, std::string DoorSession::* field) {
+constexpr LineRule Text(int line, std::string DoorSession::*field) {
     return {.line = line, .kind = LineKind::kText, .text = field};
 }
-constexpr LineRule Short(int line, int16_t DoorSession::* field) {
+constexpr LineRule Short(int line, int16_t DoorSession::*field) {
     return {.line = line, .kind = LineKind::kShort, .shortField = field};
 }
-constexpr LineRule Long(int line, int32_t DoorSession::* field) {
+constexpr LineRule Long(int line, int32_t DoorSession::*field) {
     return {.line = line, .kind = LineKind::kLong, .longField = field};
 }
-constexpr LineRule Flag(int line, int16_t DoorSession::* field, int16_t flagTrue = -1) {
+constexpr LineRule Flag(int line, int16_t DoorSession::*field, int16_t flagTrue = -1) {
     return {.line = line, .kind = LineKind::kFlag, .shortField = field, .flagTrue = flagTrue};
 }
-constexpr LineRule Kept(int line) { return {.line = line, .kind = LineKind::kKept}; }
-constexpr LineRule KeptShort(int line) { return {.line = line, .kind = LineKind::kKeptShort}; }
-constexpr LineRule KeptLong(int line) { return {.line = line, .kind = LineKind::kKeptLong}; }
-constexpr LineRule Minutes(int line) { return {.line = line, .kind = LineKind::kMinutes}; }
-constexpr LineRule Speed(int line, std::string DoorSession::* field) {
+constexpr LineRule Kept(int line) {
+    return {.line = line, .kind = LineKind::kKept};
+}
+constexpr LineRule KeptShort(int line) {
+    return {.line = line, .kind = LineKind::kKeptShort};
+}
+constexpr LineRule KeptLong(int line) {
+    return {.line = line, .kind = LineKind::kKeptLong};
+}
+constexpr LineRule Minutes(int line) {
+    return {.line = line, .kind = LineKind::kMinutes};
+}
+constexpr LineRule Speed(int line, std::string DoorSession::*field) {
     return {.line = line, .kind = LineKind::kSpeed, .text = field};
 }
-constexpr LineRule ByFormat(int line) { return {.line = line, .kind = LineKind::kByFormat}; }
+constexpr LineRule ByFormat(int line) {
+    return {.line = line, .kind = LineKind::kByFormat};
+}
 constexpr LineRule AsNumberField(LineRule rule) {
     rule.numberField = true;
     return rule;

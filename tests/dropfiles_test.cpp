@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "door/program_end.h"
+#include "door/session.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/putsys.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "support/harness.h"
+
+namespace ruf {
+namespace {
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(RUF_TEST_DATA) + "/dropfiles/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Lines joined with CR LF after each, as the door writes them.
+std::string CrLf(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// The lines of a text file, split at LF with the CR dropped.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every test runs in a fresh temporary directory (the harness makes it and changes into
+// it) with a fresh session record; the test clock starts on 1995-01-15 at 12:00.
+class DropFiles : public ::testing::Test {
+  protected:
+    DropFiles() { session = DoorSession{}; }
+
+    void Put(const std::string& name, const std::string& contents) {
+        harness.WriteFile(name, contents);
+    }
+    std::string Get(const std::string& name) { return harness.ReadFile(name); }
+    void Read(const std::string& path, void (*reader)()) {
+        session.dropFilePath = path;
+        reader();
+    }
+    // The run-time error the call raised.
+    template <typename Call>
+    RunTimeError ErrorOf(Call call) {
+        try {
+            call();
+        } catch (const RunTimeError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "no run-time error";
+        return {};
+    }
+
+    test::DoorHarness harness;
+};
+
+// The sysop's changes every write-back test makes before the door ends.
+void ChangeBySysop() {
+    session.minutesLeft = 42;
+    session.securityLevel = 200;
+    session.printerOn = -1;
+    session.pageBell = 0;
+}
+
+// ---- DOOR.SYS -------------------------------------------------------------------------
+
+TEST_F(DropFiles, DoorSysReadsTheCallerAndWritesBackTheTimeAndToggles) {
+    Put("DOOR.SYS", Fixture("DOOR.SYS"));
+    Read("DOOR.SYS", ReadDoorSys);
+    EXPECT_EQ(session.dropFileKind, 3);
+    EXPECT_EQ(session.comPortText, "COM2:");
+    EXPECT_EQ(session.comPort, 2);
+    EXPECT_EQ(session.localMode, 0);
+    EXPECT_EQ(session.callerBaud, "19200");
+    EXPECT_EQ(session.dataBits, 8);
+    EXPECT_EQ(session.nodeNumber, 3);
+    EXPECT_EQ(session.portSpeed, "38400");
+    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_EQ(session.printerOn, 0);
+    EXPECT_EQ(session.pageBell, -1);
+    EXPECT_EQ(session.userName, "JANE Q CALLER");
+    EXPECT_EQ(session.userCity, "Springfield, IL");
+    EXPECT_EQ(session.securityLevel, 110);
+    EXPECT_EQ(session.timesOn, 47);
+    EXPECT_EQ(session.lastCallDate, "01-31-95");
+    EXPECT_EQ(session.minutesAllowed, 60);
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.screenLength, 24);
+    EXPECT_EQ(session.userRecord, 7);
+    EXPECT_EQ(session.userIsSysop, 0);
+    EXPECT_EQ(session.totalDownloads, 34);
+    EXPECT_EQ(session.userAlias, "Janie");
+    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_EQ(session.logonTime, "11:45");
+    EXPECT_EQ(session.logonMinute, 11 * 60 + 45);
+
+    ChangeBySysop();
+    WriteDoorSys();
+    EXPECT_EQ(Get("DOOR.SYS"), Fixture("DOOR.SYS.out"));
+}
+
+TEST_F(DropFiles, DoorSysUnchangedIsWrittenBackByteForByte) {
+    Put("DOOR.SYS", Fixture("DOOR.SYS"));
+    Read("DOOR.SYS", ReadDoorSys);
+    session.minutesLeft = session.minutesAllowed;
+    WriteDoorSys();
+    EXPECT_EQ(Get("DOOR.SYS"), Fixture("DOOR.SYS"));
+}
+
+TEST_F(DropFiles, DoorSysPortLineDecidesLocalOrRemote) {
+    struct Case {
+        std::string line1;
+        std::string portText;
+        int port;
+        int localMode;
+        std::string baud;
+    };
+    for (const Case& c :
+         {Case{"local", "COM0:", 0, 1, "LOCAL"}, Case{"COM16:", "COM16:", 0, 1, "LOCAL"},
+          Case{"COM0:", "COM0:", 0, 1, "LOCAL"}, Case{"COM2:", "COM2:", 2, 0, "14400"},
+          Case{"COM15:", "COM15:", 15, 0, "14400"}}) {
+        session = DoorSession{};
+        Put("DOOR.SYS", CrLf({c.line1, "14400"}));
+        Read("DOOR.SYS", ReadDoorSys);
+        EXPECT_EQ(session.comPortText, c.portText) << c.line1;
+        EXPECT_EQ(session.comPort, c.port) << c.line1;
+        EXPECT_EQ(session.localMode, c.localMode) << c.line1;
+        EXPECT_EQ(session.callerBaud, c.baud) << c.line1;
+        WriteDoorSys();
+        std::vector<std::string> written = Lines(Get("DOOR.SYS"));
+        ASSERT_EQ(written.size(), 52u);
+        EXPECT_EQ(written[0], c.portText) << c.line1;
+        EXPECT_EQ(written[1], "14400") << "the speed line is kept as read";
+    }
+}
+
+TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
+    // LF line ends, blanks around the text, a short file, a lower-case name and a slashed
+    // date: what is missing reads empty, and the logon time is taken from the clock.
+    Put("door.sys",
+        "  COM1:  \n 2400\n8\n1\n2400\n y \nN\nN\nN\n  Joe Caller \nTown\n\n\npw\n 20 \n5\n"
+        "01/31/95\n\n30\nrip\n");
+    Read("door.sys", ReadDoorSys);
+    EXPECT_EQ(session.comPort, 1);
+    EXPECT_EQ(session.callerBaud, "2400");
+    EXPECT_EQ(session.localDisplay, 0) << "a lower-case y is not yes";
+    EXPECT_EQ(session.userName, "Joe Caller");
+    EXPECT_EQ(session.securityLevel, 20);
+    EXPECT_EQ(session.lastCallDate, "01-31-95");
+    EXPECT_EQ(session.graphicsMode, "RIP");
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.screenLength, 0);
+    EXPECT_EQ(session.logonTime, "12:00");
+    EXPECT_EQ(session.logonMinute, 720);
+
+    session.minutesLeft = 25;
+    WriteDoorSys();
+    std::string written = Get("door.sys");
+    EXPECT_FALSE(harness.HasFile("DOOR.SYS")) << "the file is written under its own name";
+    std::vector<std::string> lines = Lines(written);
+    ASSERT_EQ(lines.size(), 52u);
+    EXPECT_EQ(lines[16], "01-31-95");
+    EXPECT_EQ(lines[18], "25");
+    EXPECT_EQ(lines[19], "RIP");
+    EXPECT_EQ(lines[43], "12:00");
+    EXPECT_EQ(lines[51], "0");
+    EXPECT_EQ(written.find('\n'), written.find("\r\n") + 1) << "lines end in CR LF";
+}
+
+TEST_F(DropFiles, DoorSysNumberTooLargeForItsFieldIsAnOverflow) {
+    // 40000 calls do not fit the 16-bit count; 40000 as a 32-bit security level does.
+    Put("DOOR.SYS", CrLf({"COM1:", "2400", "8", "1", "2400", "Y", "N", "N", "N", "A", "B", "", "",
+                          "", "40000", "40000"}));
+    RunTimeError error = ErrorOf([&] { Read("DOOR.SYS", ReadDoorSys); });
+    EXPECT_EQ(error.number, errors::kOverflow);
+    EXPECT_EQ(error.line, 30);
+    EXPECT_EQ(session.securityLevel, 40000);
+}
+
+// ---- Missing drop files -----------------------------------------------------------------
+
+TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
+    struct Case {
+        const char* name;
+        void (*reader)();
+        int number;
+    };
+    for (const Case& c : {Case{"DOOR.SYS", ReadDoorSys, 30}}) {
+        session = DoorSession{};
+        DeleteFile("GANTRY.ERR");
+        EXPECT_THROW(Read(c.name, c.reader), ProgramEnd) << c.name;
+        EXPECT_NE(Get("GANTRY.ERR").find("ERROR #  53  in Line " + std::to_string(c.number) + " "),
+                  std::string::npos)
+            << c.name << ": " << Get("GANTRY.ERR");
+        EXPECT_EQ(session.localDisplay, -1) << "the error is shown on the local screen";
+        EXPECT_FALSE(harness.HasFile(c.name)) << "nothing is created in its place";
+    }
+}
+
+}  // namespace
+}  // namespace ruf
