@@ -1,4 +1,5 @@
 // DOOR.SYS: 52 lines, read at start and written back with the caller's time and toggles.
+#include <algorithm>
 #include <array>
 
 #include "door/session.h"
@@ -75,8 +76,8 @@ constexpr TextFormat kDoorSys{.kind = 3, .readerNumber = readers::kDoorSys, .rul
 // mm/dd/yy (or any separators) as mm-dd-yy.
 std::string DashedDate(const std::string& date) {
     if (date.empty()) return date;
-    const std::string lastTwo = date.size() >= 2 ? date.substr(date.size() - 2) : date;
-    return date.substr(0, 2) + "-" + (date.size() > 3 ? date.substr(3, 2) : "") + "-" + lastTwo;
+    return Mid(date, 1, 2) + "-" + Mid(date, 4, 2) + "-" +
+           date.substr(date.size() - std::min<size_t>(2, date.size()));
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ int16_t CheckedShort(int64_t value, int location) {
     return static_cast<int16_t>(value);
 }
 
+std::string Mid(const std::string& text, size_t start, size_t length) {
+    return start >= 1 && start <= text.size() ? text.substr(start - 1, length) : "";
+}
+
 std::string Decimal(int64_t value) {
     return std::to_string(value);
 }

@@ -28,6 +28,9 @@ int32_t LongNumber(const std::string& text, int location);
 // A sum or product that must fit a 16-bit field.
 int16_t CheckedShort(int64_t value, int location);
 
+// The length characters from the 1-based position start, as far as the text goes.
+std::string Mid(const std::string& text, size_t start, size_t length);
+
 // Decimal: the digits alone, a minus sign for negatives.
 std::string Decimal(int64_t value);
 

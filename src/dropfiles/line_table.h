@@ -91,6 +91,9 @@ constexpr bool LinesInOrder(std::span<const LineRule> rules) {
     return true;
 }
 
+// Checks the drop file and reads its first count lines, trimmed, by number (index 0 unused);
+// lines the file lacks are empty.
+std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count);
 // Sets dropFileKind, checks the file, reads up to the format's lines (trimmed; lines the
 // file lacks are empty) and applies the rules. Returns the lines by number (index 0 unused)
 // for the format's own steps.
