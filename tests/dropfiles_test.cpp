@@ -43,9 +43,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Every test runs in a fresh temporary directory (the harness makes it and changes into
 // it) with a fresh session record; the test clock starts on 1995-01-15 at 12:00.
-class DropFiles : public ::testing::Test {
+class InTemporaryDirectory {
   protected:
-    DropFiles() { session = DoorSession{}; }
+    InTemporaryDirectory() { session = DoorSession{}; }
 
     void Put(const std::string& name, const std::string& contents) {
         harness.WriteFile(name, contents);
@@ -70,6 +70,8 @@ class DropFiles : public ::testing::Test {
     test::DoorHarness harness;
 };
 
+class DropFiles : public ::testing::Test, public InTemporaryDirectory {};
+
 // The sysop's changes every write-back test makes before the door ends.
 void ChangeBySysop() {
     session.minutesLeft = 42;
@@ -78,11 +80,9 @@ void ChangeBySysop() {
     session.pageBell = 0;
 }
 
-// ---- DOOR.SYS -------------------------------------------------------------------------
+// ---- The text formats, each from a fixture ----------------------------------------------
 
-TEST_F(DropFiles, DoorSysReadsTheCallerAndWritesBackTheTimeAndToggles) {
-    Put("DOOR.SYS", Fixture("DOOR.SYS"));
-    Read("DOOR.SYS", ReadDoorSys);
+void ExpectDoorSys() {
     EXPECT_EQ(session.dropFileKind, 3);
     EXPECT_EQ(session.comPortText, "COM2:");
     EXPECT_EQ(session.comPort, 2);
@@ -109,19 +109,161 @@ TEST_F(DropFiles, DoorSysReadsTheCallerAndWritesBackTheTimeAndToggles) {
     EXPECT_EQ(session.errorCorrecting, 1);
     EXPECT_EQ(session.logonTime, "11:45");
     EXPECT_EQ(session.logonMinute, 11 * 60 + 45);
+}
 
+void ExpectCallinfoBbs() {
+    EXPECT_EQ(session.dropFileKind, 4);
+    EXPECT_EQ(session.userName, "JOHN DOE");
+    EXPECT_EQ(session.callerBaud, "9600");
+    EXPECT_EQ(session.localMode, 0);
+    EXPECT_EQ(session.securityLevel, 50);
+    EXPECT_EQ(session.minutesAllowed, 45);
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.userRecord, 12);
+    EXPECT_EQ(session.minutesUsed, 5);
+    EXPECT_EQ(session.logonTime, "10:30");
+    EXPECT_EQ(session.logonMinute, 630);
+    EXPECT_EQ(session.lastCallDate, "01-20-95");
+    EXPECT_EQ(session.timesOn, 33);
+    EXPECT_EQ(session.comPort, 1);
+    EXPECT_EQ(session.portSpeed, "38400");
+    EXPECT_EQ(session.errorCorrecting, -1);
+    EXPECT_EQ(session.nodeNumber, 2);
+    EXPECT_EQ(session.localDisplay, -1);
+}
+
+void ExpectDorinfoDef() {
+    EXPECT_EQ(session.dropFileKind, 6);
+    EXPECT_EQ(session.dropBbsName, "RUF TEST BBS");
+    EXPECT_EQ(session.comPort, 2);
+    EXPECT_EQ(session.localMode, 0);
+    EXPECT_EQ(session.callerBaud, "14400");
+    EXPECT_EQ(session.portSpeed, "14400");
+    EXPECT_EQ(session.userName, "MARY SMITH");
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.securityLevel, 75);
+    EXPECT_EQ(session.minutesAllowed, 30);
+    EXPECT_EQ(session.nodeNumber, 1);
+    EXPECT_EQ(session.userIsSysop, 0);
+    EXPECT_EQ(session.timesOn, 1);
+    EXPECT_EQ(session.lastCallDate, "01-01-80");
+    EXPECT_EQ(session.logonTime, "12:00");
+}
+
+void ExpectSfdoorsDat() {
+    EXPECT_EQ(session.dropFileKind, 7);
+    EXPECT_EQ(session.userRecord, 5);
+    EXPECT_EQ(session.userName, "BOB JONES");
+    EXPECT_EQ(session.userFirstName, "BOB");
+    EXPECT_EQ(session.callerBaud, "9600");
+    EXPECT_EQ(session.comPort, 1);
+    EXPECT_EQ(session.minutesAllowed, 50);
+    EXPECT_EQ(session.ansiDetected, -1);
+    EXPECT_EQ(session.securityLevel, 30);
+    EXPECT_EQ(session.logonSeconds, 34200);
+    EXPECT_EQ(session.logonTime, "9:30");
+    EXPECT_EQ(session.logonMinute, 720) << "the logon minute stays the door's start";
+    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_EQ(session.nodeNumber, 2);
+    EXPECT_EQ(session.userCity, "Dallas, TX");
+    EXPECT_EQ(session.lastCallDate, "01-15-95");
+}
+
+void ExpectTribbsSys() {
+    EXPECT_EQ(session.dropFileKind, 10);
+    EXPECT_EQ(session.userIsSysop, 1);
+    EXPECT_EQ(session.userFirstName, "SAM");
+    EXPECT_EQ(session.securityLevel, 255);
+    EXPECT_EQ(session.ansiDetected, -1);
+    EXPECT_EQ(session.minutesAllowed, 120);
+    EXPECT_EQ(session.nodeNumber, 4);
+    EXPECT_EQ(session.comPort, 3);
+    EXPECT_EQ(session.callerBaud, "28800");
+    EXPECT_EQ(session.portSpeed, "57600");
+    EXPECT_EQ(session.errorCorrecting, -1);
+    EXPECT_EQ(session.dropBbsName, "TRI BBS");
+    EXPECT_EQ(session.sysopFirstName, "Sam");
+    EXPECT_EQ(session.sysopLastName, "Sysop");
+}
+
+void ReadUserinfoBesideDoorSys() {
+    session.dropFilePath = "DOOR.SYS";
+    ReadDoorSys();
+    session.dropFilePath = "USERINFO.DAT";
+    ReadUserinfoDat();
+}
+
+void ExpectUserinfoDat() {
+    EXPECT_EQ(session.dropFileKind, 8);
+    EXPECT_EQ(session.userName, "ANN USER");
+    EXPECT_EQ(session.callerBaud, "2400");
+    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_EQ(session.logonTime, "08:15");
+    EXPECT_EQ(session.logonMinute, 495);
+    EXPECT_EQ(session.minutesAllowed, 25);
+    EXPECT_EQ(session.userCity, "Springfield, IL") << "from the DOOR.SYS beside it";
+    EXPECT_EQ(session.comPort, 2);
+}
+
+struct TextFormatCase {
+    const char* file;
+    void (*read)();  // reads the drop file named file
+    void (*write)();
+    void (*expectRead)();
+    const char* beside = nullptr;  // a file read with it and never written
+};
+
+const TextFormatCase kTextFormats[] = {
+    {"DOOR.SYS", ReadDoorSys, WriteDoorSys, ExpectDoorSys},
+    {"CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs, ExpectCallinfoBbs},
+    {"DORINFO1.DEF", ReadDorinfoDef, WriteDorinfoDef, ExpectDorinfoDef},
+    {"SFDOORS.DAT", ReadSfdoorsDat, WriteSfdoorsDat, ExpectSfdoorsDat},
+    {"TRIBBS.SYS", ReadTribbsSys, WriteTribbsSys, ExpectTribbsSys},
+    {"USERINFO.DAT", ReadUserinfoBesideDoorSys, WriteUserinfoDat, ExpectUserinfoDat, "DOOR.SYS"},
+};
+
+class TextFormats : public ::testing::TestWithParam<TextFormatCase>, public InTemporaryDirectory {
+  protected:
+    void ReadFixture() {
+        const TextFormatCase& c = GetParam();
+        Put(c.file, Fixture(c.file));
+        if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
+        session.dropFilePath = c.file;
+        c.read();
+    }
+    void ExpectBesideUntouched() {
+        const TextFormatCase& c = GetParam();
+        if (c.beside != nullptr) {
+            EXPECT_EQ(Get(c.beside), Fixture(c.beside));
+        }
+    }
+};
+
+TEST_P(TextFormats, ReadsTheCallerAndWritesBackTheSysopsChanges) {
+    ReadFixture();
+    GetParam().expectRead();
     ChangeBySysop();
-    WriteDoorSys();
-    EXPECT_EQ(Get("DOOR.SYS"), Fixture("DOOR.SYS.out"));
+    GetParam().write();
+    EXPECT_EQ(Get(GetParam().file), Fixture(std::string(GetParam().file) + ".out"));
+    ExpectBesideUntouched();
 }
 
-TEST_F(DropFiles, DoorSysUnchangedIsWrittenBackByteForByte) {
-    Put("DOOR.SYS", Fixture("DOOR.SYS"));
-    Read("DOOR.SYS", ReadDoorSys);
+TEST_P(TextFormats, UnchangedIsWrittenBackByteForByte) {
+    ReadFixture();
     session.minutesLeft = session.minutesAllowed;
-    WriteDoorSys();
-    EXPECT_EQ(Get("DOOR.SYS"), Fixture("DOOR.SYS"));
+    GetParam().write();
+    EXPECT_EQ(Get(GetParam().file), Fixture(GetParam().file));
+    ExpectBesideUntouched();
 }
+
+INSTANTIATE_TEST_SUITE_P(EachFormat, TextFormats, ::testing::ValuesIn(kTextFormats),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             name.erase(name.find('.'), 1);
+                             return name;
+                         });
+
+// ---- DOOR.SYS -------------------------------------------------------------------------
 
 TEST_F(DropFiles, DoorSysPortLineDecidesLocalOrRemote) {
     struct Case {
