@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -333,6 +334,176 @@ TEST_F(DropFiles, DoorSysNumberTooLargeForItsFieldIsAnOverflow) {
     EXPECT_EQ(error.number, errors::kOverflow);
     EXPECT_EQ(error.line, 30);
     EXPECT_EQ(session.securityLevel, 40000);
+}
+
+// ---- CALLINFO.BBS ----------------------------------------------------------------------
+
+// A CALLINFO.BBS with the given speed line and as many lines as given (at least 29).
+std::string Callinfo(const std::string& speed, int lines) {
+    std::vector<std::string> text(static_cast<size_t>(lines), "");
+    text[1] = speed;
+    text[28] = "COM1";
+    std::string file;
+    for (const std::string& line : text) file += line + "\r\n";
+    return file;
+}
+
+TEST_F(DropFiles, CallinfoSpeedCodesBothWays) {
+    struct Case {
+        std::string code;
+        std::string baud;
+        int localMode;
+    };
+    for (const Case& c :
+         {Case{"0", "2400", 0}, Case{"1", "300", 0}, Case{"2", "1200", 0}, Case{"3", "9600", 0},
+          Case{"4", "19200", 0}, Case{"5", "LOCAL", 1}, Case{"38400", "38400", 0}}) {
+        session = DoorSession{};
+        Put("CALLINFO.BBS", Callinfo(c.code, 36));
+        Read("CALLINFO.BBS", ReadCallinfoBbs);
+        EXPECT_EQ(session.callerBaud, c.baud) << c.code;
+        EXPECT_EQ(session.localMode, c.localMode) << c.code;
+        WriteCallinfoBbs();
+        EXPECT_EQ(Lines(Get("CALLINFO.BBS"))[1], c.code);
+    }
+}
+
+TEST_F(DropFiles, CallinfoOfThirtyLinesKeepsPortSpeedAndTakesNodeOne) {
+    Put("CALLINFO.BBS", Callinfo("3", 30));
+    session.portSpeed = "57600";
+    Read("CALLINFO.BBS", ReadCallinfoBbs);
+    EXPECT_EQ(session.portSpeed, "57600");
+    EXPECT_EQ(session.nodeNumber, 1);
+    WriteCallinfoBbs();
+    std::vector<std::string> lines = Lines(Get("CALLINFO.BBS"));
+    ASSERT_EQ(lines.size(), 36u);
+    EXPECT_EQ(lines[30], "57600");
+    EXPECT_EQ(lines[31], "");
+    EXPECT_EQ(lines[34], "1");
+}
+
+TEST_F(DropFiles, CallinfoLocalLineOrBadPortMakesTheSessionLocal) {
+    std::string file = Callinfo("3", 36);
+    Put("CALLINFO.BBS", file.replace(file.find("COM1"), 4, "COM0"));
+    Read("CALLINFO.BBS", ReadCallinfoBbs);
+    EXPECT_EQ(session.callerBaud, "LOCAL");
+    EXPECT_EQ(session.localMode, 1);
+    EXPECT_EQ(session.comPort, 0);
+}
+
+// ---- DORINFOx.DEF -----------------------------------------------------------------------
+
+TEST_F(DropFiles, DorinfoNodeComesFromTheFileName) {
+    struct Case {
+        std::string path;
+        int node;
+    };
+    std::filesystem::create_directories("node2");
+    for (const Case& c : {Case{"DORINFO1.DEF", 1}, Case{"dorinfo3.def", 3}, Case{"DORINFO.DEF", 1},
+                          Case{"node2/DORINFO.DEF", 1}, Case{"node2/DORINFO9.DEF", 9}}) {
+        session = DoorSession{};
+        Put(c.path, Fixture("DORINFO1.DEF"));
+        Read(c.path, ReadDorinfoDef);
+        EXPECT_EQ(session.nodeNumber, c.node) << c.path;
+    }
+}
+
+TEST_F(DropFiles, DorinfoComZeroIsTheSysopAtTheConsoleAndTwelveLinesStayTwelve) {
+    Put("DORINFO1.DEF", CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED", "SYSOP",
+                              "Here", "0", "255", "90"}));
+    Read("DORINFO1.DEF", ReadDorinfoDef);
+    EXPECT_EQ(session.localMode, 1);
+    EXPECT_EQ(session.comPort, 0);
+    EXPECT_EQ(session.userIsSysop, 1);
+    EXPECT_EQ(session.callerBaud, "LOCAL");
+    EXPECT_EQ(session.portSpeed, "LOCAL");
+    EXPECT_EQ(session.colorGraphics, 0);
+    session.minutesLeft = -5;
+    WriteDorinfoDef();
+    EXPECT_EQ(Get("DORINFO1.DEF"), CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED",
+                                         "SYSOP", "Here", "0", " 255", "-5"}));
+}
+
+// ---- SFDOORS.DAT and TRIBBS.SYS ---------------------------------------------------------
+
+TEST_F(DropFiles, SfdoorsLocalSpeedAndLogonSeconds) {
+    std::vector<std::string> lines = Lines(Fixture("SFDOORS.DAT"));
+    lines[4] = "0";
+    lines[14] = std::to_string(9 * 3600 + 5 * 60 + 59);
+    lines.pop_back();  // 32 lines: the optional last one is missing
+    std::string file;
+    for (const std::string& line : lines) file += line + "\n";
+    Put("SFDOORS.DAT", file);
+    Read("SFDOORS.DAT", ReadSfdoorsDat);
+    EXPECT_EQ(session.callerBaud, "LOCAL");
+    EXPECT_EQ(session.logonTime, "9:5");
+    session.minutesLeft = session.minutesAllowed;
+    WriteSfdoorsDat();
+    std::vector<std::string> written = Lines(Get("SFDOORS.DAT"));
+    EXPECT_EQ(written, lines);
+}
+
+TEST_F(DropFiles, TribbsOfNineteenLinesAndLocalSpeeds) {
+    std::vector<std::string> lines = Lines(Fixture("TRIBBS.SYS"));
+    lines[12] = "0";
+    lines[13] = "0";
+    std::string file;
+    for (const std::string& line : lines) file += "  " + line + "  \r\n";
+    Put("tribbs.sys", file + "a line the door does not read\r\n");
+    Read("tribbs.sys", ReadTribbsSys);
+    EXPECT_EQ(session.callerBaud, "LOCAL");
+    EXPECT_EQ(session.portSpeed, "LOCAL");
+    EXPECT_EQ(session.userName, "SAM SYSOP");
+    session.minutesLeft = session.minutesAllowed;
+    WriteTribbsSys();
+    EXPECT_EQ(Lines(Get("tribbs.sys")), lines);
+}
+
+// ---- GTUSER.BBS -------------------------------------------------------------------------
+
+TEST_F(DropFiles, GtuserReadsItsOneLine) {
+    Put("GTUSER.BBS", Fixture("GTUSER.BBS"));
+    Read("GTUSER.BBS", ReadGtuserBbs);
+    EXPECT_EQ(session.dropFileKind, 9);
+    EXPECT_EQ(session.securityLevel, 52);
+    EXPECT_EQ(session.userName, "JOHN  ") << "a last name of ; is a blank";
+    EXPECT_EQ(session.userIsSysop, 1);
+    EXPECT_EQ(session.portSpeed, "38400");
+    EXPECT_EQ(session.callerBaud, "9600");
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.lastCallDate, "01/01/95");
+    EXPECT_EQ(session.logonTime, "11:30");
+    EXPECT_EQ(session.minutesAllowed, 60 - 30) << "the smaller limit less the time since logon";
+    EXPECT_EQ(session.localDisplay, -1);
+}
+
+TEST_F(DropFiles, GtuserSecurityFromTheFirstCharacter) {
+    struct Case {
+        char code;
+        int security;
+    };
+    for (const Case& c : {Case{'0', 62}, Case{'9', 53}, Case{'A', 52}, Case{'Z', 27}, Case{'a', 26},
+                          Case{'z', 1}, Case{'#', 63}}) {
+        session = DoorSession{};
+        Put("GTUSER.BBS", std::string(1, c.code) + " ANN LEE X LOCAL TTY 01/01/95 60 60 11:59\n");
+        Read("GTUSER.BBS", ReadGtuserBbs);
+        EXPECT_EQ(session.securityLevel, c.security) << c.code;
+        EXPECT_EQ(session.userName, "ANN LEE");
+        EXPECT_EQ(session.callerBaud, "LOCAL");
+        EXPECT_EQ(session.localMode, 1);
+        EXPECT_EQ(session.colorGraphics, 0);
+    }
+}
+
+TEST_F(DropFiles, GtuserLogonBeforeMidnightAndShortLines) {
+    harness.platform.SetStart(LocalTime{1995, 1, 16, 0, 10, 0});
+    Put("GTUSER.BBS", "A ANN LEE X 2400 ANSI 01/01/95 90 60 23:50\n");
+    Read("GTUSER.BBS", ReadGtuserBbs);
+    EXPECT_EQ(session.minutesAllowed, 60 - 20);
+
+    Put("GTUSER.BBS", "A ANN LEE X 2400 ANSI 01/01/95 90\n");
+    RunTimeError error = ErrorOf([&] { Read("GTUSER.BBS", ReadGtuserBbs); });
+    EXPECT_EQ(error.number, errors::kInputPastEnd);
+    EXPECT_EQ(error.line, 45);
 }
 
 // ---- Missing drop files -----------------------------------------------------------------
