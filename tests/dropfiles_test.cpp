@@ -45,7 +45,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // Every test runs in a fresh temporary directory (the harness makes it and changes into
 // it) with a fresh session record; the test clock starts on 1995-01-15 at 12:00.
 class InTemporaryDirectory {
-  protected:
+  public:
     InTemporaryDirectory() { session = DoorSession{}; }
 
     void Put(const std::string& name, const std::string& contents) {
@@ -506,6 +506,331 @@ TEST_F(DropFiles, GtuserLogonBeforeMidnightAndShortLines) {
     EXPECT_EQ(error.line, 45);
 }
 
+// ---- PCBOARD.SYS, the PCBoard user file and USERS.SYS -----------------------------------
+
+// Binary files compared byte for byte, reported by the first offset where they differ.
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return testing::AssertionFailure()
+           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at "
+           << at << " (record " << at / 400 + 1 << " offset " << at % 400 << ")";
+}
+
+// Bytes the door never writes, different in every record, so that a stray write shows.
+std::string Pattern(size_t length, int seed) {
+    std::string bytes(length, '\0');
+    for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + seed * 31) % 256);
+    return bytes;
+}
+
+void PutField(std::string& record, size_t offset, const std::string& text) {
+    record.replace(offset, text.size(), text);
+}
+
+void PutWord(std::string& record, size_t offset, int value) {
+    record[offset] = static_cast<char>(value & 0xFF);
+    record[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+std::string Padded(const std::string& text, size_t length, char pad = ' ') {
+    return text + std::string(length - text.size(), pad);
+}
+
+std::string PcboardSys() {
+    std::string r = Pattern(128, 1);
+    PutField(r, 0, "-1 0-1 0 -1Y");  // display, printer, page bell, alarm, exit, MNP, graphics
+    PutField(r, 13, "3840014400");
+    PutWord(r, 23, 7);
+    PutField(r, 25, Padded("JANE", 15));
+    PutField(r, 40, Padded("SECRET", 12));
+    PutWord(r, 52, 690);
+    PutWord(r, 54, 15);
+    PutField(r, 56, "11:30");
+    PutWord(r, 63, 500);
+    PutField(r, 65, "2");
+    PutField(r, 80, "AB  ");
+    PutField(r, 84, Padded("JANE Q CALLER", 25));
+    PutWord(r, 109, 60);
+    r[111] = 3;
+    r[125] = '2';
+    return r;
+}
+
+constexpr int kCallerRecord = 7;
+constexpr int kUserRecords = 8;
+
+std::string PcbUser() {
+    std::string r = Pattern(400, 2);
+    PutField(r, 25, Padded("Springfield", 24));
+    PutField(r, 61, Padded("217-555-0199", 13));
+    PutField(r, 74, Padded("217-555-0101", 13));
+    PutField(r, 87, "950131");
+    PutField(r, 98, "NZ");  // expert mode, protocol
+    PutField(r, 101, "950115");
+    r[107] = 110;
+    PutWord(r, 108, 47);
+    r[110] = 24;
+    PutWord(r, 111, 12);
+    PutWord(r, 113, 34);
+    PutField(r, 123, Padded("Likes cards", 30));
+    PutWord(r, 183, 99);
+    PutField(r, 185, "951231");
+    return r;
+}
+
+// The user file with the caller's record among others; record n of it replaced when given.
+std::string PcbUsers(const std::string& caller = PcbUser()) {
+    std::string file;
+    for (int n = 1; n <= kUserRecords; ++n)
+        file += n == kCallerRecord ? caller : Pattern(400, 10 + n);
+    return file;
+}
+
+std::string PcboardDat(int lines) {
+    std::string text;
+    for (int n = 1; n <= lines; ++n)
+        text += (n == 29   ? "PCBUSERS"
+                 : n == 30 ? "CALLER.LOG"
+                           : "line " + std::to_string(n)) +
+                "\r\n";
+    return text;
+}
+
+std::string UsersSys(int version) {
+    std::string r = Pattern(version >= 1500 ? 285 : 258, 3);
+    PutWord(r, 0, version);
+    PutField(r, 40, Padded("JANE Q CALLER", 26, '\0'));
+    PutField(r, 66, Padded("Springfield", 25, '\0'));
+    PutField(r, 91, Padded("SECRET", 13, '\0'));
+    PutField(r, 104, Padded("217-555-0199", 14));
+    PutField(r, 118, Padded("217-555-0101", 14));
+    r[140] = 1;
+    r[141] = 'Z';
+    PutWord(r, 145, 110);
+    PutWord(r, 147, 47);
+    r[149] = 24;
+    PutWord(r, 150, 12);
+    PutWord(r, 152, 34);
+    PutField(r, 158, Padded("Likes cards", 31, '\0'));
+    PutWord(r, 220, 99);
+    if (version >= 1500) PutField(r, 258, "Y" + Padded("Janie", 26, '\0'));
+    return r;
+}
+
+const std::string kUsersSysTail = "records that follow the caller's";
+
+class PcboardFiles : public DropFiles {
+  protected:
+    void PutPcboardFiles() {
+        Put("PCBOARD.SYS", PcboardSys());
+        Put("PCBOARD.DAT", PcboardDat(119));
+        Put("PCBUSERS", PcbUsers());
+    }
+};
+
+TEST_F(PcboardFiles, PcboardSysReadsTheCallerAndWritesBothRecordsBack) {
+    PutPcboardFiles();
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    EXPECT_EQ(session.dropFileKind, 1);
+    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_EQ(session.printerOn, 0);
+    EXPECT_EQ(session.pageBell, -1);
+    EXPECT_EQ(session.pcbExitFlag, "");
+    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_EQ(session.graphicsMode, "Y");
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.portSpeed, "38400");
+    EXPECT_EQ(session.callerBaud, "14400");
+    EXPECT_EQ(session.userRecord, kCallerRecord);
+    EXPECT_EQ(session.userFirstName, "JANE");
+    EXPECT_EQ(session.userName, "JANE Q CALLER");
+    EXPECT_EQ(session.logonMinute, 690);
+    EXPECT_EQ(session.minutesUsed, 15);
+    EXPECT_EQ(session.pcbByteLimit, 500 * 1024);
+    EXPECT_EQ(session.minutesAllowed, 60);
+    EXPECT_EQ(session.nodeNumber, 3);
+    EXPECT_EQ(session.comPort, 2);
+    EXPECT_EQ(session.pcbUsersPath, "PCBUSERS");
+    EXPECT_EQ(session.pcbCallerLogPath, "CALLER.LOG");
+    EXPECT_EQ(session.userCity, "Springfield");
+    EXPECT_EQ(session.homePhone, "217-555-0101");
+    EXPECT_EQ(session.lastCallDate, "01-31-95");
+    EXPECT_EQ(session.expertMode, "N");
+    EXPECT_EQ(session.defaultProtocol, "Z");
+    EXPECT_EQ(session.securityLevel, 110);
+    EXPECT_EQ(session.timesOn, 47);
+    EXPECT_EQ(session.screenLength, 24);
+    EXPECT_EQ(session.totalDownloads, 34);
+    EXPECT_EQ(session.elapsedMinutes, 99);
+    EXPECT_EQ(session.expirationDate, "951231");
+
+    ChangeBySysop();
+    session.minutesUsed = 20;
+    WritePcboardSys();
+    std::string sys = PcboardSys();
+    PutField(sys, 2, "-1 0");
+    PutWord(sys, 54, 20);
+    PutWord(sys, 109, 42);
+    EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), sys));
+    std::string user = PcbUser();
+    user[107] = static_cast<char>(200);
+    EXPECT_EQ(Get("PCBUSERS"), PcbUsers(user)) << "only the caller's record changes";
+}
+
+TEST_F(PcboardFiles, PcboardSysUnchangedKeepsEveryByte) {
+    PutPcboardFiles();
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    session.minutesLeft = session.minutesAllowed;
+    WritePcboardSys();
+    EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
+    EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
+}
+
+TEST_F(PcboardFiles, PcboardSysWithoutGraphicsOnPortZero) {
+    std::string sys = PcboardSys();
+    sys[11] = ' ';
+    sys[125] = '0';
+    PutPcboardFiles();
+    Put("PCBOARD.SYS", sys);
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    EXPECT_EQ(session.graphicsMode, "N");
+    EXPECT_EQ(session.colorGraphics, 0);
+    EXPECT_EQ(session.comPort, 0);
+}
+
+TEST_F(PcboardFiles, PcboardSysWithoutConnectSpeedEndsWithoutAMessage) {
+    std::string sys = PcboardSys();
+    PutField(sys, 18, "     ");
+    PutPcboardFiles();
+    Put("PCBOARD.SYS", sys);
+    EXPECT_THROW(Read("PCBOARD.SYS", ReadPcboardSys), ProgramEnd);
+    EXPECT_FALSE(harness.HasFile("GANTRY.ERR"));
+}
+
+TEST_F(PcboardFiles, DamagedPcboardFilesAreFaultsAtReaderFifty) {
+    struct Case {
+        const char* what;
+        void (*damage)(PcboardFiles&);
+        int number;
+    };
+    const Case cases[] = {
+        {"short PCBOARD.SYS",
+         [](PcboardFiles& t) { t.Put("PCBOARD.SYS", PcboardSys().substr(0, 127)); },
+         errors::kInputPastEnd},
+        {"short PCBOARD.DAT", [](PcboardFiles& t) { t.Put("PCBOARD.DAT", PcboardDat(118)); },
+         errors::kInputPastEnd},
+        {"no PCBOARD.DAT", [](PcboardFiles&) { DeleteFile("PCBOARD.DAT"); }, errors::kFileNotFound},
+        {"no user file", [](PcboardFiles&) { DeleteFile("PCBUSERS"); }, errors::kFileNotFound},
+        {"record past the user file",
+         [](PcboardFiles& t) { t.Put("PCBUSERS", PcbUsers().substr(0, 6 * 400 + 399)); },
+         errors::kBadRecordNumber},
+    };
+    for (const Case& c : cases) {
+        session = DoorSession{};
+        PutPcboardFiles();
+        c.damage(*this);
+        RunTimeError error = ErrorOf([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
+        EXPECT_EQ(error.number, c.number) << c.what;
+        EXPECT_EQ(error.line, 50) << c.what;
+    }
+    DeleteFile("PCBUSERS");
+    ErrorOf([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
+    EXPECT_FALSE(harness.HasFile("PCBUSERS")) << "a missing user file is not created";
+}
+
+TEST_F(PcboardFiles, SecurityAboveOneByteIsAFaultBeforeAnyFileIsWritten) {
+    PutPcboardFiles();
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    session.securityLevel = 256;
+    RunTimeError error = ErrorOf(WritePcboardSys);
+    EXPECT_EQ(error.number, errors::kOverflow);
+    EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
+    EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
+}
+
+TEST_F(PcboardFiles, LowerCaseNamesAndPcbdatFromTheEnvironment) {
+    Put("pcboard.sys", PcboardSys());
+    Put("pcboard.dat", PcboardDat(119));
+    Put("PCBUSERS", PcbUsers());
+    Read("pcboard.sys", ReadPcboardSys);
+    EXPECT_EQ(session.pcbUsersPath, "PCBUSERS");
+
+    session = DoorSession{};
+    std::filesystem::create_directories("main");
+    std::filesystem::rename("pcboard.dat", "main/pcb.dat");
+    harness.platform.environment["PCBDAT"] = "main/pcb.dat";
+    Read("pcboard.sys", ReadPcboardSys);
+    EXPECT_EQ(session.userCity, "Springfield");
+}
+
+TEST_F(PcboardFiles, UsersSysVersionsChooseTheRecordLayout) {
+    for (int version : {1499, 1500}) {
+        SCOPED_TRACE(version);
+        session = DoorSession{};
+        PutPcboardFiles();
+        Put("USERS.SYS", UsersSys(version) + kUsersSysTail);
+        Read("USERS.SYS", ReadUsersSys);
+        EXPECT_EQ(session.dropFileKind, 2);
+        EXPECT_EQ(session.usersSysVersion, version);
+        EXPECT_EQ(session.callerBaud, "14400");
+        EXPECT_EQ(session.userName, "JANE Q CALLER");
+        EXPECT_EQ(session.userCity, "Springfield");
+        EXPECT_EQ(session.userPassword, "SECRET");
+        EXPECT_EQ(session.expertMode, "Y");
+        EXPECT_EQ(session.securityLevel, 110);
+        EXPECT_EQ(session.userComment, "Likes cards");
+        EXPECT_EQ(session.lastCallDate, "01-31-95");
+        EXPECT_EQ(session.expirationDate, "951231");
+        EXPECT_EQ(session.userAlias, version >= 1500 ? "Janie" : "");
+
+        ChangeBySysop();
+        session.timeAdjust = 5;
+        session.userAlias = "Jay";
+        WriteUsersSys();
+        std::string users = UsersSys(version);
+        users[39] = 1;
+        PutField(users, 134, "12:00 ");
+        PutWord(users, 145, 200);
+        PutWord(users, 220, 99 + 5);
+        PutWord(users, 222, 35063);
+        if (version >= 1500) PutField(users, 259, Padded("Jay", 26));
+        EXPECT_TRUE(SameBytes(Get("USERS.SYS"), users + kUsersSysTail));
+
+        std::string user = PcbUser();
+        user[98] = 'Y';  // the expert mode USERS.SYS gave
+        user[107] = static_cast<char>(200);
+        EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers(user)));
+        std::string sys = PcboardSys();
+        PutField(sys, 2, "-1 0");
+        PutWord(sys, 54, 0);
+        PutWord(sys, 109, 42);
+        EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), sys));
+    }
+}
+
+TEST_F(PcboardFiles, UsersSysWithoutPcboardSysEndsWithAMessage) {
+    Put("USERS.SYS", UsersSys(1500));
+    EXPECT_THROW(Read("USERS.SYS", ReadUsersSys), ProgramEnd);
+    EXPECT_EQ(harness.platform.screen.RowText(19).substr(19, 25), "Error reading PCBOARD.SYS");
+    EXPECT_FALSE(harness.HasFile("GANTRY.ERR"));
+}
+
+TEST_F(PcboardFiles, ShortUsersSysIsAFault) {
+    PutPcboardFiles();
+    Put("USERS.SYS", UsersSys(1500).substr(0, 284));
+    RunTimeError error = ErrorOf([&] { Read("USERS.SYS", ReadUsersSys); });
+    EXPECT_EQ(error.number, errors::kInputPastEnd);
+}
+
+TEST(PcbDateNumber, DaysSince1900WithoutLeapDays) {
+    EXPECT_EQ(PcbDateNumber("951231"), 34698 + 334 + 31);
+    EXPECT_EQ(PcbDateNumber("950101"), 34698 + 0 + 1);
+    EXPECT_EQ(PcbDateNumber("000301"), 59 + 1);
+    EXPECT_EQ(PcbDateNumber("000000"), 0) << "no expiration";
+}
+
 // ---- Missing drop files -----------------------------------------------------------------
 
 TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
@@ -514,7 +839,12 @@ TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
         void (*reader)();
         int number;
     };
-    for (const Case& c : {Case{"DOOR.SYS", ReadDoorSys, 30}}) {
+    for (const Case& c :
+         {Case{"DOOR.SYS", ReadDoorSys, 30}, Case{"CALLINFO.BBS", ReadCallinfoBbs, 20},
+          Case{"DORINFO2.DEF", ReadDorinfoDef, 40}, Case{"SFDOORS.DAT", ReadSfdoorsDat, 120},
+          Case{"USERINFO.DAT", ReadUserinfoDat, 75}, Case{"GTUSER.BBS", ReadGtuserBbs, 45},
+          Case{"TRIBBS.SYS", ReadTribbsSys, 73}, Case{"PCBOARD.SYS", ReadPcboardSys, 50},
+          Case{"USERS.SYS", ReadUsersSys, 0}}) {
         session = DoorSession{};
         DeleteFile("GANTRY.ERR");
         EXPECT_THROW(Read(c.name, c.reader), ProgramEnd) << c.name;

@@ -124,7 +124,7 @@ void ReadPcbUserRecord(bool asPcboardSys, int location) {
 
 PcboardRecords PcboardRecordsToWrite(bool asPcboardSys) {
     constexpr int kUnmarked = 0;
-    PcboardRecords records{session.pcbUserRecord, session.pcbSysRecord};
+    PcboardRecords records{.pcbSys = session.pcbSysRecord, .pcbUser = session.pcbUserRecord};
 
     std::string& user = records.pcbUser;
     user.resize(kPcbUserRecordLength, '\0');
