@@ -336,6 +336,17 @@ TEST_F(DropFiles, DoorSysNumberTooLargeForItsFieldIsAnOverflow) {
     EXPECT_EQ(session.securityLevel, 40000);
 }
 
+TEST_F(DropFiles, AWriteThatFailsLeavesTheBbsFileWhole) {
+    Put("DOOR.SYS", Fixture("DOOR.SYS"));
+    Read("DOOR.SYS", ReadDoorSys);
+    // The new file cannot be made beside the old one (a directory has its name).
+    std::filesystem::create_directory("DOOR.SYS.new");
+    ChangeBySysop();
+    RunTimeError error = ErrorOf(WriteDoorSys);
+    EXPECT_NE(error.number, 0);
+    EXPECT_EQ(Get("DOOR.SYS"), Fixture("DOOR.SYS"));
+}
+
 // ---- CALLINFO.BBS ----------------------------------------------------------------------
 
 // A CALLINFO.BBS with the given speed line and as many lines as given (at least 29).
