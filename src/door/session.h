@@ -106,13 +106,15 @@ struct DoorSession {
     std::string pcbCallerLogPath;
     std::string pcbSysRecord;    // PCBOARD.SYS as read (128 bytes)
     std::string pcbUserRecord;   // the caller's PCBoard user record as read (400 bytes)
-    std::string usersSysRecord;  // record 1 of USERS.SYS as read
+    std::string usersSysRecord;  // record 1 of USERS.SYS as read (258 or 285 bytes)
     int16_t usersSysVersion = 0;
     int32_t pcbByteLimit = 0;
     int16_t elapsedMinutes = 0;
     int32_t logonSeconds = 0;
-    // Lines the door does not interpret, by line number, written back as read.
-    std::array<std::string, 64> keptLines{};
+    // Lines of the text drop file the door does not interpret, by line number (1-52),
+    // written back as read: the trimmed text, or the value of a kept number.
+    std::array<std::string, 53> keptLines{};
+    std::array<int32_t, 53> keptNumbers{};
 };
 
 extern DoorSession session;

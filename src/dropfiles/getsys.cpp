@@ -1,39 +1,108 @@
-// Placeholder until the drop-file readers land.
+// What the readers share: a missing drop file ends the program with a report after a local
+// error screen, and the text formats are read line by line by their tables.
 #include "dropfiles/getsys.h"
 
+#include <algorithm>
+
+#include "door/session.h"
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/line_table.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "screen/display.h"
 
 namespace ruf {
 
-void CheckDropFile(const std::string&, int readerNumber) {
-    throw RunTimeError{53, readerNumber};
+namespace {
+
+// A key ends the wait early; the wait is made in clock ticks so the key is seen at once.
+void WaitSecondsOrKey(int seconds) {
+    Platform& system = System();
+    const int64_t end = system.MonotonicMs() + seconds * 18 * 10000 / 182;
+    while (system.MonotonicMs() < end) {
+        if (system.Keys().KeyWaiting()) {
+            system.Keys().ReadKey();
+            return;
+        }
+        system.Wait(std::min(end, system.MonotonicMs() + 55), false);
+    }
 }
-void ReadPcboardSys() {
-    CheckDropFile("", 50);
+
+void ReadLine(const LineRule& rule, const std::string& line, int location) {
+    switch (rule.kind) {
+        case LineKind::kText:
+            session.*rule.text = line;
+            break;
+        case LineKind::kShort:
+            session.*rule.shortField = ShortNumber(line, location);
+            break;
+        case LineKind::kLong:
+            session.*rule.longField = LongNumber(line, location);
+            break;
+        case LineKind::kFlag:
+            session.*rule.shortField = line == "Y" ? rule.flagTrue : int16_t{0};
+            break;
+        case LineKind::kKept:
+            session.keptLines[rule.line] = line;
+            break;
+        case LineKind::kKeptShort:
+            session.keptNumbers[rule.line] = ShortNumber(line, location);
+            break;
+        case LineKind::kKeptLong:
+            session.keptNumbers[rule.line] = LongNumber(line, location);
+            break;
+        case LineKind::kMinutes:
+            session.minutesAllowed = ShortNumber(line, location);
+            break;
+        case LineKind::kSpeed:
+            session.*rule.text = LeadingNumber(line) == 0 ? "LOCAL" : line;
+            break;
+        case LineKind::kByFormat:
+            break;
+    }
 }
-void ReadUsersSys() {
-    CheckDropFile("", 0);
+
+}  // namespace
+
+void ShowDropFileError(const std::string& text) {
+    // The port is not open yet: the sysop at the console is the one to tell.
+    session.localMode = 1;
+    session.localDisplay = -1;
+    ClearScreen(0);
+    System().Screen().Write("\a");
+    PrintAt(text, {.fg = 12, .row = 19, .col = 20});
+    WaitSecondsOrKey(4);
 }
-void ReadDoorSys() {
-    CheckDropFile("", 30);
+
+void CheckDropFile(const std::string& path, int readerNumber) {
+    if (FileExists(path)) return;
+    ShowDropFileError("Error reading System File!!");
+    ReportError(errors::kFileNotFound, readerNumber);
 }
-void ReadCallinfoBbs() {
-    CheckDropFile("", 20);
+
+std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count) {
+    CheckDropFile(session.dropFilePath, readerNumber);
+    std::vector<std::string> fileLines;
+    try {
+        fileLines = ReadTextLines(session.dropFilePath);
+    } catch (RunTimeError& error) {
+        error.line = readerNumber;
+        throw;
+    }
+    std::vector<std::string> lines(count + 1);
+    for (size_t n = 1; n <= count && n <= fileLines.size(); ++n) lines[n] = Trim(fileLines[n - 1]);
+    return lines;
 }
-void ReadDorinfoDef() {
-    CheckDropFile("", 40);
-}
-void ReadSfdoorsDat() {
-    CheckDropFile("", 120);
-}
-void ReadUserinfoDat() {
-    CheckDropFile("", 75);
-}
-void ReadGtuserBbs() {
-    CheckDropFile("", 45);
-}
-void ReadTribbsSys() {
-    CheckDropFile("", 73);
+
+std::vector<std::string> ReadTextFormat(const TextFormat& format) {
+    session.dropFileKind = format.kind;
+    std::vector<std::string> lines = ReadDropFileLines(format.readerNumber, format.rules.size());
+    session.keptLines = {};
+    session.keptNumbers = {};
+    for (const LineRule& rule : format.rules)
+        ReadLine(rule, lines[static_cast<size_t>(rule.line)], format.readerNumber);
+    return lines;
 }
 
 }  // namespace ruf

@@ -18,4 +18,9 @@ void ReadUserinfoDat();
 void ReadGtuserBbs();
 void ReadTribbsSys();
 
+// PCBOARD.DAT beside the drop file (or named by PCBDAT): the user file and caller log paths.
+void ReadPcboardDat();
+// Record 1 of USERS.SYS in the 285-byte layout of version 1500 and later.
+void ReadUsersSysV15();
+
 }  // namespace ruf

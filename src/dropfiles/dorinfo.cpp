@@ -1,0 +1,78 @@
+// DORINFOx.DEF: 13 lines; the node is the digit in the file's name, and the security level
+// and minutes are written with a blank in front.
+#include <algorithm>
+#include <array>
+
+#include "door/session.h"
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/line_table.h"
+#include "dropfiles/putsys.h"
+#include "platform/files.h"
+
+namespace ruf {
+
+namespace {
+
+using S = DoorSession;
+
+std::string DorinfoLine(int line);
+
+constexpr std::array kDorinfoLines{
+    Text(1, &S::dropBbsName),
+    Kept(2),  // the sysop's first name
+    Kept(3),  // and last name
+    ByFormat(4),
+    Kept(5),  // the speed line: the connect speed leads it
+    Kept(6),
+    Text(7, &S::userFirstName),
+    Text(8, &S::userLastName),
+    Text(9, &S::userCity),
+    Text(10, &S::graphicsMode),
+    AsNumberField(Long(11, &S::securityLevel)),
+    AsNumberField(Minutes(12)),
+    OmitWhenEmpty(Kept(13)),
+};
+static_assert(LinesInOrder(kDorinfoLines));
+
+constexpr TextFormat kDorinfo{.kind = 6,
+                              .readerNumber = readers::kDorinfoDef,
+                              .rules = kDorinfoLines,
+                              .formatLine = DorinfoLine};
+
+std::string DorinfoLine(int) {
+    return session.localMode == 1 ? "COM0" : session.comPortText;
+}
+
+}  // namespace
+
+void ReadDorinfoDef() {
+    const std::vector<std::string> lines = ReadTextFormat(kDorinfo);
+    session.comPortText = lines[4];
+    // The connect speed is the speed line's first word ("9600 BAUD,N,8,1").
+    session.callerBaud = lines[5].substr(0, lines[5].find(' '));
+    session.userName = session.userFirstName + " " + session.userLastName;
+    session.colorGraphics = session.graphicsMode == "0" ? int16_t{0} : int16_t{-1};
+    if (PortFromText()) {
+        session.localMode = 0;
+    } else {
+        MakeSessionLocal();
+        session.userIsSysop = 1;
+    }
+    // The digit of DORINFO1.DEF, the eighth of the name's last twelve characters.
+    const std::string& path = session.dropFilePath;
+    const std::string name = path.substr(path.size() >= 12 ? path.size() - 12 : 0);
+    const double node = LeadingNumber(name.size() >= 8 ? name.substr(7, 1) : "");
+    session.nodeNumber = static_cast<int16_t>(std::max(node, 1.0));
+    session.localDisplay = -1;
+    session.portSpeed = session.callerBaud;
+    SetLogonTimeToNow();
+    session.timesOn = 1;
+    session.lastCallDate = "01-01-80";
+}
+
+void WriteDorinfoDef() {
+    WriteTextFormat(kDorinfo);
+}
+
+}  // namespace ruf

@@ -1,0 +1,81 @@
+// GTUSER.BBS: one line of blank-separated fields, read at start and never written back.
+#include <algorithm>
+#include <array>
+
+#include "door/session.h"
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/line_table.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/run_time_error.h"
+
+namespace ruf {
+
+namespace {
+
+// The security level is coded in the line's first character.
+int32_t SecurityOfCode(char c) {
+    if (c >= '0' && c <= '9') return 110 - c;
+    if (c >= 'A' && c <= 'Z') return 117 - c;
+    if (c >= 'a' && c <= 'z') return 123 - c;
+    return 63;
+}
+
+// Fields 1 to 9 by the blanks that end them; the seventh field is a date that may hold a
+// blank of its own in its first two characters. A line with too few fields ends early.
+std::array<std::string, 10> SplitFields(const std::string& line) {
+    std::array<size_t, 10> blank{};
+    size_t from = 0;
+    for (int k = 1; k <= 9; ++k) {
+        blank[k] = line.find(' ', from);
+        if (blank[k] == std::string::npos)
+            throw RunTimeError{errors::kInputPastEnd, readers::kGtuserBbs};
+        from = k == 6 ? blank[k] + 2 : blank[k] + 1;
+    }
+    std::array<std::string, 10> fields;
+    fields[1] = line.substr(0, blank[1]);
+    for (int k = 2; k <= 9; ++k)
+        fields[k] = Trim(line.substr(blank[k - 1], blank[k] - blank[k - 1]));
+    return fields;
+}
+
+}  // namespace
+
+void ReadGtuserBbs() {
+    session.dropFileKind = 9;
+    const std::string line = ReadDropFileLines(readers::kGtuserBbs, 1)[1];
+    const std::array<std::string, 10> field = SplitFields(line);
+
+    session.securityLevel = SecurityOfCode(line[0]);
+    session.userFirstName = field[2];
+    session.userLastName = field[3] == ";" ? " " : field[3];
+    session.userName = session.userFirstName + " " + session.userLastName;
+    if (line.find(" SY ") != std::string::npos) session.userIsSysop = 1;
+
+    const std::string& speed = field[5];
+    const size_t comma = speed.find(',');
+    if (comma != std::string::npos) {
+        session.portSpeed = speed.substr(0, comma);
+        session.callerBaud = speed.substr(comma + 1);
+    } else {
+        session.callerBaud = speed;
+    }
+    if (speed.find("LOCAL") != std::string::npos) {
+        session.callerBaud = "LOCAL";
+        session.localMode = 1;
+    }
+    if (field[6] == "ANSI") session.colorGraphics = -1;
+    session.lastCallDate = field[7];
+
+    SetLogonTime(line.substr(line.size() - 5));
+    const LocalTime now = System().Now();
+    int32_t minutesOn = now.hour * 60 + now.minute - session.logonMinute;
+    if (minutesOn < 0) minutesOn += 1440;  // logged on before midnight
+    const int32_t limit = std::min(LongNumber(field[8], readers::kGtuserBbs),
+                                   LongNumber(field[9], readers::kGtuserBbs));
+    session.minutesAllowed = CheckedShort(int64_t{limit} - minutesOn, readers::kGtuserBbs);
+    session.localDisplay = -1;
+}
+
+}  // namespace ruf

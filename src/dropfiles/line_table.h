@@ -1,0 +1,104 @@
+// The text drop files as tables: one rule per line says what the line is read into and
+// what is written back there, so each format's reader and writer come from one table.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "door/session.h"
+
+namespace ruf {
+
+enum class LineKind : uint8_t {
+    kText,       // a text field, written back as it stands
+    kShort,      // a 16-bit field, written in decimal
+    kLong,       // a 32-bit field, written in decimal
+    kFlag,       // "Y" gives flagTrue, anything else 0; written "Y" for flagTrue, else "N"
+    kKept,       // kept text
+    kKeptShort,  // kept number, 16-bit
+    kKeptLong,   // kept number, 32-bit
+    kMinutes,    // read into minutesAllowed, written from minutesLeft
+    kSpeed,      // a speed whose number 0 means local: read "LOCAL", written "0"
+    kByFormat,   // read and written by the format's own code
+};
+
+struct LineRule {
+    int line = 0;
+    LineKind kind = LineKind::kByFormat;
+    std::string DoorSession::*text = nullptr;
+    int16_t DoorSession::*shortField = nullptr;
+    int32_t DoorSession::*longField = nullptr;
+    int16_t flagTrue = -1;
+    bool numberField = false;    // numbers written with a blank in place of a plus sign
+    bool omitWhenEmpty = false;  // a last line written only when it has text
+};
+
+constexpr LineRule Text(int line, std::string DoorSession::*field) {
+    return {.line = line, .kind = LineKind::kText, .text = field};
+}
+constexpr LineRule Short(int line, int16_t DoorSession::*field) {
+    return {.line = line, .kind = LineKind::kShort, .shortField = field};
+}
+constexpr LineRule Long(int line, int32_t DoorSession::*field) {
+    return {.line = line, .kind = LineKind::kLong, .longField = field};
+}
+constexpr LineRule Flag(int line, int16_t DoorSession::*field, int16_t flagTrue = -1) {
+    return {.line = line, .kind = LineKind::kFlag, .shortField = field, .flagTrue = flagTrue};
+}
+constexpr LineRule Kept(int line) {
+    return {.line = line, .kind = LineKind::kKept};
+}
+constexpr LineRule KeptShort(int line) {
+    return {.line = line, .kind = LineKind::kKeptShort};
+}
+constexpr LineRule KeptLong(int line) {
+    return {.line = line, .kind = LineKind::kKeptLong};
+}
+constexpr LineRule Minutes(int line) {
+    return {.line = line, .kind = LineKind::kMinutes};
+}
+constexpr LineRule Speed(int line, std::string DoorSession::*field) {
+    return {.line = line, .kind = LineKind::kSpeed, .text = field};
+}
+constexpr LineRule ByFormat(int line) {
+    return {.line = line, .kind = LineKind::kByFormat};
+}
+constexpr LineRule AsNumberField(LineRule rule) {
+    rule.numberField = true;
+    return rule;
+}
+constexpr LineRule OmitWhenEmpty(LineRule rule) {
+    rule.omitWhenEmpty = true;
+    return rule;
+}
+
+struct TextFormat {
+    int16_t kind = 0;
+    int readerNumber = 0;
+    std::span<const LineRule> rules;  // lines 1 to n in order; n is the most lines read
+    // The lines of kind kByFormat, as written.
+    std::string (*formatLine)(int line) = nullptr;
+};
+
+// The table has one rule per line, numbered from 1 without gaps, and fits the kept lines.
+constexpr bool LinesInOrder(std::span<const LineRule> rules) {
+    if (rules.size() >= std::tuple_size_v<decltype(DoorSession::keptLines)>) return false;
+    for (size_t i = 0; i < rules.size(); ++i)
+        if (rules[i].line != static_cast<int>(i) + 1) return false;
+    return true;
+}
+
+// Checks the drop file and reads its first count lines, trimmed, by number (index 0 unused);
+// lines the file lacks are empty.
+std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count);
+// Sets dropFileKind, checks the file, reads up to the format's lines (trimmed; lines the
+// file lacks are empty) and applies the rules. Returns the lines by number (index 0 unused)
+// for the format's own steps.
+std::vector<std::string> ReadTextFormat(const TextFormat& format);
+// Writes every line by its rule, each ended by CR LF, in place of the file at dropFilePath.
+void WriteTextFormat(const TextFormat& format);
+
+}  // namespace ruf

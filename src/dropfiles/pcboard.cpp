@@ -1,0 +1,24 @@
+// PCBOARD.SYS: the BBS's 128-byte record, with the caller's record of the PCBoard user file.
+#include "door/session.h"
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/pcboard_records.h"
+#include "dropfiles/putsys.h"
+
+namespace ruf {
+
+void ReadPcboardSys() {
+    session.dropFileKind = 1;
+    CheckDropFile(session.dropFilePath, readers::kPcboardSys);
+    session.pcbSysRecord =
+        ReadFileHead(session.dropFilePath, kPcboardSysLength, readers::kPcboardSys);
+    TakePcboardSysFields(true);
+    ReadPcboardDat();
+    ReadPcbUserRecord(true, readers::kPcboardSys);
+}
+
+void WritePcboardSys() {
+    WritePcboardRecords(PcboardRecordsToWrite(true), session.dropFilePath);
+}
+
+}  // namespace ruf

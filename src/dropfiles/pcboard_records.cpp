@@ -1,0 +1,167 @@
+#include "dropfiles/pcboard_records.h"
+
+#include "door/program_end.h"
+#include "door/session.h"
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/getsys.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/run_time_error.h"
+
+namespace ruf {
+
+namespace {
+
+// Where the faults of the two PCBoard readers are reported.
+int Location() {
+    return session.dropFileKind == 1 ? readers::kPcboardSys : readers::kUsersSys;
+}
+
+// PCBOARD.SYS keeps its flags as the text of a number: "-1" for true.
+int16_t FlagField(const std::string& record, size_t offset) {
+    return FieldText(record, offset, 2) == "-1" ? int16_t{-1} : int16_t{0};
+}
+
+void PutFlagField(std::string& record, size_t offset, int16_t flag) {
+    PutText(record, offset, 2, NumberText(flag));
+}
+
+// The user file keeps dates as yymmdd; the session as mm-dd-yy.
+std::string DateOfYymmdd(const std::string& yymmdd) {
+    return Mid(yymmdd, 3, 2) + "-" + Mid(yymmdd, 5, 2) + "-" + Mid(yymmdd, 1, 2);
+}
+
+std::string YymmddOfDate(const std::string& date) {
+    return Mid(date, 7, 2) + Mid(date, 1, 2) + Mid(date, 4, 2);
+}
+
+}  // namespace
+
+void ReadPcboardDat() {
+    const int location = Location();
+    const std::string path = Trim(session.dropFilePath);
+    std::string datPath = System().GetEnv("PCBDAT").value_or("");
+    if (datPath.empty())
+        datPath = session.dropFileKind == 1 ? SiblingPath(path, 3, "DAT")
+                                            : SiblingPath(path, 9, "PCBOARD.DAT");
+    std::vector<std::string> lines;
+    try {
+        lines = ReadTextLines(datPath);
+    } catch (RunTimeError& error) {
+        error.line = location;
+        throw;
+    }
+    if (lines.size() < 119) throw RunTimeError{errors::kInputPastEnd, location};
+    session.pcbUsersPath = Trim(lines[28]);
+    session.pcbCallerLogPath = Trim(lines[29]);
+}
+
+void TakePcboardSysFields(bool asPcboardSys) {
+    const std::string& record = session.pcbSysRecord;
+    session.localDisplay = FlagField(record, 0);
+    session.printerOn = FlagField(record, 2);
+    session.pageBell = FlagField(record, 4);
+    session.callerAlarm = FlagField(record, 6);
+    session.pcbExitFlag = Trim(FieldText(record, 8, 1));
+    session.errorCorrecting = FlagField(record, 9) == -1 ? 1 : 0;
+    const bool graphics = FieldText(record, 11, 1) == "Y";
+    session.graphicsMode = graphics ? "Y" : "N";
+    session.colorGraphics = graphics ? int16_t{-1} : int16_t{0};
+    session.portSpeed = Trim(FieldText(record, 13, 5));
+    session.callerBaud = UpperCase(Trim(FieldText(record, 18, 5)));
+    session.userRecord = FieldInt16(record, 23);
+    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
+    session.userFirstName = Trim(FieldText(record, 25, 15));
+    session.logonMinute = FieldInt16(record, 52);
+    session.logonTime = FieldText(record, 56, 5);
+    session.pcbByteLimit = int32_t{FieldInt16(record, 63)} * 1024;
+    session.conferenceNumber = FieldText(record, 65, 1);
+    session.minutesAllowed = FieldInt16(record, 109);
+    session.nodeNumber = FieldByte(record, 111);
+    session.comPort = static_cast<int16_t>(LeadingNumber(FieldText(record, 125, 1)));
+    if (asPcboardSys) {
+        session.userPassword = Trim(FieldText(record, 40, 12));
+        session.minutesUsed = FieldInt16(record, 54);
+        session.userName = Trim(FieldText(record, 84, 25));
+    }
+    // The BBS's way of saying there is no call to serve.
+    if (session.callerBaud.empty()) throw ProgramEnd{0};
+}
+
+void ReadPcbUserRecord(bool asPcboardSys, int location) {
+    // A missing user file or a record beyond its end is a fault: the record would be read as
+    // zeros and, at exit, written back past the end of the BBS's user file.
+    const std::string path = OpenablePath(session.pcbUsersPath);
+    if (!FileExists(path)) throw RunTimeError{errors::kFileNotFound, location};
+    std::string record;
+    try {
+        RecordFile users(path, kPcbUserRecordLength);
+        if (session.userRecord < 1 || session.userRecord > users.RecordCount())
+            throw RunTimeError{errors::kBadRecordNumber, location};
+        record = users.Read(session.userRecord);
+    } catch (RunTimeError& error) {
+        error.line = location;
+        throw;
+    }
+    session.pcbUserRecord = record;
+    session.lastCallDate = DateOfYymmdd(Trim(FieldText(record, 87, 6)));
+    session.lastScanDate = FieldText(record, 101, 6);
+    session.expirationDate = FieldText(record, 185, 6);
+    if (!asPcboardSys) return;
+    session.userCity = Trim(FieldText(record, 25, 24));
+    session.businessPhone = Trim(FieldText(record, 61, 13));
+    session.homePhone = Trim(FieldText(record, 74, 13));
+    session.expertMode = FieldText(record, 98, 1);
+    session.defaultProtocol = FieldText(record, 99, 1);
+    session.securityLevel = FieldByte(record, 107);
+    session.timesOn = FieldInt16(record, 108);
+    session.screenLength = FieldByte(record, 110);
+    session.totalUploads = FieldInt16(record, 111);
+    session.totalDownloads = FieldInt16(record, 113);
+    session.userComment = FieldText(record, 123, 30);
+    session.elapsedMinutes = FieldInt16(record, 183);
+}
+
+PcboardRecords PcboardRecordsToWrite(bool asPcboardSys) {
+    constexpr int kUnmarked = 0;
+    PcboardRecords records{.pcbSys = session.pcbSysRecord, .pcbUser = session.pcbUserRecord};
+
+    std::string& user = records.pcbUser;
+    user.resize(kPcbUserRecordLength, '\0');
+    PutText(user, 25, 24, session.userCity);
+    PutText(user, 61, 13, session.businessPhone);
+    PutText(user, 74, 13, session.homePhone);
+    PutText(user, 87, 6, YymmddOfDate(session.lastCallDate));
+    PutText(user, 98, 1, session.expertMode);
+    PutText(user, 99, 1, session.defaultProtocol);
+    PutText(user, 101, 6, session.lastScanDate);
+    PutByte(user, 107, session.securityLevel, kUnmarked);
+    PutInt16(user, 108, session.timesOn);
+    PutByte(user, 110, session.screenLength, kUnmarked);
+    PutInt16(user, 111, session.totalUploads);
+    PutInt16(user, 113, session.totalDownloads);
+    PutText(user, 123, 30, session.userComment);
+    PutText(user, 185, 6, session.expirationDate);
+
+    std::string& sys = records.pcbSys;
+    sys.resize(kPcboardSysLength, ' ');
+    PutFlagField(sys, 0, session.localDisplay);
+    PutFlagField(sys, 2, session.printerOn);
+    PutFlagField(sys, 4, session.pageBell);
+    PutFlagField(sys, 6, session.callerAlarm);
+    PutText(sys, 8, 1, session.pcbExitFlag);
+    PutText(sys, 11, 1, session.graphicsMode);
+    PutInt16(sys, 54, session.minutesUsed);
+    PutInt16(sys, 63, session.pcbByteLimit / 1024);
+    PutInt16(sys, 109, session.minutesLeft);
+    if (asPcboardSys) PutText(sys, 80, 4, Trim(FieldText(sys, 80, 4)));
+    return records;
+}
+
+void WritePcboardRecords(const PcboardRecords& records, const std::string& pcboardSysPath) {
+    RecordFile users(OpenablePath(session.pcbUsersPath), kPcbUserRecordLength);
+    users.Write(session.userRecord, records.pcbUser);
+    ReplaceFileHead(pcboardSysPath, records.pcbSys);
+}
+
+}  // namespace ruf

@@ -1,0 +1,31 @@
+// The two PCBoard records both PCBoard kinds read and write back: PCBOARD.SYS (128 bytes)
+// and the caller's record in the PCBoard user file (400 bytes), found through PCBOARD.DAT.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace ruf {
+
+constexpr size_t kPcboardSysLength = 128;
+constexpr size_t kPcbUserRecordLength = 400;
+
+// The fields of session.pcbSysRecord; PCBOARD.SYS itself also gives the password, the
+// minutes used and the caller's name, which USERS.SYS gives in its own way. A record whose
+// connect speed is empty ends the program at once, without a message.
+void TakePcboardSysFields(bool asPcboardSys);
+// Reads the caller's record userRecord of the user file named in PCBOARD.DAT into
+// session.pcbUserRecord; the dates always, the other fields when asPcboardSys.
+void ReadPcbUserRecord(bool asPcboardSys, int location);
+
+// Both records as they will be written, so that a value that does not fit is reported before
+// any file is touched.
+struct PcboardRecords {
+    std::string pcbSys;
+    std::string pcbUser;
+};
+PcboardRecords PcboardRecordsToWrite(bool asPcboardSys);
+// The user record in one piece at its place in the user file, then PCBOARD.SYS.
+void WritePcboardRecords(const PcboardRecords& records, const std::string& pcboardSysPath);
+
+}  // namespace ruf

@@ -1,0 +1,87 @@
+// SFDOORS.DAT: 33 lines; the logon time is given as seconds after midnight.
+#include <array>
+
+#include "door/session.h"
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/line_table.h"
+#include "dropfiles/putsys.h"
+#include "platform/files.h"
+
+namespace ruf {
+
+namespace {
+
+using S = DoorSession;
+
+std::string SfdoorsLine(int line);
+
+constexpr std::array kSfdoorsLines{
+    Short(1, &S::userRecord),
+    Text(2, &S::userName),
+    Text(3, &S::userPassword),
+    Text(4, &S::userFirstName),
+    Speed(5, &S::callerBaud),
+    Short(6, &S::comPort),
+    Minutes(7),
+    KeptLong(8),
+    Kept(9),
+    Kept(10),  // "TRUE" for an ANSI caller
+    Long(11, &S::securityLevel),
+    Long(12, &S::totalUploads),
+    Long(13, &S::totalDownloads),
+    KeptShort(14),
+    Long(15, &S::logonSeconds),
+    KeptLong(16),
+    Kept(17),
+    Kept(18),
+    Kept(19),
+    Kept(20),
+    ByFormat(21),  // "TRUE" for an error-correcting connection
+    Kept(22),
+    Kept(23),
+    Short(24, &S::nodeNumber),
+    KeptLong(25),
+    KeptLong(26),
+    KeptLong(27),
+    KeptLong(28),
+    KeptLong(29),
+    KeptLong(30),
+    Text(31, &S::homePhone),
+    Text(32, &S::userCity),
+    OmitWhenEmpty(Kept(33)),
+};
+static_assert(LinesInOrder(kSfdoorsLines));
+
+constexpr TextFormat kSfdoors{.kind = 7,
+                              .readerNumber = readers::kSfdoorsDat,
+                              .rules = kSfdoorsLines,
+                              .formatLine = SfdoorsLine};
+
+std::string SfdoorsLine(int) {
+    return session.errorCorrecting == 1 ? "TRUE" : "FALSE";
+}
+
+}  // namespace
+
+void ReadSfdoorsDat() {
+    session.localDisplay = -1;
+    session.lastCallDate = TodayText();
+    SetLogonTimeToNow();
+    session.timesOn = 1;
+    const std::vector<std::string> lines = ReadTextFormat(kSfdoors);
+    if (UpperCase(lines[10]) == "TRUE") {
+        session.ansiDetected = -1;
+        session.colorGraphics = -1;
+    }
+    // Hours and minutes without leading zeros (9:05 is "9:5"); the logon minute stays.
+    const int32_t seconds = session.logonSeconds;
+    session.logonTime = Decimal(seconds / 3600) + ":" + Decimal(seconds % 3600 / 60);
+    if (UpperCase(lines[21]) == "TRUE") session.errorCorrecting = 1;
+}
+
+void WriteSfdoorsDat() {
+    WriteTextFormat(kSfdoors);
+}
+
+}  // namespace ruf

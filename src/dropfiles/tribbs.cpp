@@ -1,0 +1,66 @@
+// TRIBBS.SYS: 18 lines; a speed of 0 stands for a caller at the console.
+#include <array>
+
+#include "door/session.h"
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/line_table.h"
+#include "dropfiles/putsys.h"
+#include "platform/files.h"
+
+namespace ruf {
+
+namespace {
+
+using S = DoorSession;
+
+constexpr std::array kTribbsLines{
+    Short(1, &S::userRecord),
+    Text(2, &S::userName),
+    Text(3, &S::userPassword),
+    Long(4, &S::securityLevel),
+    Text(5, &S::expertMode),
+    Flag(6, &S::ansiDetected),
+    Minutes(7),
+    Text(8, &S::homePhone),
+    Text(9, &S::userCity),
+    Text(10, &S::userBirthDate),
+    Short(11, &S::nodeNumber),
+    Short(12, &S::comPort),
+    Speed(13, &S::callerBaud),
+    Speed(14, &S::portSpeed),
+    Kept(15),
+    Flag(16, &S::errorCorrecting),
+    Text(17, &S::dropBbsName),
+    Text(18, &S::sysopName),
+};
+static_assert(LinesInOrder(kTribbsLines));
+
+constexpr TextFormat kTribbs{
+    .kind = 10, .readerNumber = readers::kTribbsSys, .rules = kTribbsLines};
+
+}  // namespace
+
+void ReadTribbsSys() {
+    ReadTextFormat(kTribbs);
+    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
+    const size_t blank = session.userName.find(' ');
+    if (blank != std::string::npos) session.userFirstName = session.userName.substr(0, blank);
+    // A locked port speed of 0 means the port runs at the caller's speed.
+    if (session.portSpeed == "LOCAL") session.portSpeed = session.callerBaud;
+    const size_t sysopBlank = session.sysopName.find(' ');
+    if (sysopBlank != std::string::npos) {
+        session.sysopFirstName = session.sysopName.substr(0, sysopBlank);
+        session.sysopLastName = session.sysopName.substr(sysopBlank + 1);
+    }
+    session.localDisplay = -1;
+    SetLogonTimeToNow();
+    session.timesOn = 1;
+    session.lastCallDate = "01-01-80";
+}
+
+void WriteTribbsSys() {
+    WriteTextFormat(kTribbs);
+}
+
+}  // namespace ruf

@@ -1,0 +1,54 @@
+// USERINFO.DAT: 19 lines, read after the DOOR.SYS beside it and written back alone.
+#include <array>
+
+#include "door/session.h"
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/line_table.h"
+#include "dropfiles/putsys.h"
+#include "platform/files.h"
+
+namespace ruf {
+
+namespace {
+
+using S = DoorSession;
+
+constexpr std::array kUserinfoLines{
+    Text(1, &S::userName),
+    Text(2, &S::callerBaud),
+    Kept(3),
+    Kept(4),
+    Flag(5, &S::errorCorrecting, 1),
+    Kept(6),  // the logon time leads it
+    Kept(7),
+    Minutes(8),
+    Kept(9),
+    KeptShort(10),
+    KeptShort(11),
+    Kept(12),
+    KeptShort(13),
+    Kept(14),
+    Kept(15),
+    Kept(16),
+    KeptLong(17),
+    KeptLong(18),
+    Kept(19),
+};
+static_assert(LinesInOrder(kUserinfoLines));
+
+constexpr TextFormat kUserinfo{
+    .kind = 8, .readerNumber = readers::kUserinfoDat, .rules = kUserinfoLines};
+
+}  // namespace
+
+void ReadUserinfoDat() {
+    const std::vector<std::string> lines = ReadTextFormat(kUserinfo);
+    SetLogonTime(Trim(lines[6].substr(0, 5)));
+}
+
+void WriteUserinfoDat() {
+    WriteTextFormat(kUserinfo);
+}
+
+}  // namespace ruf

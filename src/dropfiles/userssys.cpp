@@ -1,0 +1,123 @@
+// USERS.SYS: the caller's record for third-party doors, beside a PCBOARD.SYS that is read
+// and written back with it; version 1500 and later add the caller's alias.
+#include <array>
+
+#include "door/program_end.h"
+#include "door/session.h"
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/pcboard_records.h"
+#include "dropfiles/putsys.h"
+#include "platform/files.h"
+
+namespace ruf {
+
+namespace {
+
+constexpr size_t kRecordLength = 258;
+constexpr size_t kRecordLengthV15 = 285;
+constexpr int16_t kFirstVersion15 = 1500;
+constexpr int kLocation = readers::kUsersSys;
+
+std::string PcboardSysBeside() {
+    return SiblingPath(session.dropFilePath, 9, "PCBOARD.SYS");
+}
+
+void TakeUsersSysFields() {
+    const std::string& record = session.usersSysRecord;
+    session.userName = FieldName(record, 40, 26);
+    session.userCity = FieldName(record, 66, 25);
+    session.userPassword = FieldName(record, 91, 13);
+    session.businessPhone = Trim(FieldText(record, 104, 14));
+    session.homePhone = Trim(FieldText(record, 118, 14));
+    session.expertMode = FieldByte(record, 140) == 1 ? "Y" : "N";
+    session.defaultProtocol = FieldText(record, 141, 1);
+    session.securityLevel = FieldInt16(record, 145);
+    session.timesOn = FieldInt16(record, 147);
+    session.screenLength = FieldByte(record, 149);
+    session.totalUploads = FieldInt16(record, 150);
+    session.totalDownloads = FieldInt16(record, 152);
+    session.userComment = FieldName(record, 158, 31);
+    session.elapsedMinutes = FieldInt16(record, 220);
+}
+
+std::string UsersSysRecordToWrite(size_t length) {
+    std::string record = session.usersSysRecord;
+    record.resize(length, '\0');
+    PutByte(record, 39, 1, kLocation);
+    PutText(record, 134, 6, ClockText());
+    PutText(record, 141, 1, session.defaultProtocol);
+    PutInt16(record, 145, session.securityLevel);
+    PutByte(record, 149, session.screenLength, kLocation);
+    PutInt16(record, 150, session.totalUploads);
+    PutInt16(record, 152, session.totalDownloads);
+    PutInt16(record, 220,
+             CheckedShort(int64_t{session.elapsedMinutes} + session.timeAdjust, kLocation));
+    PutInt16(record, 222, PcbDateNumber(session.expirationDate));
+    if (length == kRecordLengthV15) PutText(record, 259, 26, session.userAlias);
+    return record;
+}
+
+}  // namespace
+
+uint16_t PcbDateNumber(const std::string& yymmdd) {
+    static constexpr std::array<int32_t, 12> kDaysBefore{0,   31,  59,  90,  120, 151,
+                                                         181, 212, 243, 273, 304, 334};
+    const auto part = [&](size_t start) {
+        return static_cast<int32_t>(LeadingNumber(Mid(yymmdd, start, 2)));
+    };
+    const int32_t years = part(1);
+    const int32_t month = part(3);
+    const int32_t day = part(5);
+    // A month outside 1-12 ("000000", no expiration) adds no days.
+    const int32_t daysBefore = month >= 1 && month <= 12 ? kDaysBefore[month - 1] : 0;
+    return static_cast<uint16_t>((years * 36525 / 100 + daysBefore + day) & 0xFFFF);
+}
+
+void ReadUsersSys() {
+    session.dropFileKind = 2;
+    CheckDropFile(session.dropFilePath, kLocation);
+    const std::string pcboardSys = PcboardSysBeside();
+    if (FileSize(pcboardSys) < static_cast<int64_t>(kPcboardSysLength)) {
+        ShowDropFileError("Error reading PCBOARD.SYS");
+        throw ProgramEnd{0};
+    }
+    session.pcbSysRecord = ReadFileHead(pcboardSys, kPcboardSysLength, kLocation);
+    TakePcboardSysFields(false);
+    ReadPcboardDat();
+    ReadPcbUserRecord(false, kLocation);
+
+    session.usersSysRecord = ReadFileHead(session.dropFilePath, kRecordLength, kLocation);
+    session.usersSysVersion = FieldInt16(session.usersSysRecord, 0);
+    if (session.usersSysVersion >= kFirstVersion15) {
+        ReadUsersSysV15();
+        return;
+    }
+    TakeUsersSysFields();
+}
+
+void ReadUsersSysV15() {
+    session.usersSysRecord = ReadFileHead(session.dropFilePath, kRecordLengthV15, kLocation);
+    TakeUsersSysFields();
+    session.userAlias = FieldText(session.usersSysRecord, 258, 1) != "0"
+                            ? FieldName(session.usersSysRecord, 259, 26)
+                            : "";
+}
+
+void WriteUsersSys() {
+    // Every record is made, and checked, before the first file is touched.
+    const bool version15 = session.usersSysVersion >= kFirstVersion15;
+    const PcboardRecords pcboard = PcboardRecordsToWrite(false);
+    const std::string users = UsersSysRecordToWrite(version15 ? kRecordLengthV15 : kRecordLength);
+    WritePcboardRecords(pcboard, PcboardSysBeside());
+    if (version15)
+        WriteUsersSysV15();
+    else
+        ReplaceFileHead(session.dropFilePath, users);
+}
+
+void WriteUsersSysV15() {
+    ReplaceFileHead(session.dropFilePath, UsersSysRecordToWrite(kRecordLengthV15));
+}
+
+}  // namespace ruf

@@ -1,0 +1,871 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "door/program_end.h"
+#include "door/session.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/putsys.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "support/harness.h"
+
+namespace ruf {
+namespace {
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(RUF_TEST_DATA) + "/dropfiles/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Lines joined with CR LF after each, as the door writes them.
+std::string CrLf(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// The lines of a text file, split at LF with the CR dropped.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every test runs in a fresh temporary directory (the harness makes it and changes into
+// it) with a fresh session record; the test clock starts on 1995-01-15 at 12:00.
+class InTemporaryDirectory {
+  public:
+    InTemporaryDirectory() { session = DoorSession{}; }
+
+    void Put(const std::string& name, const std::string& contents) {
+        harness.WriteFile(name, contents);
+    }
+    std::string Get(const std::string& name) { return harness.ReadFile(name); }
+    void Read(const std::string& path, void (*reader)()) {
+        session.dropFilePath = path;
+        reader();
+    }
+    // The run-time error the call raised.
+    template <typename Call>
+    RunTimeError ErrorOf(Call call) {
+        try {
+            call();
+        } catch (const RunTimeError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "no run-time error";
+        return {};
+    }
+
+    test::DoorHarness harness;
+};
+
+class DropFiles : public ::testing::Test, public InTemporaryDirectory {};
+
+// The sysop's changes every write-back test makes before the door ends.
+void ChangeBySysop() {
+    session.minutesLeft = 42;
+    session.securityLevel = 200;
+    session.printerOn = -1;
+    session.pageBell = 0;
+}
+
+// ---- The text formats, each from a fixture ----------------------------------------------
+
+void ExpectDoorSys() {
+    EXPECT_EQ(session.dropFileKind, 3);
+    EXPECT_EQ(session.comPortText, "COM2:");
+    EXPECT_EQ(session.comPort, 2);
+    EXPECT_EQ(session.localMode, 0);
+    EXPECT_EQ(session.callerBaud, "19200");
+    EXPECT_EQ(session.dataBits, 8);
+    EXPECT_EQ(session.nodeNumber, 3);
+    EXPECT_EQ(session.portSpeed, "38400");
+    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_EQ(session.printerOn, 0);
+    EXPECT_EQ(session.pageBell, -1);
+    EXPECT_EQ(session.userName, "JANE Q CALLER");
+    EXPECT_EQ(session.userCity, "Springfield, IL");
+    EXPECT_EQ(session.securityLevel, 110);
+    EXPECT_EQ(session.timesOn, 47);
+    EXPECT_EQ(session.lastCallDate, "01-31-95");
+    EXPECT_EQ(session.minutesAllowed, 60);
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.screenLength, 24);
+    EXPECT_EQ(session.userRecord, 7);
+    EXPECT_EQ(session.userIsSysop, 0);
+    EXPECT_EQ(session.totalDownloads, 34);
+    EXPECT_EQ(session.userAlias, "Janie");
+    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_EQ(session.logonTime, "11:45");
+    EXPECT_EQ(session.logonMinute, 11 * 60 + 45);
+}
+
+void ExpectCallinfoBbs() {
+    EXPECT_EQ(session.dropFileKind, 4);
+    EXPECT_EQ(session.userName, "JOHN DOE");
+    EXPECT_EQ(session.callerBaud, "9600");
+    EXPECT_EQ(session.localMode, 0);
+    EXPECT_EQ(session.securityLevel, 50);
+    EXPECT_EQ(session.minutesAllowed, 45);
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.userRecord, 12);
+    EXPECT_EQ(session.minutesUsed, 5);
+    EXPECT_EQ(session.logonTime, "10:30");
+    EXPECT_EQ(session.logonMinute, 630);
+    EXPECT_EQ(session.lastCallDate, "01-20-95");
+    EXPECT_EQ(session.timesOn, 33);
+    EXPECT_EQ(session.comPort, 1);
+    EXPECT_EQ(session.portSpeed, "38400");
+    EXPECT_EQ(session.errorCorrecting, -1);
+    EXPECT_EQ(session.nodeNumber, 2);
+    EXPECT_EQ(session.localDisplay, -1);
+}
+
+void ExpectDorinfoDef() {
+    EXPECT_EQ(session.dropFileKind, 6);
+    EXPECT_EQ(session.dropBbsName, "RUF TEST BBS");
+    EXPECT_EQ(session.comPort, 2);
+    EXPECT_EQ(session.localMode, 0);
+    EXPECT_EQ(session.callerBaud, "14400");
+    EXPECT_EQ(session.portSpeed, "14400");
+    EXPECT_EQ(session.userName, "MARY SMITH");
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.securityLevel, 75);
+    EXPECT_EQ(session.minutesAllowed, 30);
+    EXPECT_EQ(session.nodeNumber, 1);
+    EXPECT_EQ(session.userIsSysop, 0);
+    EXPECT_EQ(session.timesOn, 1);
+    EXPECT_EQ(session.lastCallDate, "01-01-80");
+    EXPECT_EQ(session.logonTime, "12:00");
+}
+
+void ExpectSfdoorsDat() {
+    EXPECT_EQ(session.dropFileKind, 7);
+    EXPECT_EQ(session.userRecord, 5);
+    EXPECT_EQ(session.userName, "BOB JONES");
+    EXPECT_EQ(session.userFirstName, "BOB");
+    EXPECT_EQ(session.callerBaud, "9600");
+    EXPECT_EQ(session.comPort, 1);
+    EXPECT_EQ(session.minutesAllowed, 50);
+    EXPECT_EQ(session.ansiDetected, -1);
+    EXPECT_EQ(session.securityLevel, 30);
+    EXPECT_EQ(session.logonSeconds, 34200);
+    EXPECT_EQ(session.logonTime, "9:30");
+    EXPECT_EQ(session.logonMinute, 720) << "the logon minute stays the door's start";
+    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_EQ(session.nodeNumber, 2);
+    EXPECT_EQ(session.userCity, "Dallas, TX");
+    EXPECT_EQ(session.lastCallDate, "01-15-95");
+}
+
+void ExpectTribbsSys() {
+    EXPECT_EQ(session.dropFileKind, 10);
+    EXPECT_EQ(session.userIsSysop, 1);
+    EXPECT_EQ(session.userFirstName, "SAM");
+    EXPECT_EQ(session.securityLevel, 255);
+    EXPECT_EQ(session.ansiDetected, -1);
+    EXPECT_EQ(session.minutesAllowed, 120);
+    EXPECT_EQ(session.nodeNumber, 4);
+    EXPECT_EQ(session.comPort, 3);
+    EXPECT_EQ(session.callerBaud, "28800");
+    EXPECT_EQ(session.portSpeed, "57600");
+    EXPECT_EQ(session.errorCorrecting, -1);
+    EXPECT_EQ(session.dropBbsName, "TRI BBS");
+    EXPECT_EQ(session.sysopFirstName, "Sam");
+    EXPECT_EQ(session.sysopLastName, "Sysop");
+}
+
+void ReadUserinfoBesideDoorSys() {
+    session.dropFilePath = "DOOR.SYS";
+    ReadDoorSys();
+    session.dropFilePath = "USERINFO.DAT";
+    ReadUserinfoDat();
+}
+
+void ExpectUserinfoDat() {
+    EXPECT_EQ(session.dropFileKind, 8);
+    EXPECT_EQ(session.userName, "ANN USER");
+    EXPECT_EQ(session.callerBaud, "2400");
+    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_EQ(session.logonTime, "08:15");
+    EXPECT_EQ(session.logonMinute, 495);
+    EXPECT_EQ(session.minutesAllowed, 25);
+    EXPECT_EQ(session.userCity, "Springfield, IL") << "from the DOOR.SYS beside it";
+    EXPECT_EQ(session.comPort, 2);
+}
+
+struct TextFormatCase {
+    const char* file;
+    void (*read)();  // reads the drop file named file
+    void (*write)();
+    void (*expectRead)();
+    const char* beside = nullptr;  // a file read with it and never written
+};
+
+const TextFormatCase kTextFormats[] = {
+    {"DOOR.SYS", ReadDoorSys, WriteDoorSys, ExpectDoorSys},
+    {"CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs, ExpectCallinfoBbs},
+    {"DORINFO1.DEF", ReadDorinfoDef, WriteDorinfoDef, ExpectDorinfoDef},
+    {"SFDOORS.DAT", ReadSfdoorsDat, WriteSfdoorsDat, ExpectSfdoorsDat},
+    {"TRIBBS.SYS", ReadTribbsSys, WriteTribbsSys, ExpectTribbsSys},
+    {"USERINFO.DAT", ReadUserinfoBesideDoorSys, WriteUserinfoDat, ExpectUserinfoDat, "DOOR.SYS"},
+};
+
+class TextFormats : public ::testing::TestWithParam<TextFormatCase>, public InTemporaryDirectory {
+  protected:
+    void ReadFixture() {
+        const TextFormatCase& c = GetParam();
+        Put(c.file, Fixture(c.file));
+        if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
+        session.dropFilePath = c.file;
+        c.read();
+    }
+    void ExpectBesideUntouched() {
+        const TextFormatCase& c = GetParam();
+        if (c.beside != nullptr) {
+            EXPECT_EQ(Get(c.beside), Fixture(c.beside));
+        }
+    }
+};
+
+TEST_P(TextFormats, ReadsTheCallerAndWritesBackTheSysopsChanges) {
+    ReadFixture();
+    GetParam().expectRead();
+    ChangeBySysop();
+    GetParam().write();
+    EXPECT_EQ(Get(GetParam().file), Fixture(std::string(GetParam().file) + ".out"));
+    ExpectBesideUntouched();
+}
+
+TEST_P(TextFormats, UnchangedIsWrittenBackByteForByte) {
+    ReadFixture();
+    session.minutesLeft = session.minutesAllowed;
+    GetParam().write();
+    EXPECT_EQ(Get(GetParam().file), Fixture(GetParam().file));
+    ExpectBesideUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFormat, TextFormats, ::testing::ValuesIn(kTextFormats),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             name.erase(name.find('.'), 1);
+                             return name;
+                         });
+
+// ---- DOOR.SYS -------------------------------------------------------------------------
+
+TEST_F(DropFiles, DoorSysPortLineDecidesLocalOrRemote) {
+    struct Case {
+        std::string line1;
+        std::string portText;
+        int port;
+        int localMode;
+        std::string baud;
+    };
+    for (const Case& c :
+         {Case{"local", "COM0:", 0, 1, "LOCAL"}, Case{"COM16:", "COM16:", 0, 1, "LOCAL"},
+          Case{"COM0:", "COM0:", 0, 1, "LOCAL"}, Case{"COM2:", "COM2:", 2, 0, "14400"},
+          Case{"COM15:", "COM15:", 15, 0, "14400"}}) {
+        session = DoorSession{};
+        Put("DOOR.SYS", CrLf({c.line1, "14400"}));
+        Read("DOOR.SYS", ReadDoorSys);
+        EXPECT_EQ(session.comPortText, c.portText) << c.line1;
+        EXPECT_EQ(session.comPort, c.port) << c.line1;
+        EXPECT_EQ(session.localMode, c.localMode) << c.line1;
+        EXPECT_EQ(session.callerBaud, c.baud) << c.line1;
+        WriteDoorSys();
+        std::vector<std::string> written = Lines(Get("DOOR.SYS"));
+        ASSERT_EQ(written.size(), 52u);
+        EXPECT_EQ(written[0], c.portText) << c.line1;
+        EXPECT_EQ(written[1], "14400") << "the speed line is kept as read";
+    }
+}
+
+TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
+    // LF line ends, blanks around the text, a short file, a lower-case name and a slashed
+    // date: what is missing reads empty, and the logon time is taken from the clock.
+    Put("door.sys",
+        "  COM1:  \n 2400\n8\n1\n2400\n y \nN\nN\nN\n  Joe Caller \nTown\n\n\npw\n 20 \n5\n"
+        "01/31/95\n\n30\nrip\n");
+    Read("door.sys", ReadDoorSys);
+    EXPECT_EQ(session.comPort, 1);
+    EXPECT_EQ(session.callerBaud, "2400");
+    EXPECT_EQ(session.localDisplay, 0) << "a lower-case y is not yes";
+    EXPECT_EQ(session.userName, "Joe Caller");
+    EXPECT_EQ(session.securityLevel, 20);
+    EXPECT_EQ(session.lastCallDate, "01-31-95");
+    EXPECT_EQ(session.graphicsMode, "RIP");
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.screenLength, 0);
+    EXPECT_EQ(session.logonTime, "12:00");
+    EXPECT_EQ(session.logonMinute, 720);
+
+    session.minutesLeft = 25;
+    WriteDoorSys();
+    std::string written = Get("door.sys");
+    EXPECT_FALSE(harness.HasFile("DOOR.SYS")) << "the file is written under its own name";
+    std::vector<std::string> lines = Lines(written);
+    ASSERT_EQ(lines.size(), 52u);
+    EXPECT_EQ(lines[16], "01-31-95");
+    EXPECT_EQ(lines[18], "25");
+    EXPECT_EQ(lines[19], "RIP");
+    EXPECT_EQ(lines[43], "12:00");
+    EXPECT_EQ(lines[51], "0");
+    EXPECT_EQ(written.find('\n'), written.find("\r\n") + 1) << "lines end in CR LF";
+}
+
+TEST_F(DropFiles, DoorSysNumberTooLargeForItsFieldIsAnOverflow) {
+    // 40000 calls do not fit the 16-bit count; 40000 as a 32-bit security level does.
+    Put("DOOR.SYS", CrLf({"COM1:", "2400", "8", "1", "2400", "Y", "N", "N", "N", "A", "B", "", "",
+                          "", "40000", "40000"}));
+    RunTimeError error = ErrorOf([&] { Read("DOOR.SYS", ReadDoorSys); });
+    EXPECT_EQ(error.number, errors::kOverflow);
+    EXPECT_EQ(error.line, 30);
+    EXPECT_EQ(session.securityLevel, 40000);
+}
+
+TEST_F(DropFiles, AWriteThatFailsLeavesTheBbsFileWhole) {
+    Put("DOOR.SYS", Fixture("DOOR.SYS"));
+    Read("DOOR.SYS", ReadDoorSys);
+    // The new file cannot be made beside the old one (a directory has its name).
+    std::filesystem::create_directory("DOOR.SYS.new");
+    ChangeBySysop();
+    RunTimeError error = ErrorOf(WriteDoorSys);
+    EXPECT_NE(error.number, 0);
+    EXPECT_EQ(Get("DOOR.SYS"), Fixture("DOOR.SYS"));
+}
+
+// ---- CALLINFO.BBS ----------------------------------------------------------------------
+
+// A CALLINFO.BBS with the given speed line and as many lines as given (at least 29).
+std::string Callinfo(const std::string& speed, int lines) {
+    std::vector<std::string> text(static_cast<size_t>(lines), "");
+    text[1] = speed;
+    text[28] = "COM1";
+    std::string file;
+    for (const std::string& line : text) file += line + "\r\n";
+    return file;
+}
+
+TEST_F(DropFiles, CallinfoSpeedCodesBothWays) {
+    struct Case {
+        std::string code;
+        std::string baud;
+        int localMode;
+    };
+    for (const Case& c :
+         {Case{"0", "2400", 0}, Case{"1", "300", 0}, Case{"2", "1200", 0}, Case{"3", "9600", 0},
+          Case{"4", "19200", 0}, Case{"5", "LOCAL", 1}, Case{"38400", "38400", 0}}) {
+        session = DoorSession{};
+        Put("CALLINFO.BBS", Callinfo(c.code, 36));
+        Read("CALLINFO.BBS", ReadCallinfoBbs);
+        EXPECT_EQ(session.callerBaud, c.baud) << c.code;
+        EXPECT_EQ(session.localMode, c.localMode) << c.code;
+        WriteCallinfoBbs();
+        EXPECT_EQ(Lines(Get("CALLINFO.BBS"))[1], c.code);
+    }
+}
+
+TEST_F(DropFiles, CallinfoOfThirtyLinesKeepsPortSpeedAndTakesNodeOne) {
+    Put("CALLINFO.BBS", Callinfo("3", 30));
+    session.portSpeed = "57600";
+    Read("CALLINFO.BBS", ReadCallinfoBbs);
+    EXPECT_EQ(session.portSpeed, "57600");
+    EXPECT_EQ(session.nodeNumber, 1);
+    WriteCallinfoBbs();
+    std::vector<std::string> lines = Lines(Get("CALLINFO.BBS"));
+    ASSERT_EQ(lines.size(), 36u);
+    EXPECT_EQ(lines[30], "57600");
+    EXPECT_EQ(lines[31], "");
+    EXPECT_EQ(lines[34], "1");
+}
+
+TEST_F(DropFiles, CallinfoLocalLineOrBadPortMakesTheSessionLocal) {
+    std::string file = Callinfo("3", 36);
+    Put("CALLINFO.BBS", file.replace(file.find("COM1"), 4, "COM0"));
+    Read("CALLINFO.BBS", ReadCallinfoBbs);
+    EXPECT_EQ(session.callerBaud, "LOCAL");
+    EXPECT_EQ(session.localMode, 1);
+    EXPECT_EQ(session.comPort, 0);
+}
+
+// ---- DORINFOx.DEF -----------------------------------------------------------------------
+
+TEST_F(DropFiles, DorinfoNodeComesFromTheFileName) {
+    struct Case {
+        std::string path;
+        int node;
+    };
+    std::filesystem::create_directories("node2");
+    for (const Case& c : {Case{"DORINFO1.DEF", 1}, Case{"dorinfo3.def", 3}, Case{"DORINFO.DEF", 1},
+                          Case{"node2/DORINFO.DEF", 1}, Case{"node2/DORINFO9.DEF", 9}}) {
+        session = DoorSession{};
+        Put(c.path, Fixture("DORINFO1.DEF"));
+        Read(c.path, ReadDorinfoDef);
+        EXPECT_EQ(session.nodeNumber, c.node) << c.path;
+    }
+}
+
+TEST_F(DropFiles, DorinfoComZeroIsTheSysopAtTheConsoleAndTwelveLinesStayTwelve) {
+    Put("DORINFO1.DEF", CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED", "SYSOP",
+                              "Here", "0", "255", "90"}));
+    Read("DORINFO1.DEF", ReadDorinfoDef);
+    EXPECT_EQ(session.localMode, 1);
+    EXPECT_EQ(session.comPort, 0);
+    EXPECT_EQ(session.userIsSysop, 1);
+    EXPECT_EQ(session.callerBaud, "LOCAL");
+    EXPECT_EQ(session.portSpeed, "LOCAL");
+    EXPECT_EQ(session.colorGraphics, 0);
+    session.minutesLeft = -5;
+    WriteDorinfoDef();
+    EXPECT_EQ(Get("DORINFO1.DEF"), CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED",
+                                         "SYSOP", "Here", "0", " 255", "-5"}));
+}
+
+// ---- SFDOORS.DAT and TRIBBS.SYS ---------------------------------------------------------
+
+TEST_F(DropFiles, SfdoorsLocalSpeedAndLogonSeconds) {
+    std::vector<std::string> lines = Lines(Fixture("SFDOORS.DAT"));
+    lines[4] = "0";
+    lines[14] = std::to_string(9 * 3600 + 5 * 60 + 59);
+    lines.pop_back();  // 32 lines: the optional last one is missing
+    std::string file;
+    for (const std::string& line : lines) file += line + "\n";
+    Put("SFDOORS.DAT", file);
+    Read("SFDOORS.DAT", ReadSfdoorsDat);
+    EXPECT_EQ(session.callerBaud, "LOCAL");
+    EXPECT_EQ(session.logonTime, "9:5");
+    session.minutesLeft = session.minutesAllowed;
+    WriteSfdoorsDat();
+    std::vector<std::string> written = Lines(Get("SFDOORS.DAT"));
+    EXPECT_EQ(written, lines);
+}
+
+TEST_F(DropFiles, TribbsOfNineteenLinesAndLocalSpeeds) {
+    std::vector<std::string> lines = Lines(Fixture("TRIBBS.SYS"));
+    lines[12] = "0";
+    lines[13] = "0";
+    std::string file;
+    for (const std::string& line : lines) file += "  " + line + "  \r\n";
+    Put("tribbs.sys", file + "a line the door does not read\r\n");
+    Read("tribbs.sys", ReadTribbsSys);
+    EXPECT_EQ(session.callerBaud, "LOCAL");
+    EXPECT_EQ(session.portSpeed, "LOCAL");
+    EXPECT_EQ(session.userName, "SAM SYSOP");
+    session.minutesLeft = session.minutesAllowed;
+    WriteTribbsSys();
+    EXPECT_EQ(Lines(Get("tribbs.sys")), lines);
+}
+
+// ---- GTUSER.BBS -------------------------------------------------------------------------
+
+TEST_F(DropFiles, GtuserReadsItsOneLine) {
+    Put("GTUSER.BBS", Fixture("GTUSER.BBS"));
+    Read("GTUSER.BBS", ReadGtuserBbs);
+    EXPECT_EQ(session.dropFileKind, 9);
+    EXPECT_EQ(session.securityLevel, 52);
+    EXPECT_EQ(session.userName, "JOHN  ") << "a last name of ; is a blank";
+    EXPECT_EQ(session.userIsSysop, 1);
+    EXPECT_EQ(session.portSpeed, "38400");
+    EXPECT_EQ(session.callerBaud, "9600");
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.lastCallDate, "01/01/95");
+    EXPECT_EQ(session.logonTime, "11:30");
+    EXPECT_EQ(session.minutesAllowed, 60 - 30) << "the smaller limit less the time since logon";
+    EXPECT_EQ(session.localDisplay, -1);
+}
+
+TEST_F(DropFiles, GtuserSecurityFromTheFirstCharacter) {
+    struct Case {
+        char code;
+        int security;
+    };
+    for (const Case& c : {Case{'0', 62}, Case{'9', 53}, Case{'A', 52}, Case{'Z', 27}, Case{'a', 26},
+                          Case{'z', 1}, Case{'#', 63}}) {
+        session = DoorSession{};
+        Put("GTUSER.BBS", std::string(1, c.code) + " ANN LEE X LOCAL TTY 01/01/95 60 60 11:59\n");
+        Read("GTUSER.BBS", ReadGtuserBbs);
+        EXPECT_EQ(session.securityLevel, c.security) << c.code;
+        EXPECT_EQ(session.userName, "ANN LEE");
+        EXPECT_EQ(session.callerBaud, "LOCAL");
+        EXPECT_EQ(session.localMode, 1);
+        EXPECT_EQ(session.colorGraphics, 0);
+    }
+}
+
+TEST_F(DropFiles, GtuserLogonBeforeMidnightAndShortLines) {
+    harness.platform.SetStart(LocalTime{1995, 1, 16, 0, 10, 0});
+    Put("GTUSER.BBS", "A ANN LEE X 2400 ANSI 01/01/95 90 60 23:50\n");
+    Read("GTUSER.BBS", ReadGtuserBbs);
+    EXPECT_EQ(session.minutesAllowed, 60 - 20);
+
+    Put("GTUSER.BBS", "A ANN LEE X 2400 ANSI 01/01/95 90\n");
+    RunTimeError error = ErrorOf([&] { Read("GTUSER.BBS", ReadGtuserBbs); });
+    EXPECT_EQ(error.number, errors::kInputPastEnd);
+    EXPECT_EQ(error.line, 45);
+}
+
+// ---- PCBOARD.SYS, the PCBoard user file and USERS.SYS -----------------------------------
+
+// Binary files compared byte for byte, reported by the first offset where they differ.
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return testing::AssertionFailure()
+           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at "
+           << at << " (record " << at / 400 + 1 << " offset " << at % 400 << ")";
+}
+
+// Bytes the door never writes, different in every record, so that a stray write shows.
+std::string Pattern(size_t length, int seed) {
+    std::string bytes(length, '\0');
+    for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + seed * 31) % 256);
+    return bytes;
+}
+
+void PutField(std::string& record, size_t offset, const std::string& text) {
+    record.replace(offset, text.size(), text);
+}
+
+void PutWord(std::string& record, size_t offset, int value) {
+    record[offset] = static_cast<char>(value & 0xFF);
+    record[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+std::string Padded(const std::string& text, size_t length, char pad = ' ') {
+    return text + std::string(length - text.size(), pad);
+}
+
+std::string PcboardSys() {
+    std::string r = Pattern(128, 1);
+    PutField(r, 0, "-1 0-1 0 -1Y");  // display, printer, page bell, alarm, exit, MNP, graphics
+    PutField(r, 13, "3840014400");
+    PutWord(r, 23, 7);
+    PutField(r, 25, Padded("JANE", 15));
+    PutField(r, 40, Padded("SECRET", 12));
+    PutWord(r, 52, 690);
+    PutWord(r, 54, 15);
+    PutField(r, 56, "11:30");
+    PutWord(r, 63, 500);
+    PutField(r, 65, "2");
+    PutField(r, 80, "AB  ");
+    PutField(r, 84, Padded("JANE Q CALLER", 25));
+    PutWord(r, 109, 60);
+    r[111] = 3;
+    r[125] = '2';
+    return r;
+}
+
+constexpr int kCallerRecord = 7;
+constexpr int kUserRecords = 8;
+
+std::string PcbUser() {
+    std::string r = Pattern(400, 2);
+    PutField(r, 25, Padded("Springfield", 24));
+    PutField(r, 61, Padded("217-555-0199", 13));
+    PutField(r, 74, Padded("217-555-0101", 13));
+    PutField(r, 87, "950131");
+    PutField(r, 98, "NZ");  // expert mode, protocol
+    PutField(r, 101, "950115");
+    r[107] = 110;
+    PutWord(r, 108, 47);
+    r[110] = 24;
+    PutWord(r, 111, 12);
+    PutWord(r, 113, 34);
+    PutField(r, 123, Padded("Likes cards", 30));
+    PutWord(r, 183, 99);
+    PutField(r, 185, "951231");
+    return r;
+}
+
+// The user file with the caller's record among others; record n of it replaced when given.
+std::string PcbUsers(const std::string& caller = PcbUser()) {
+    std::string file;
+    for (int n = 1; n <= kUserRecords; ++n)
+        file += n == kCallerRecord ? caller : Pattern(400, 10 + n);
+    return file;
+}
+
+std::string PcboardDat(int lines) {
+    std::string text;
+    for (int n = 1; n <= lines; ++n)
+        text += (n == 29   ? "PCBUSERS"
+                 : n == 30 ? "CALLER.LOG"
+                           : "line " + std::to_string(n)) +
+                "\r\n";
+    return text;
+}
+
+std::string UsersSys(int version) {
+    std::string r = Pattern(version >= 1500 ? 285 : 258, 3);
+    PutWord(r, 0, version);
+    PutField(r, 40, Padded("JANE Q CALLER", 26, '\0'));
+    PutField(r, 66, Padded("Springfield", 25, '\0'));
+    PutField(r, 91, Padded("SECRET", 13, '\0'));
+    PutField(r, 104, Padded("217-555-0199", 14));
+    PutField(r, 118, Padded("217-555-0101", 14));
+    r[140] = 1;
+    r[141] = 'Z';
+    PutWord(r, 145, 110);
+    PutWord(r, 147, 47);
+    r[149] = 24;
+    PutWord(r, 150, 12);
+    PutWord(r, 152, 34);
+    PutField(r, 158, Padded("Likes cards", 31, '\0'));
+    PutWord(r, 220, 99);
+    if (version >= 1500) PutField(r, 258, "Y" + Padded("Janie", 26, '\0'));
+    return r;
+}
+
+const std::string kUsersSysTail = "records that follow the caller's";
+
+class PcboardFiles : public DropFiles {
+  protected:
+    void PutPcboardFiles() {
+        Put("PCBOARD.SYS", PcboardSys());
+        Put("PCBOARD.DAT", PcboardDat(119));
+        Put("PCBUSERS", PcbUsers());
+    }
+};
+
+TEST_F(PcboardFiles, PcboardSysReadsTheCallerAndWritesBothRecordsBack) {
+    PutPcboardFiles();
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    EXPECT_EQ(session.dropFileKind, 1);
+    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_EQ(session.printerOn, 0);
+    EXPECT_EQ(session.pageBell, -1);
+    EXPECT_EQ(session.pcbExitFlag, "");
+    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_EQ(session.graphicsMode, "Y");
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.portSpeed, "38400");
+    EXPECT_EQ(session.callerBaud, "14400");
+    EXPECT_EQ(session.userRecord, kCallerRecord);
+    EXPECT_EQ(session.userFirstName, "JANE");
+    EXPECT_EQ(session.userName, "JANE Q CALLER");
+    EXPECT_EQ(session.logonMinute, 690);
+    EXPECT_EQ(session.minutesUsed, 15);
+    EXPECT_EQ(session.pcbByteLimit, 500 * 1024);
+    EXPECT_EQ(session.minutesAllowed, 60);
+    EXPECT_EQ(session.nodeNumber, 3);
+    EXPECT_EQ(session.comPort, 2);
+    EXPECT_EQ(session.pcbUsersPath, "PCBUSERS");
+    EXPECT_EQ(session.pcbCallerLogPath, "CALLER.LOG");
+    EXPECT_EQ(session.userCity, "Springfield");
+    EXPECT_EQ(session.homePhone, "217-555-0101");
+    EXPECT_EQ(session.lastCallDate, "01-31-95");
+    EXPECT_EQ(session.expertMode, "N");
+    EXPECT_EQ(session.defaultProtocol, "Z");
+    EXPECT_EQ(session.securityLevel, 110);
+    EXPECT_EQ(session.timesOn, 47);
+    EXPECT_EQ(session.screenLength, 24);
+    EXPECT_EQ(session.totalDownloads, 34);
+    EXPECT_EQ(session.elapsedMinutes, 99);
+    EXPECT_EQ(session.expirationDate, "951231");
+
+    ChangeBySysop();
+    session.minutesUsed = 20;
+    WritePcboardSys();
+    std::string sys = PcboardSys();
+    PutField(sys, 2, "-1 0");
+    PutWord(sys, 54, 20);
+    PutWord(sys, 109, 42);
+    EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), sys));
+    std::string user = PcbUser();
+    user[107] = static_cast<char>(200);
+    EXPECT_EQ(Get("PCBUSERS"), PcbUsers(user)) << "only the caller's record changes";
+}
+
+TEST_F(PcboardFiles, PcboardSysUnchangedKeepsEveryByte) {
+    PutPcboardFiles();
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    session.minutesLeft = session.minutesAllowed;
+    WritePcboardSys();
+    EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
+    EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
+}
+
+TEST_F(PcboardFiles, PcboardSysWithoutGraphicsOnPortZero) {
+    std::string sys = PcboardSys();
+    sys[11] = ' ';
+    sys[125] = '0';
+    PutPcboardFiles();
+    Put("PCBOARD.SYS", sys);
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    EXPECT_EQ(session.graphicsMode, "N");
+    EXPECT_EQ(session.colorGraphics, 0);
+    EXPECT_EQ(session.comPort, 0);
+}
+
+TEST_F(PcboardFiles, PcboardSysWithoutConnectSpeedEndsWithoutAMessage) {
+    std::string sys = PcboardSys();
+    PutField(sys, 18, "     ");
+    PutPcboardFiles();
+    Put("PCBOARD.SYS", sys);
+    EXPECT_THROW(Read("PCBOARD.SYS", ReadPcboardSys), ProgramEnd);
+    EXPECT_FALSE(harness.HasFile("GANTRY.ERR"));
+}
+
+TEST_F(PcboardFiles, DamagedPcboardFilesAreFaultsAtReaderFifty) {
+    struct Case {
+        const char* what;
+        void (*damage)(PcboardFiles&);
+        int number;
+    };
+    const Case cases[] = {
+        {"short PCBOARD.SYS",
+         [](PcboardFiles& t) { t.Put("PCBOARD.SYS", PcboardSys().substr(0, 127)); },
+         errors::kInputPastEnd},
+        {"short PCBOARD.DAT", [](PcboardFiles& t) { t.Put("PCBOARD.DAT", PcboardDat(118)); },
+         errors::kInputPastEnd},
+        {"no PCBOARD.DAT", [](PcboardFiles&) { DeleteFile("PCBOARD.DAT"); }, errors::kFileNotFound},
+        {"no user file", [](PcboardFiles&) { DeleteFile("PCBUSERS"); }, errors::kFileNotFound},
+        {"record past the user file",
+         [](PcboardFiles& t) { t.Put("PCBUSERS", PcbUsers().substr(0, 6 * 400 + 399)); },
+         errors::kBadRecordNumber},
+    };
+    for (const Case& c : cases) {
+        session = DoorSession{};
+        PutPcboardFiles();
+        c.damage(*this);
+        RunTimeError error = ErrorOf([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
+        EXPECT_EQ(error.number, c.number) << c.what;
+        EXPECT_EQ(error.line, 50) << c.what;
+    }
+    DeleteFile("PCBUSERS");
+    ErrorOf([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
+    EXPECT_FALSE(harness.HasFile("PCBUSERS")) << "a missing user file is not created";
+}
+
+TEST_F(PcboardFiles, SecurityAboveOneByteIsAFaultBeforeAnyFileIsWritten) {
+    PutPcboardFiles();
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    session.securityLevel = 256;
+    RunTimeError error = ErrorOf(WritePcboardSys);
+    EXPECT_EQ(error.number, errors::kOverflow);
+    EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
+    EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
+}
+
+TEST_F(PcboardFiles, LowerCaseNamesAndPcbdatFromTheEnvironment) {
+    Put("pcboard.sys", PcboardSys());
+    Put("pcboard.dat", PcboardDat(119));
+    Put("PCBUSERS", PcbUsers());
+    Read("pcboard.sys", ReadPcboardSys);
+    EXPECT_EQ(session.pcbUsersPath, "PCBUSERS");
+
+    session = DoorSession{};
+    std::filesystem::create_directories("main");
+    std::filesystem::rename("pcboard.dat", "main/pcb.dat");
+    harness.platform.environment["PCBDAT"] = "main/pcb.dat";
+    Read("pcboard.sys", ReadPcboardSys);
+    EXPECT_EQ(session.userCity, "Springfield");
+}
+
+TEST_F(PcboardFiles, UsersSysVersionsChooseTheRecordLayout) {
+    for (int version : {1499, 1500}) {
+        SCOPED_TRACE(version);
+        session = DoorSession{};
+        PutPcboardFiles();
+        Put("USERS.SYS", UsersSys(version) + kUsersSysTail);
+        Read("USERS.SYS", ReadUsersSys);
+        EXPECT_EQ(session.dropFileKind, 2);
+        EXPECT_EQ(session.usersSysVersion, version);
+        EXPECT_EQ(session.callerBaud, "14400");
+        EXPECT_EQ(session.userName, "JANE Q CALLER");
+        EXPECT_EQ(session.userCity, "Springfield");
+        EXPECT_EQ(session.userPassword, "SECRET");
+        EXPECT_EQ(session.expertMode, "Y");
+        EXPECT_EQ(session.securityLevel, 110);
+        EXPECT_EQ(session.userComment, "Likes cards");
+        EXPECT_EQ(session.lastCallDate, "01-31-95");
+        EXPECT_EQ(session.expirationDate, "951231");
+        EXPECT_EQ(session.userAlias, version >= 1500 ? "Janie" : "");
+
+        ChangeBySysop();
+        session.timeAdjust = 5;
+        session.userAlias = "Jay";
+        WriteUsersSys();
+        std::string users = UsersSys(version);
+        users[39] = 1;
+        PutField(users, 134, "12:00 ");
+        PutWord(users, 145, 200);
+        PutWord(users, 220, 99 + 5);
+        PutWord(users, 222, 35063);
+        if (version >= 1500) PutField(users, 259, Padded("Jay", 26));
+        EXPECT_TRUE(SameBytes(Get("USERS.SYS"), users + kUsersSysTail));
+
+        std::string user = PcbUser();
+        user[98] = 'Y';  // the expert mode USERS.SYS gave
+        user[107] = static_cast<char>(200);
+        EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers(user)));
+        std::string sys = PcboardSys();
+        PutField(sys, 2, "-1 0");
+        PutWord(sys, 54, 0);
+        PutWord(sys, 109, 42);
+        EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), sys));
+    }
+}
+
+TEST_F(PcboardFiles, UsersSysWithoutPcboardSysEndsWithAMessage) {
+    Put("USERS.SYS", UsersSys(1500));
+    EXPECT_THROW(Read("USERS.SYS", ReadUsersSys), ProgramEnd);
+    EXPECT_EQ(harness.platform.screen.RowText(19).substr(19, 25), "Error reading PCBOARD.SYS");
+    EXPECT_FALSE(harness.HasFile("GANTRY.ERR"));
+}
+
+TEST_F(PcboardFiles, ShortUsersSysIsAFault) {
+    PutPcboardFiles();
+    Put("USERS.SYS", UsersSys(1500).substr(0, 284));
+    RunTimeError error = ErrorOf([&] { Read("USERS.SYS", ReadUsersSys); });
+    EXPECT_EQ(error.number, errors::kInputPastEnd);
+}
+
+TEST(PcbDateNumber, DaysSince1900WithoutLeapDays) {
+    EXPECT_EQ(PcbDateNumber("951231"), 34698 + 334 + 31);
+    EXPECT_EQ(PcbDateNumber("950101"), 34698 + 0 + 1);
+    EXPECT_EQ(PcbDateNumber("000301"), 59 + 1);
+    EXPECT_EQ(PcbDateNumber("000000"), 0) << "no expiration";
+}
+
+// ---- Missing drop files -----------------------------------------------------------------
+
+TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
+    struct Case {
+        const char* name;
+        void (*reader)();
+        int number;
+    };
+    for (const Case& c :
+         {Case{"DOOR.SYS", ReadDoorSys, 30}, Case{"CALLINFO.BBS", ReadCallinfoBbs, 20},
+          Case{"DORINFO2.DEF", ReadDorinfoDef, 40}, Case{"SFDOORS.DAT", ReadSfdoorsDat, 120},
+          Case{"USERINFO.DAT", ReadUserinfoDat, 75}, Case{"GTUSER.BBS", ReadGtuserBbs, 45},
+          Case{"TRIBBS.SYS", ReadTribbsSys, 73}, Case{"PCBOARD.SYS", ReadPcboardSys, 50},
+          Case{"USERS.SYS", ReadUsersSys, 0}}) {
+        session = DoorSession{};
+        DeleteFile("GANTRY.ERR");
+        EXPECT_THROW(Read(c.name, c.reader), ProgramEnd) << c.name;
+        EXPECT_NE(Get("GANTRY.ERR").find("ERROR #  53  in Line " + std::to_string(c.number) + " "),
+                  std::string::npos)
+            << c.name << ": " << Get("GANTRY.ERR");
+        EXPECT_EQ(session.localDisplay, -1) << "the error is shown on the local screen";
+        EXPECT_FALSE(harness.HasFile(c.name)) << "nothing is created in its place";
+    }
+}
+
+}  // namespace
+}  // namespace ruf
