@@ -5,6 +5,8 @@
 
 namespace ruf {
 
-void EndSession() { DoorExit(""); }
+void EndSession() {
+    DoorExit("");
+}
 
 }  // namespace ruf
