@@ -70,7 +70,7 @@ Step AfterGame() {
     return Step::kNewGame;
 }
 
-void ResetGameState() {
+void ResetCardGame() {
     table = GameTable{};
     chosenColour = 0;
     turn = TurnFlags{};

@@ -16,9 +16,9 @@ namespace ruf {
 [[nodiscard]] Step DrawGameScreen();
 // After a scored game: the next one, or "SORRY, NO GAMES LEFT..." and the end of the session.
 [[nodiscard]] Step AfterGame();
-// Puts the card table, the hands, the turn flags and the board back to their start values
-// (the whole-session harness runs many sessions in one process). The card pick installed
-// with SetCardPick or SeedCardPick stays as it is.
-void ResetGameState();
+// Puts the card table, the hands, the turn flags and the board back to their start values;
+// ResetGameState (flow.h) calls it. The card pick installed with SetCardPick or SeedCardPick
+// stays as it is.
+void ResetCardGame();
 
 }  // namespace ruf
