@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "door/session.h"
 #include "screen/display.h"
@@ -19,14 +20,6 @@ bool IsDelimiter(char c) {
 
 int PairColour(char delimiter) {
     return kPairColours[kDelimiters.find(delimiter)];
-}
-
-void RemoveFirstTwo(std::string& text, char delimiter) {
-    for (int i = 0; i < 2; ++i) {
-        size_t at = text.find(delimiter);
-        if (at == std::string::npos) return;
-        text.erase(at, 1);
-    }
 }
 
 }  // namespace
@@ -76,11 +69,21 @@ MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bo
     std::string base = ColorSequence(fg, bg, blink);
     MarkedUpText result{base + text, text};
     if (!markup) return result;
+    if (suppressPairs) {
+        if (text.find_first_of("*%") != std::string::npos) StripMarkupCodes(result.visible, 1);
+        return result;
+    }
 
-    if (text.find_first_of("*%") != std::string::npos) StripMarkupCodes(result.visible, 1);
-    if (suppressPairs) return result;
-
+    // Where each character of the coloured text came from in the original (-1: inserted), so
+    // the visible text loses exactly the prefixes and delimiters that the scan turned into
+    // colours, and nothing else.
     std::string& coloured = result.coloured;
+    std::vector<int> origin(base.size(), -1);
+    for (size_t i = 0; i < text.size(); ++i) origin.push_back(static_cast<int>(i));
+    auto inserted = [](const std::string& sequence) {
+        return std::vector<int>(sequence.size(), -1);
+    };
+
     size_t scan = 0;
     for (;;) {
         size_t open = coloured.find_first_of(kDelimiters, scan);
@@ -106,15 +109,25 @@ MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bo
             prefix = 1;
             pairBlinks = true;
         }
-        std::string rebuilt = coloured.substr(0, open - prefix);
-        rebuilt += std::string(kEscape) + "[0m" + ColorSequence(colour, bg, pairBlinks);
-        rebuilt += coloured.substr(open + 1, close - open - 1);
-        rebuilt += std::string(kEscape) + "[0m" + base;
-        rebuilt += coloured.substr(close + 1);
+        std::string opening = std::string(kEscape) + "[0m" + ColorSequence(colour, bg, pairBlinks);
+        std::string closing = std::string(kEscape) + "[0m" + base;
+
+        std::string rebuilt = coloured.substr(0, open - prefix) + opening +
+                              coloured.substr(open + 1, close - open - 1) + closing +
+                              coloured.substr(close + 1);
+        std::vector<int> where(origin.begin(), origin.begin() + static_cast<long>(open - prefix));
+        for (int o : inserted(opening)) where.push_back(o);
+        where.insert(where.end(), origin.begin() + static_cast<long>(open + 1),
+                     origin.begin() + static_cast<long>(close));
+        for (int o : inserted(closing)) where.push_back(o);
+        where.insert(where.end(), origin.begin() + static_cast<long>(close + 1), origin.end());
         coloured = std::move(rebuilt);
-        RemoveFirstTwo(result.visible, delimiter);
+        origin = std::move(where);
         scan = open + 1;
     }
+    result.visible.clear();
+    for (int o : origin)
+        if (o >= 0) result.visible += text[static_cast<size_t>(o)];
     return result;
 }
 
