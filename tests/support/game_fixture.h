@@ -18,6 +18,9 @@ class GameFixture : public DoorFixture {
   protected:
     void SetUp() override {
         DoorFixture::SetUp();
+        // Cases of a table run one after another in one fixture.
+        platform().line.sent.clear();
+        platform().onIdle = nullptr;
         session.minutesAllowed = 999;
         UpdateTimeAccounting();
         game = GameSession{};
@@ -59,6 +62,21 @@ class GameFixture : public DoorFixture {
     }
     int16_t GiveComputer(int slot, int16_t value, int16_t colour) {
         return Give(false, slot, value, colour);
+    }
+
+    // Fills slots 1 to count with number cards from the draw pile; returns the points of
+    // slots 1 to 30.
+    int32_t FillHand(bool player, int count) {
+        int32_t points = 0;
+        int16_t n = 1;
+        for (int slot = 1; slot <= count; ++slot) {
+            while (table.cardTable[n].place != cards::kDrawPile || table.cardTable[n].value > 9)
+                ++n;
+            const Card& card = table.cardTable[n];
+            Give(player, slot, card.value, card.colour);
+            if (slot <= 30) points += card.value;
+        }
+        return points;
     }
 
     // Makes the card the top discard in that colour, which becomes the colour in force.
