@@ -50,6 +50,7 @@ void TakeDate() {
 
 void ResetGameState() {
     game = GameSession{};
+    ResetCardGame();
 }
 
 void GameMain() {

@@ -1,9 +1,24 @@
 // The games of a session: NewGame and the steps that follow it, run from one loop.
 #pragma once
 
+#include "game/steps.h"
+
 namespace ruf {
 
 // Plays games from NewGame until the session ends; never returns.
 [[noreturn]] void PlayGames();
+// Runs one step and returns the next; kEndSession and the end of play do not return.
+[[nodiscard]] Step RunStep(Step step);
+// Clears the flags, builds and deals the cards and draws the board.
+[[nodiscard]] Step NewGame();
+// The board, the hand, the draw pile and then the first discard turned (a new game) or the
+// top discard shown again (a full redraw).
+[[nodiscard]] Step DrawGameScreen();
+// After a scored game: the next one, or "SORRY, NO GAMES LEFT..." and the end of the session.
+[[nodiscard]] Step AfterGame();
+// Puts the card table, the hands, the turn flags and the board back to their start values;
+// ResetGameState (flow.h) calls it. The card pick installed with SetCardPick or SeedCardPick
+// stays as it is.
+void ResetCardGame();
 
 }  // namespace ruf

@@ -1,0 +1,204 @@
+#include "game/board.h"
+
+#include "game/deck.h"
+#include "game/game_session.h"
+#include "game/play.h"
+#include "game/text.h"
+#include "game/turn_flags.h"
+#include "screen/boxit.h"
+#include "screen/display.h"
+
+namespace ruf {
+
+BoardState board;
+
+namespace {
+
+constexpr char kWildWord[] = "{W{~I~^L^`D`";
+constexpr int kDiscardFaceRow = 17;
+constexpr int kDiscardFaceCol = 72;
+
+void SetFace(const std::string& line1, const std::string& line2, const std::string& line3) {
+    board.faceLines = {line1, line2, line3};
+}
+
+void PrintLine(int line, int colour, bool markup) {
+    PrintAt(std::string_view(board.faceLines[static_cast<size_t>(line)]),
+            {.fg = colour,
+             .bg = 0,
+             .row = board.faceRows[static_cast<size_t>(line)],
+             .col = board.faceCol,
+             .markup = markup});
+}
+
+void ShowSidePanel() {
+    ShowText("Games Left", 2, 2, 64);
+    ShowText(game.gamesLeftText, 14, 2, 75);
+    ShowText("Your Points", 2, 3, 64);
+    ShowText(game.pointsText, 14, 4, 67);
+    ShowText("Computer's", 2, 5, 64);
+    ShowText(" Cards", 2, 6, 64);
+    ShowText(board.computerCountText, 14, 6, 75);
+    ShowText("Pla<{Y{> Card", 2, 7, 64, false, false, true);
+    ShowText("<{={>Draw Card", 2, 8, 64, false, false, true);
+    ShowText("<{*{>Hotkey ", 2, 9, 64, false, false, true);
+    ShowHotkeyState();
+    ShowText("<{${>Top Scores", 2, 10, 64, false, false, true);
+    ShowText("<{?{>Instructions", 2, 11, 64, false, false, true);
+    ShowText("<{!{>Screen Redraw", 2, 12, 64, false, false, true);
+    ShowText("<{+{>Quit to BBS", 2, 13, 64, false, false, true);
+}
+
+}  // namespace
+
+SlotPlace PlaceOfSlot(int slot) {
+    const int line = (slot - 1) / 10;  // 0, 1, 2
+    const int left = 3 + 6 * ((slot - 1) % 10);
+    const int top = 2 + 6 * line;
+    return {top, left, top + 5, left + 2, top + 1, left + 1};
+}
+
+std::string KeyOfSlot(int slot) {
+    if (slot >= 1 && slot <= 9) return std::string(1, static_cast<char>('0' + slot));
+    if (slot == 10) return "0";
+    if (slot >= 11 && slot <= 30) return std::string(1, static_cast<char>(slot + 54));
+    return "";
+}
+
+int SlotOfKey(const std::string& key) {
+    if (key.size() != 1) return 0;
+    const char c = key[0];
+    if (c >= '1' && c <= '9') return c - '0';
+    if (c == '0') return 10;
+    if (c >= 'A' && c <= 'T') return c - 54;
+    if (c >= 'a' && c <= 't') return c - 'a' + 'A' - 54;
+    return 0;
+}
+
+void DrawBoard() {
+    ClearScreen(0);
+    DrawBox(1, 1, 22, 80, 2, 15, 0, 0, 0, ' ', -1, "RUF v1.0", 1, 7);
+    DrawBox(16, 64, 20, 69, 1, 2, 0, 15, 0, 176, -1, "", 0, 0);
+    ShowText("Draw", 15, 21, 65);
+    DrawBox(16, 71, 20, 76, 1, 2, 0, 0, 0, ' ', -1, "", 0, 0);
+    ShowText("Discard", 15, 21, 71);
+    ShowSidePanel();
+}
+
+Step ShowHand() {
+    const bool all = board.redrawAll;
+    const int from = all ? 1 : board.showFrom;
+    const int to = all ? kShownSlots : board.showTo;
+    board.redrawAll = false;
+    for (int slot = from; slot <= to; ++slot) {
+        const HandSlot& held = table.playerHand[slot];
+        if (all && held.card == 0) continue;
+        if (Step next = DrawHandSlot(slot, held.value, held.colour); next != Step::kContinue) {
+            return next;
+        }
+    }
+    return Step::kContinue;
+}
+
+Step DrawHandSlot(int slot, int16_t value, int16_t colour) {
+    if (slot < 1 || slot > kShownSlots) return Step::kContinue;  // no place on the screen
+    const SlotPlace place = PlaceOfSlot(slot);
+    DrawSlotBox(place.boxTop, place.boxLeft, place.boxTop + 4, place.boxLeft + 5);
+    ShowText(KeyOfSlot(slot), 15, place.keyRow, place.keyCol);
+    table.topColour = colour;
+    board.faceRows = {place.faceRow, place.faceRow + 1, place.faceRow + 2};
+    board.faceCol = place.faceCol;
+    // An empty slot shows its box and key only: a face would show a card that is not there.
+    if (colour == cards::kEmpty) return Step::kContinue;
+    return DrawCardFace(value);
+}
+
+Step DrawCardFace(int16_t value) {
+    board.faceMarkup = false;
+    switch (value) {
+        case cards::kDrawTwo:
+            SetFace("DRAW", " D", "TWO");
+            break;
+        case cards::kReverse:
+            SetFace("BACK", " R", "BACK");
+            break;
+        case cards::kSkip:
+            SetFace("SKIP", " S", "SKIP");
+            break;
+        case cards::kWild:
+        case cards::kWildDrawFour: {
+            const bool four = value == cards::kWildDrawFour;
+            if (board.wildColourShown) {
+                SetFace(four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD");
+                table.topColour = chosenColour;
+            } else {
+                SetFace(four ? "DRAW" : "WILD", kWildWord, four ? "FOUR" : "WILD");
+                board.faceMarkup = true;
+            }
+            break;
+        }
+        default: {
+            const std::string digit = std::to_string(value);
+            SetFace(digit, " " + digit, "  " + digit);
+        }
+    }
+    return PrintCardLines();
+}
+
+Step PrintCardLines() {
+    PrintLine(0, board.faceLineColour1, false);
+    PrintLine(1, table.topColour, board.faceMarkup);
+    PrintLine(2, board.faceLineColour3, false);
+    board.faceMarkup = false;
+    board.wildColourShown = false;
+    if (!turn.actionPending) return Step::kContinue;
+    turn.actionPending = false;
+    if (Step next = ApplyPlayerAction(); next != Step::kContinue) return next;
+    return Step::kCommandLoop;
+}
+
+void DrawSlotBox(int top, int left, int bottom, int right) {
+    DrawBox(static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+            static_cast<int16_t>(right), 1, 1, 0, 0, 0, ' ', -1, "", 0, 0);
+}
+
+void ShowHotkeyState() {
+    ShowText(game.hotkeyMode != 0 ? "On " : "Off", 2, 9, 74);
+}
+
+void EraseHandSlot(int slot) {
+    const SlotPlace place = PlaceOfSlot(slot);
+    for (int row = place.boxTop; row < place.boxTop + 6; ++row) {
+        ShowText(std::string(6, ' '), 0, row, place.boxLeft);
+    }
+}
+
+void EraseDiscardFace() {
+    for (int row = kDiscardFaceRow; row < kDiscardFaceRow + 3; ++row) {
+        ShowText(std::string(4, ' '), 0, row, kDiscardFaceCol);
+    }
+}
+
+void SetDiscardPlace() {
+    board.faceRows = {kDiscardFaceRow, kDiscardFaceRow + 1, kDiscardFaceRow + 2};
+    board.faceCol = kDiscardFaceCol;
+}
+
+Step ShowDiscardPile() {
+    table.topCard = table.discardPile[table.discardCount];
+    SetDiscardPlace();
+    const Card& top = table.cardTable[table.topCard];
+    if (top.value == cards::kWild || top.value == cards::kWildDrawFour) {
+        const bool four = top.value == cards::kWildDrawFour;
+        SetFace(four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD");
+        table.topColour = chosenColour;
+    } else {
+        table.topColour = top.colour;
+        if (Step next = DrawCardFace(top.value); next != Step::kContinue) return next;
+    }
+    if (Step next = PrintCardLines(); next != Step::kContinue) return next;
+    CheckDrawPile();
+    return Step::kCommandLoop;
+}
+
+}  // namespace ruf

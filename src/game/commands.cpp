@@ -1,0 +1,71 @@
+#include "game/commands.h"
+
+#include "door/input.h"
+#include "door/session.h"
+#include "game/bltsubs.h"
+#include "game/board.h"
+#include "game/game_loop.h"
+#include "game/game_session.h"
+#include "game/play.h"
+#include "game/prompts.h"
+#include "game/scoring.h"
+#include "game/text.h"
+#include "game/turn_flags.h"
+#include "platform/files.h"
+#include "screen/display.h"
+
+namespace ruf {
+
+namespace {
+
+[[nodiscard]] Step FullRedraw() {
+    board.redrawAll = true;
+    return DrawGameScreen();
+}
+
+}  // namespace
+
+Step CommandLoop() {
+    if (Step next = ComputerWinCheck(); next != Step::kContinue) return next;
+    board.minutesText = NumberText(session.minutesLeft) + " ";
+    FlushInput(0);
+    if (game.computerStarts == 1) {
+        game.computerStarts = 0;
+        return Step::kComputerTurn;
+    }
+    ShowText("Mins. Left:", 2, 21, 3);
+    ShowText(board.minutesText, 14, 21, 14);
+    if (Step next = CallerWinCheck(); next != Step::kContinue) return next;
+    ShowText("Enter Command ", 2, 21, 20);
+    const std::string command = ReadOneKey();
+    ShowText(" ", 0, 21, 34);
+    if (session.minutesLeft < 5) {
+        PrintAt(std::string_view("Less than 5 minutes left, (Q)uit soon to save your score."),
+                {.fg = 14, .bg = 0, .blink = true, .row = 22, .col = 20, .centre = true});
+    }
+
+    if (command == "=") {
+        turn.voluntaryDraw = true;
+        const Step next = PlayerDraws();
+        return next == Step::kContinue ? Step::kCommandLoop : next;
+    }
+    if (command == "!") return FullRedraw();
+    if (command == "*") game.hotkeyMode = game.hotkeyMode == 0 ? 1 : 0;
+    ShowHotkeyState();
+    if (command == "?") {
+        ShowInstructions();
+        return FullRedraw();
+    }
+    if (command == "Y") return SelectCard();
+    if (command == "+") {
+        if (game.gameUncounted) --game.gamesLeft;
+        return Step::kEndSession;
+    }
+    if (command == "$") {
+        ShowTopScores();
+        return FullRedraw();
+    }
+    return Step::kCommandLoop;
+}
+
+}  // namespace ruf

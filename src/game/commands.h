@@ -1,0 +1,10 @@
+// The caller's command prompt: one pass of the loop from the win checks to the dispatch.
+#pragma once
+
+#include "game/steps.h"
+
+namespace ruf {
+
+[[nodiscard]] Step CommandLoop();
+
+}  // namespace ruf

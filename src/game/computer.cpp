@@ -1,0 +1,193 @@
+#include "game/computer.h"
+
+#include "game/board.h"
+#include "game/deck.h"
+#include "game/game_session.h"
+#include "game/play.h"
+#include "game/prompts.h"
+#include "game/scoring.h"
+#include "game/text.h"
+#include "game/turn_flags.h"
+#include "screen/display.h"
+
+namespace ruf {
+
+namespace {
+
+bool IsRealColour(int16_t colour) {
+    return colour == cards::kBlue || colour == cards::kGreen || colour == cards::kRed ||
+           colour == cards::kYellow;
+}
+
+ColourCounts CountColours() {
+    ColourCounts counts;
+    for (int slot = 1; slot <= kShownSlots; ++slot) {
+        switch (table.computerHand[slot].colour) {
+            case cards::kBlue:
+                ++counts.blue;
+                break;
+            case cards::kGreen:
+                ++counts.green;
+                break;
+            case cards::kRed:
+                ++counts.red;
+                break;
+            case cards::kYellow:
+                ++counts.yellow;
+                break;
+            default:
+                break;
+        }
+    }
+    return counts;
+}
+
+// The caller draws the computer's penalty; each card is checked against the over-30 rule.
+[[nodiscard]] Step CallerTakesPenalty(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (Step next = PlayerDraws(); next != Step::kContinue) return next;
+    }
+    return Step::kContinue;
+}
+
+}  // namespace
+
+Step ComputerTurn() {
+    turn.voluntaryDraw = false;
+    if (Step next = CallerWinCheck(); next != Step::kContinue) return next;
+    HoldMessage("Computer's Turn..", 14, 1);
+    return Step::kComputerScan;
+}
+
+Step ComputerScan() {
+    if (Step next = ComputerWinCheck(); next != Step::kContinue) return next;
+    if (const int slot = ComputerChoice(); slot != 0) {
+        const int16_t value = table.computerHand[slot].value;
+        if (value == cards::kWild || value == cards::kWildDrawFour) PickColour();
+        return ComputerPlays(slot);
+    }
+    if (turn.computerHasDrawn) {
+        HoldMessage("Computer Passes..", 14, 1);
+        turn.computerHasDrawn = false;
+        return Step::kCommandLoop;
+    }
+    if (Step next = ComputerDraws(); next != Step::kContinue) return next;
+    return Step::kComputerScan;
+}
+
+int ComputerChoice() {
+    const int16_t topValue = table.cardTable[table.discardPile[table.discardCount]].value;
+    for (int slot = 1; slot <= kShownSlots; ++slot) {
+        const HandSlot& held = table.computerHand[slot];
+        if (held.colour == cards::kEmpty) continue;
+        const int16_t value = held.value;
+        const bool sameAction =
+            (value == cards::kDrawTwo || value == cards::kSkip || value == cards::kReverse) &&
+            value == topValue;
+        if (sameAction || held.colour == table.playColour) return slot;
+        if (value == cards::kWildDrawFour && ComputerMayPlayWildFour()) return slot;
+        if (value == topValue && topValue != cards::kWild && topValue != cards::kWildDrawFour) {
+            return slot;
+        }
+        if (value == cards::kWild) return slot;
+    }
+    return 0;
+}
+
+bool ComputerMayPlayWildFour() {
+    for (int slot = 1; slot <= kShownSlots; ++slot) {
+        const int16_t colour = table.computerHand[slot].colour;
+        if (IsRealColour(colour) && colour == table.playColour) return false;
+    }
+    return true;
+}
+
+int16_t ColourByChain(const ColourCounts& c, int16_t start) {
+    int16_t colour = start;
+    if (c.green > 0) colour = cards::kGreen;
+    if (c.red > 0) colour = cards::kRed;
+    if (c.yellow > 0) colour = cards::kYellow;
+    if (c.blue > 0) colour = cards::kBlue;
+    if (c.green > 0 && c.green > c.blue) colour = cards::kGreen;
+    if (c.red > 0 && c.red > c.green) colour = cards::kRed;
+    if (c.yellow > 0 && c.yellow > c.red) colour = cards::kYellow;
+    if (c.blue > c.yellow) colour = cards::kBlue;
+    return colour;
+}
+
+void PickColour() {
+    int16_t colour = ColourByChain(CountColours(), chosenColour);
+    // Holding no coloured card before any colour was ever chosen: name a real colour, so that
+    // coloured cards can follow. The colour in force stays when there is one.
+    if (!IsRealColour(colour))
+        colour = IsRealColour(table.playColour) ? table.playColour : cards::kBlue;
+    chosenColour = colour;
+}
+
+Step ComputerPicksOpeningColour() {
+    PickColour();
+    HoldMessage("Computer Picks Color..", 14, 1);
+    ShowText("WILD", chosenColour, 18, 72);
+    table.playColour = table.cardTable[table.topCard].colour = chosenColour;
+    game.computerStarts = 0;
+    return Step::kComputerTurn;
+}
+
+Step ComputerPlays(int slot) {
+    HandSlot& held = table.computerHand[slot];
+    const int16_t card = held.card;
+    const int16_t value = held.value;
+    table.discardPile[++table.discardCount] = card;
+    table.topCard = card;
+    table.cardTable[card].place = cards::kDiscard;
+    table.playColour = held.colour;
+    table.cardTable[card].colour = table.topColour = table.playColour;
+
+    EraseDiscardFace();
+    --table.computerCardCount;
+    ShowComputerCount();
+    SetDiscardPlace();
+    if (Step next = DrawCardFace(value); next != Step::kContinue) return next;
+    if (value == cards::kWild || value == cards::kWildDrawFour) {
+        const bool four = value == cards::kWildDrawFour;
+        board.faceLines = {four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD"};
+        table.topColour = table.playColour = table.cardTable[card].colour = chosenColour;
+        if (Step next = PrintCardLines(); next != Step::kContinue) return next;
+    }
+    CheckDrawPile();
+    held = HandSlot{};
+
+    int penalty = 0;
+    if (value == cards::kDrawTwo) penalty = 2;
+    if (value == cards::kWildDrawFour) penalty = 4;
+    if (value == cards::kDrawTwo || value == cards::kReverse || value == cards::kSkip ||
+        value == cards::kWildDrawFour) {
+        if (Step next = CallerTakesPenalty(penalty); next != Step::kContinue) return next;
+        turn.computerHasDrawn = false;
+        WaitSeconds(1);
+        return Step::kComputerScan;
+    }
+    ClearMessageLine();
+    turn.computerHasDrawn = false;
+    return Step::kCommandLoop;
+}
+
+Step ComputerDraws() {
+    if (!turn.penaltyDraw) {
+        ShowText("Computer Draws.. ", 14, 21, 20);
+        if (Step next = CheckCardLimit(); next != Step::kContinue) return next;
+        game.pauseSeconds = 1;
+        PauseSeconds();
+        ClearMessageLine();
+    }
+    turn.computerHasDrawn = true;
+    const int16_t card = PickDrawPileCard();
+    table.cardTable[card].place = cards::kComputer;
+    PlaceInHand(table.computerHand, table.computerCardCount, card);
+    CheckDrawPile();
+    if (turn.penaltyDraw) return Step::kContinue;
+    ShowComputerCount();
+    return Step::kComputerScan;
+}
+
+}  // namespace ruf

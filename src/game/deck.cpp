@@ -1,0 +1,158 @@
+#include "game/deck.h"
+
+#include <random>
+
+#include "game/board.h"
+#include "game/game_session.h"
+#include "game/play.h"
+#include "game/text.h"
+#include "game/turn_flags.h"
+#include "platform/run_time_error.h"
+
+namespace ruf {
+
+GameTable table;
+int16_t chosenColour = 0;
+
+namespace {
+
+constexpr int kSubscriptOutOfRange = 9;
+
+constexpr std::array<int16_t, 27> kGroupValues = {0, 1, 1, 2, 2, 3,  3,  4,  4,  5,  5,  6,  6, 7,
+                                                  7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 14};
+constexpr std::array<int16_t, 4> kGroupColours = {cards::kBlue, cards::kGreen, cards::kRed,
+                                                  cards::kYellow};
+
+CardPickAttempt injectedAttempt;
+std::mt19937 generator;
+bool generatorSeeded = false;
+
+int RealAttempt() {
+    if (!generatorSeeded) {
+        generator.seed(std::random_device{}());
+        generatorSeeded = true;
+    }
+    return std::uniform_int_distribution<int>(1, kCardCount)(generator);
+}
+
+int DrawPileCount() {
+    int count = 0;
+    for (int n = 1; n <= kCardCount; ++n) count += table.cardTable[n].place == cards::kDrawPile;
+    return count;
+}
+
+// Every discard but the top one goes back to the draw pile, and wild cards lose their colour.
+void Reshuffle() {
+    ClearMessageLine();
+    ShowText("Shuffling..", 15, 21, 20);
+    PauseSeconds();
+    ClearMessageLine();
+    for (int n = 1; n <= kCardCount; ++n) {
+        Card& card = table.cardTable[n];
+        if (card.place == cards::kDiscard) card.place = cards::kDrawPile;
+        if (card.value == cards::kWild || card.value == cards::kWildDrawFour) {
+            card.colour = cards::kUncoloured;
+        }
+    }
+    table.topCard = table.discardPile[table.discardCount];
+    table.cardTable[table.topCard].place = cards::kDiscard;
+    table.cardTable[table.topCard].colour = table.playColour;
+    table.discardCount = 1;
+    table.discardPile[1] = table.topCard;
+}
+
+}  // namespace
+
+void SetCardPick(CardPickAttempt attempt) {
+    injectedAttempt = std::move(attempt);
+}
+
+void SeedCardPick(uint32_t seed) {
+    generator.seed(seed);
+    generatorSeeded = true;
+}
+
+void BuildCardTable() {
+    table.cardTable = CardTable{};
+    int number = 1;
+    for (int16_t colour : kGroupColours) {
+        for (int16_t value : kGroupValues) {
+            table.cardTable[number].colour = colour;
+            table.cardTable[number].value = value;
+            ++number;
+        }
+    }
+    for (int wild : {26, 27, 53, 54, 80, 81, 107, 108}) {
+        table.cardTable[wild].colour = cards::kUncoloured;
+    }
+}
+
+int16_t PickDrawPileCard() {
+    for (;;) {
+        const int number = injectedAttempt ? injectedAttempt() : RealAttempt();
+        if (number >= 1 && number <= kCardCount &&
+            table.cardTable[number].place == cards::kDrawPile) {
+            return static_cast<int16_t>(number);
+        }
+    }
+}
+
+void DealHands() {
+    for (int16_t place : {cards::kComputer, cards::kPlayer}) {
+        for (int dealt = 0; dealt < 7; ++dealt) table.cardTable[PickDrawPileCard()].place = place;
+    }
+    table.playerCardCount = 0;
+    table.computerCardCount = 0;
+    for (int16_t n = 1; n <= kCardCount; ++n) {
+        const Card& card = table.cardTable[n];
+        if (card.place == cards::kPlayer) {
+            table.playerHand[++table.playerCardCount] = {n, card.value, card.colour};
+        } else if (card.place == cards::kComputer) {
+            table.computerHand[++table.computerCardCount] = {n, card.value, card.colour};
+        }
+    }
+}
+
+int PlaceInHand(Hand& hand, int16_t& count, int16_t card) {
+    int slot = 1;
+    while (slot <= count && hand[slot].colour != cards::kEmpty) ++slot;
+    if (slot > kHandSlots) throw RunTimeError{kSubscriptOutOfRange, 0};
+    const Card& drawn = table.cardTable[card];
+    hand[slot] = {card, drawn.value, drawn.colour};
+    ++count;
+    return slot;
+}
+
+void CheckDrawPile() {
+    for (;;) {
+        const int count = DrawPileCount();
+        ShowText(std::to_string(count) + static_cast<char>(176), 15, 18, 66);
+        if (count != 0) return;
+        Reshuffle();
+    }
+}
+
+Step TurnFirstCard() {
+    for (;;) {
+        const int16_t card = PickDrawPileCard();
+        table.discardPile[++table.discardCount] = card;
+        table.cardTable[card].place = cards::kDiscard;
+        table.topCard = card;
+        table.topColour = table.playColour = table.cardTable[card].colour;
+        if (table.cardTable[card].value != cards::kWildDrawFour) break;
+        ShowText("DRAW 4.. PICKING AGAIN!", 11, 21, 20);
+        game.pauseSeconds = 1;
+        PauseSeconds();
+        ClearMessageLine();
+        table.cardTable[card].place = cards::kDrawPile;
+        --table.discardCount;
+    }
+    SetDiscardPlace();
+    if (Step next = DrawCardFace(table.cardTable[table.topCard].value); next != Step::kContinue) {
+        return next;
+    }
+    CheckDrawPile();
+    return OpenGame();
+}
+
+}  // namespace ruf

@@ -1,0 +1,33 @@
+// The caller's play: a card named by its slot key, the legality rules, the colour prompt,
+// the Draw command with its offer to play the drawn card, the caller's action cards and the
+// opening effect of the first discard.
+#pragma once
+
+#include <cstdint>
+
+#include "game/steps.h"
+
+namespace ruf {
+
+constexpr int16_t kAbort = -1;  // ChooseColour: the caller took the Wild back
+
+// Whether the card in the caller's slot may go on the discard pile, without any prompt or
+// change: a wild card is always playable here, a Wild Draw Four only while the hand holds no
+// card of the colour in force.
+bool IsLegalPlay(int slot);
+
+[[nodiscard]] Step SelectCard();
+[[nodiscard]] Step TryPlay(int slot);
+// 9, 10, 12, 14 or kAbort (offered only once the first discard is done and the caller did
+// not just draw).
+[[nodiscard]] int16_t ChooseColour();
+void PlaceOnDiscard(int slot);
+void RemoveFromHand(int slot);
+// One card from the draw pile; after the Draw command it offers to play the card.
+[[nodiscard]] Step PlayerDraws();
+// The placed Draw Two or Wild Draw Four hits the computer.
+[[nodiscard]] Step ApplyPlayerAction();
+[[nodiscard]] Step OpenGame();
+void ShowComputerCount();
+
+}  // namespace ruf

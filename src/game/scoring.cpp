@@ -1,0 +1,99 @@
+#include "game/scoring.h"
+
+#include <limits>
+
+#include "door/input.h"
+#include "game/board.h"
+#include "game/game_session.h"
+#include "game/prompts.h"
+#include "game/text.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+
+namespace ruf {
+
+namespace {
+
+void ChargeGame() {
+    --game.gamesLeft;
+    game.gamesLeftText = NumberText(game.gamesLeft) + " ";
+    ShowText(game.gamesLeftText, 14, 2, 75);
+    game.gameUncounted = false;
+}
+
+void AddPoints(int32_t change) {
+    const int64_t sum = static_cast<int64_t>(game.points) + change;
+    if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min()) {
+        throw RunTimeError{errors::kOverflow, 0};
+    }
+    game.points = static_cast<int32_t>(sum);
+    game.pointsText = NumberText(game.points) + " ";
+}
+
+void ShowComputerHand() {
+    ShowText("Here's what the computer had..", 14, 21, 20);
+    for (int slot = 1; slot <= kShownSlots; ++slot) {
+        const HandSlot& held = table.computerHand[slot];
+        if (held.colour == cards::kEmpty) continue;
+        // The game is over, so no action card of the caller's is pending to hand anything over.
+        static_cast<void>(DrawHandSlot(slot, held.value, held.colour));
+    }
+    PressEnter();
+    ClearMessageLine();
+}
+
+}  // namespace
+
+int32_t CardPoints(int16_t value) {
+    if (value <= 9) return value;
+    if (value <= cards::kSkip) return 20;
+    return 50;
+}
+
+int32_t HandScore(const Hand& hand) {
+    int32_t score = 0;
+    for (int slot = 1; slot <= kShownSlots; ++slot) {
+        if (hand[slot].colour != cards::kEmpty) score += CardPoints(hand[slot].value);
+    }
+    return score;
+}
+
+Step CheckCardLimit() {
+    if (table.playerCardCount > 30) {
+        HoldMessage("You have more than 30 cards.. You lose!", 12, 3);
+        table.computerCardCount = 0;
+        return ComputerWinCheck();
+    }
+    if (table.computerCardCount > 30) {
+        HoldMessage("Computer has more than 30 cards.. It loses!", 14, 3);
+        table.playerCardCount = 0;
+        return CallerWinCheck();
+    }
+    return Step::kContinue;
+}
+
+Step CallerWinCheck() {
+    if (table.playerCardCount != 0) return Step::kContinue;
+    ChargeGame();
+    const int32_t score = HandScore(table.computerHand);
+    if (UpperCase(game.settings.showComputerHand) == "Y") ShowComputerHand();
+    AddPoints(score);
+    HoldMessage("You Win" + NumberText(score) + " Points!", 15, 2);
+    game.computerStarts = 0;
+    ShowText(game.pointsText, 14, 4, 67);
+    return Step::kGameOver;
+}
+
+Step ComputerWinCheck() {
+    if (table.computerCardCount != 0) return Step::kContinue;
+    HoldMessage("Computer Wins!  ", 14, 2);
+    ChargeGame();
+    const int32_t score = HandScore(table.playerHand);
+    AddPoints(-score);
+    HoldMessage("You Lose" + NumberText(score) + " Points!", 12, 2);
+    game.computerStarts = 1;
+    ShowText(game.pointsText, 14, 4, 67);
+    return Step::kGameOver;
+}
+
+}  // namespace ruf

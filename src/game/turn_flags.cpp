@@ -1,0 +1,7 @@
+#include "game/turn_flags.h"
+
+namespace ruf {
+
+TurnFlags turn;
+
+}  // namespace ruf
