@@ -8,17 +8,17 @@
 namespace ruf {
 
 struct LineInputOptions {
-    int maxLength = 0;       // 0 or less: no limit
-    int32_t timeLimit = 0;   // seconds, 0 none; the absolute value is used
+    int maxLength = 0;      // 0 or less: no limit
+    int32_t timeLimit = 0;  // seconds, 0 none; the absolute value is used
     int echoFg = 15;
     int echoBg = 0;
-    int autoReturn = 0;      // 1 returns at the limit, 0 refuses with a bell, else no limit
-    std::string prompt;      // colour markup
+    int autoReturn = 0;  // 1 returns at the limit, 0 refuses with a bell, else no limit
+    std::string prompt;  // colour markup
     int promptFg = 11;
     int promptBg = 0;
-    int row = 0;             // 0: current row
-    int col = 0;             // 0: current column
-    int echo = 1;            // 1 shows accepted characters
+    int row = 0;   // 0: current row
+    int col = 0;   // 0: current column
+    int echo = 1;  // 1 shows accepted characters
 };
 
 // Result in session.inputText ("-1" when the time limit ran out) and session.lastKeyCode.

@@ -1,6 +1,9 @@
 #include "door/program.h"
 
+#include "door/config_file.h"
 #include "door/program_end.h"
+#include "door/serial_port.h"
+#include "door/session.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
 
@@ -18,6 +21,12 @@ int RunProgram(void (*entry)()) {
         return end.exitCode;
     }
     return 0;
+}
+
+void ResetDoorState() {
+    session = DoorSession{};
+    configFile.Close();
+    ResetCarrierEvent();
 }
 
 }  // namespace ruf

@@ -26,5 +26,6 @@ bool PortCarrierLost();
 void ArmCarrierEvent(void (*handler)());
 void DisableCarrierEvent();
 void ServeCarrierEvent();
+void ResetCarrierEvent();
 
 }  // namespace ruf

@@ -26,6 +26,7 @@ struct DoorSession {
     int16_t userRecord = 0;
     int16_t userIsSysop = 0;
     int32_t securityLevel = 0;
+    int32_t securityAtStart = 0;  // as the drop file gave it, beside the sysop's changes
     int16_t timesOn = 0;
     std::string lastCallDate;
     std::string logonTime;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace ruf {
 
 // Command line, configuration file, drop file, status line and port.
@@ -7,10 +9,12 @@ void DoorStart();
 // Asks the caller's terminal for ANSI.
 void ProbeTerminal();
 int MakeAttribute(int fg, int bg);
-// The configuration file DoorStart left open: the next comma-or-line separated field.
-// Throws "Input Past End" when the file has no more fields; in local mode without a
-// configuration file, returns fallback.
-std::string ReadConfigField();
-bool ConfigFileOpen();
+// In a local session, the configuration file named before LOCAL (if there is one) is opened
+// past the framework's lines, so the game can read its own settings from it.
+void OpenLocalConfigFile();
+// The command line as given, in upper case (the "LOCAL" test reads it whole).
+const std::string& FullCommandLine();
+// LOCAL stands on the command line as a word of its own.
+bool IsLocalCommandLine();
 
 }  // namespace ruf

@@ -1,7 +1,89 @@
 #include "game/flow.h"
 
+#include "door/config_file.h"
+#include "door/exit.h"
+#include "door/input.h"
+#include "door/session.h"
+#include "door/startup.h"
+#include "game/game_loop.h"
+#include "game/game_session.h"
+#include "game/records.h"
+#include "game/text.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "screen/display.h"
+
 namespace ruf {
 
-void GameMain() {}
+namespace {
+
+std::string NextGameField() {
+    return configFile.ReadField();
+}
+
+// The game's five settings after the reserved field; a local session without a
+// configuration file plays with the built-in values.
+void ReadGameSettings() {
+    GameSettings& settings = game.settings;
+    if (configFile.IsOpen()) {
+        settings.showHallOfFameOnTopScores = NextGameField();
+        settings.showComputerHand = NextGameField();
+        double games = LeadingNumber(NextGameField());
+        settings.gamesPerDay = (games < 1 || games > 50) ? 2 : static_cast<int16_t>(games);
+        settings.showClosingScreen = NextGameField();
+        settings.closingScreenFile = NextGameField();
+    } else {
+        settings = GameSettings{};
+        settings.closingScreenFile = "NONE";
+    }
+    game.gamesLeft = settings.gamesPerDay;
+    game.gamesLeftText = NumberText(game.gamesLeft);
+}
+
+void TakeDate() {
+    LocalTime today = System().Now();
+    game.currentMonth = today.month;
+    game.currentYear = today.year % 100;
+}
+
+}  // namespace
+
+void ResetGameState() {
+    game = GameSession{};
+}
+
+void GameMain() {
+    session.doorName = "RUF";
+    session.doorVersion = " v1.0";
+    session.bulletinBaseName = "RUF";
+    DoorStart();
+    if (IsLocalCommandLine()) OpenLocalConfigFile();
+    ProbeTerminal();
+    game.pauseSeconds = 2;
+    game.gameUncounted = true;
+    game.hotkeyMode = 1;
+    if (session.ansiDetected == -1) {
+        session.colorGraphics = -1;
+    } else {
+        PrintAt("Sorry, this game requires ANSI capability...",
+                {.fg = 14, .row = 12, .col = 25, .centre = true});
+        PauseSeconds();
+        DoorExit("Y");
+    }
+    if (configFile.IsOpen()) NextGameField();  // reserved
+    game.points = 0;
+    game.pointsText = " 0";
+    game.computerStarts = 0;
+    ShowTextFile("INTRO.RUF", 0, 1);
+    ShowText("}Running} on}:} ", 14, 18, 25, false, false, true);
+    ShowText(session.bbsName, 10, 18, 37);
+    ReadGameSettings();
+    PressEnter();
+    TakeDate();
+    PrepareHallOfFameBuffer();
+    MonthlyMaintenance();
+    FindCaller();
+    PlayGames();
+}
 
 }  // namespace ruf

@@ -5,5 +5,7 @@ namespace ruf {
 
 // The program's entry: names the game, starts the door and plays until the session ends.
 void GameMain();
+// Puts the game's module-wide records back to their start values.
+void ResetGameState();
 
 }  // namespace ruf

@@ -5,6 +5,8 @@
 
 namespace ruf {
 
-void PlayGames() { EndSession(); }
+void PlayGames() {
+    EndSession();
+}
 
 }  // namespace ruf

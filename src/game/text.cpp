@@ -16,7 +16,9 @@ void ShowText(const std::string& text, int colour, int row, int col, bool blink,
                                      .markup = markup});
 }
 
-void ClearMessageLine() { ShowText(std::string(45, ' '), 0, 21, 20); }
+void ClearMessageLine() {
+    ShowText(std::string(45, ' '), 0, 21, 20);
+}
 
 void PauseSeconds() {
     WaitSeconds(game.pauseSeconds);

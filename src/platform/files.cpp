@@ -46,7 +46,9 @@ int ErrorNumberFromErrno(int errnoValue) {
 
 namespace {
 
-[[noreturn]] void ThrowErrno() { throw RunTimeError{ErrorNumberFromErrno(errno), 0}; }
+[[noreturn]] void ThrowErrno() {
+    throw RunTimeError{ErrorNumberFromErrno(errno), 0};
+}
 
 void WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -65,13 +67,15 @@ void WriteAll(int fd, const char* data, size_t size) {
 bool FileExists(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     bool regular = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
     ::close(fd);
     return regular;
 }
 
-void DeleteFile(const std::string& path) { ::unlink(path.c_str()); }
+void DeleteFile(const std::string& path) {
+    ::unlink(path.c_str());
+}
 
 std::string ReadWholeFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -143,7 +147,7 @@ void AppendToFile(const std::string& path, const std::string& contents) {
 }
 
 int64_t FileSize(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
     return st.st_size;
 }
@@ -205,7 +209,7 @@ RecordFile::~RecordFile() {
 }
 
 int64_t RecordFile::RecordCount() const {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd_, &st) != 0) ThrowErrno();
     return st.st_size / recordLength_;
 }

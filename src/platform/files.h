@@ -38,7 +38,7 @@ std::string NumberText(int64_t value);
 // A file of fixed-length records, numbered from 1, opened for reading and writing and
 // created when missing.
 class RecordFile {
-public:
+  public:
     RecordFile(const std::string& path, int recordLength);
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
@@ -52,7 +52,7 @@ public:
     void Write(int64_t number, const std::string& bytes);
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     int recordLength_;
     int fd_ = -1;

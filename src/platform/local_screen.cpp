@@ -11,7 +11,9 @@ constexpr uint8_t kEsc = 27;
 // ANSI colour order (black, red, green, yellow, blue, magenta, cyan, white) to PC colours.
 constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+int Clamp(int value, int low, int high) {
+    return std::max(low, std::min(value, high));
+}
 
 }  // namespace
 
@@ -149,7 +151,9 @@ void LocalScreen::RunSequence(uint8_t final) {
     }
     ++count;
     if (!any && params_.empty()) count = 0;
-    auto arg = [&](int i, int fallback) { return (i < count && values[i] > 0) ? values[i] : fallback; };
+    auto arg = [&](int i, int fallback) {
+        return (i < count && values[i] > 0) ? values[i] : fallback;
+    };
 
     switch (final) {
         case 'H':
@@ -181,7 +185,8 @@ void LocalScreen::RunSequence(uint8_t final) {
             ClearViewport();
             break;
         case 'K':
-            for (int c = col_; c <= kCols; ++c) cells_[(row_ - 1) * kCols + c - 1] = Cell{' ', attr_};
+            for (int c = col_; c <= kCols; ++c)
+                cells_[(row_ - 1) * kCols + c - 1] = Cell{' ', attr_};
             break;
         case 'm':
             if (count == 0) attr_ = 0x07;

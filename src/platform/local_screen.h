@@ -10,7 +10,7 @@
 namespace ruf {
 
 class LocalScreen {
-public:
+  public:
     static constexpr int kRows = 25;
     static constexpr int kCols = 80;
 
@@ -51,7 +51,7 @@ public:
     // Counts every change, so a renderer can skip unchanged frames.
     uint64_t Generation() const { return generation_; }
 
-private:
+  private:
     void Interpret(uint8_t ch);
     void RunSequence(uint8_t final);
     void LineFeed();

@@ -10,7 +10,7 @@
 namespace ruf {
 
 class LocalTerminal {
-public:
+  public:
     // Takes the tty on fd into raw mode and the alternate screen; nullptr when fd is no tty.
     static std::unique_ptr<LocalTerminal> Open(int fd);
     virtual ~LocalTerminal() = default;  // restores the tty

@@ -13,6 +13,8 @@ Platform& System() {
     return *installed;
 }
 
-void InstallPlatform(Platform* platform) { installed = platform; }
+void InstallPlatform(Platform* platform) {
+    installed = platform;
+}
 
 }  // namespace ruf

@@ -24,7 +24,7 @@ struct LocalTime {
 // One serial line to the caller: a UART device, the connection the BBS hands over on
 // standard input and output, or a test line.
 class SerialLine {
-public:
+  public:
     virtual ~SerialLine() = default;
     // port is COMn (1-15); with fossil the BBS's connection on fd 0/1 is used instead.
     // Returns false when the device cannot be opened.
@@ -44,14 +44,14 @@ public:
 // The sysop's keyboard. A key is "" (none), one character, or character 0 followed by the
 // PC scan code of an extended key.
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     virtual std::string ReadKey() = 0;
     virtual bool KeyWaiting() = 0;
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     virtual LocalTime Now() = 0;

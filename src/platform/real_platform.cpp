@@ -5,6 +5,8 @@
 
 namespace ruf {
 
-std::unique_ptr<Platform> MakeRealPlatform(int, char**) { std::abort(); }
+std::unique_ptr<Platform> MakeRealPlatform(int, char**) {
+    std::abort();
+}
 
 }  // namespace ruf

@@ -1,10 +1,348 @@
-// Placeholder until the output module lands.
 #include "screen/display.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "door/input.h"
 #include "door/program_end.h"
+#include "door/serial_port.h"
+#include "door/session.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/run_time_error.h"
+#include "screen/markup.h"
+#include "screen/status_line.h"
 
 namespace ruf {
 
-void ReportError(int, int) { throw ProgramEnd{0}; }
+namespace {
+
+constexpr int kLastTextRow = 23;
+constexpr int kLastColumn = 80;
+
+void ApplyCaseMode(std::string& text, int caseMode) {
+    if (caseMode == 1) text = UpperCase(text);
+    if (caseMode == -1) text = LowerCase(text);
+}
+
+void WriteLocal(std::string_view bytes) {
+    LocalScreen& screen = System().Screen();
+    screen.SetCursor(session.cursorRow, session.cursorCol);
+    screen.Write(bytes);
+}
+
+void ShowFileNotFound() {
+    NewLines(1);
+    PrintAt("File not found!", {.fg = 12, .beep = true, .newline = true, .centre = true});
+    WaitSeconds(2);
+}
+
+bool IsCursorMovementScreen(const std::vector<std::string>& lines) {
+    static constexpr const char* kMoves[] = {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[S"};
+    for (const std::string& line : lines) {
+        std::string upper = UpperCase(line);
+        for (const char* move : kMoves)
+            if (upper.find(move) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool IsStopKey(uint8_t byte) {
+    char c = static_cast<char>(std::toupper(byte));
+    return c == 'Q' || c == 'X' || c == ' ';
+}
+
+}  // namespace
+
+void PrintAt(std::string& text, const PrintOptions& options) {
+    // The caller's variable keeps the converted text; converting twice changes nothing.
+    ApplyCaseMode(text, options.caseMode);
+    PrintAt(std::string_view(text), options);
+}
+
+void PrintAt(std::string_view textView, const PrintOptions& options) {
+    ServeCarrierEvent();
+    std::string text(textView);
+    ApplyCaseMode(text, options.caseMode);
+    if (options.row != 0) session.cursorRow = static_cast<int16_t>(options.row);
+    if (options.col != 0) session.cursorCol = static_cast<int16_t>(options.col);
+
+    MarkedUpText marked = ApplyMarkup(text, options.fg, options.bg, options.blink, options.markup,
+                                      session.suppressMarkup != 0);
+
+    session.cursorRow = static_cast<int16_t>(std::clamp<int>(session.cursorRow, 1, kLastTextRow));
+    session.cursorCol = static_cast<int16_t>(std::clamp<int>(session.cursorCol, 1, kLastColumn));
+    int visibleLength = static_cast<int>(marked.visible.size());
+    if (options.centre && visibleLength < 81) {
+        int pad = 80 - visibleLength;
+        session.cursorCol = static_cast<int16_t>(pad > 1 ? pad / 2 : 1);
+    }
+
+    std::string output;
+    if (session.ansiDetected == -1) {
+        output = std::string(kEscape) + "[" + std::to_string(session.cursorRow) + ";" +
+                 std::to_string(session.cursorCol) + "f";
+        output += session.colorGraphics == -1 ? marked.coloured : marked.visible;
+        output += std::string(kEscape) + "[0m";
+    } else {
+        output = marked.visible;
+    }
+
+    if (session.localDisplay == -1) WriteLocal(output);
+    if (session.localMode == 0) {
+        if (options.beep) output += '\a';
+        PortSendText(output);
+    }
+    session.cursorCol =
+        static_cast<int16_t>(std::min(session.cursorCol + visibleLength, kLastColumn));
+    if (options.newline) NewLines(1);
+    System().Screen().SetAttribute(0x0F);
+    session.suppressMarkup = 0;
+}
+
+void ClearScreen(int& background) {
+    session.cursorRow = 1;
+    session.cursorCol = 1;
+    if (background >= 8 && background <= 31) background %= 8;
+    if (background >= 32) background = 0;
+    std::string clear = ColorSequence(15, background, false) + kEscape + "[2J";
+    if (session.localMode == 0) PortSendText(session.ansiDetected == -1 ? clear : "\f");
+    if (session.localDisplay == -1) {
+        LocalScreen& screen = System().Screen();
+        screen.SetCursor(1, 1);
+        if (session.ansiDetected == -1) {
+            screen.Write(clear + kLineEnd);
+        } else {
+            screen.SetAttribute(0x07);
+            screen.ClearViewport();
+        }
+        DrawStatusLine();
+    }
+}
+
+void ClearScreen(int&& background) {
+    int normalised = background;
+    ClearScreen(normalised);
+}
+
+void NewLines(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (session.localMode == 0) PortSendText(kLineEnd);
+        if (session.localDisplay == -1) System().Screen().Write(kLineEnd);
+        if (++session.cursorRow > kLastTextRow) {
+            // The caller's screen scrolls once more unless the last key was Enter.
+            if (session.inputText != "\r" && session.localMode == 0) PortSendText(kLineEnd);
+            session.cursorRow = kLastTextRow;
+        }
+    }
+    if (count >= 1) session.cursorCol = 1;
+}
+
+void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode) {
+    std::string name = Trim(fileName);
+    if (!FileExists(name)) {
+        ShowFileNotFound();
+        return;
+    }
+    if (mode == 1) {
+        ClearScreen(0);
+    } else {
+        PrintAt("", {.row = 1, .col = 1});
+    }
+    std::vector<std::string> lines = ReadTextLines(name);
+    if (IsCursorMovementScreen(lines)) {
+        std::string joined;
+        for (const std::string& line : lines) joined += line;
+        if (session.localDisplay == -1) System().Screen().Write(joined + kLineEnd);
+        if (session.localMode == 0) PortSendText(joined + std::string(1, '\0'));
+        session.cursorRow = static_cast<int16_t>(lines.size());
+    } else {
+        int counter = 1;
+        for (const std::string& line : lines) {
+            if (mode == 2) {
+                PrintAt(line, {.row = session.cursorRow, .col = session.cursorCol});
+            } else {
+                if (session.localDisplay == -1) {
+                    System().Screen().SetAttribute(0x0F);
+                    System().Screen().Write(line + kLineEnd);
+                }
+                if (session.localMode == 0) PortSendText(line + std::string(1, '\0') + kLineEnd);
+            }
+            ++session.cursorRow;
+            session.cursorCol = 1;
+            if (++counter > 21) {
+                PressEnterOrExit();
+                if (UpperCase(session.inputText) == "E") break;
+                counter = 1;
+                ClearScreen(0);
+            }
+        }
+    }
+    if (pauseAtEnd == 1) PressEnter();
+}
+
+void SendFileBlocks(const std::string& fileName, int waitMode, int noStop) {
+    std::string name = Trim(fileName);
+    if (!FileExists(name)) {
+        ShowFileNotFound();
+        return;
+    }
+    std::string contents = ReadWholeFile(name);
+    // Everything after the DOS end-of-file mark is metadata, not screen.
+    contents = contents.substr(0, contents.find('\x1a'));
+
+    LocalScreen& screen = System().Screen();
+    screen.SetViewport(1, 25);
+    constexpr size_t kBlock = 256;
+    for (size_t position = 0; position < contents.size(); position += kBlock) {
+        if (session.localMode == 0 && noStop == 0 && IsStopKey(PortReadByte())) break;
+        if (!System().Keys().ReadKey().empty() && noStop == 0) break;
+        std::string_view block = std::string_view(contents).substr(position, kBlock);
+        if (session.localDisplay == -1) screen.Write(block);
+        if (session.localMode == 0) PortSendText(block);
+    }
+    screen.SetViewport(1, 23);
+
+    if (waitMode == 1) {
+        PressEnter();
+    } else if (waitMode == 2) {
+        for (;;) {
+            ServeCarrierEvent();
+            if (session.localMode == 0 && PortInputReady() && IsStopKey(PortReadByte())) break;
+            if (!System().Keys().ReadKey().empty()) break;
+            System().Wait(System().MonotonicMs() + 1000, true);
+        }
+    }
+}
+
+namespace {
+
+const char* ErrorText(int number) {
+    switch (number) {
+        case 1:
+            return "NEXT without FOR";
+        case 2:
+            return "Syntax Error";
+        case 3:
+            return "RETURN without GOSUB";
+        case 4:
+            return "Out of DATA";
+        case 5:
+            return "Illegal Function Call";
+        case 6:
+            return "Overflow";
+        case 7:
+            return "Out of Memory";
+        case 9:
+            return "Subscript out of range";
+        case 10:
+            return "Duplicate Definition";
+        case 11:
+            return "Division by Zero";
+        case 13:
+            return "Type Mismatch";
+        case 14:
+            return "Out of String Space";
+        case 24:
+            return "Device Timeout";
+        case 26:
+            return "FOR without NEXT";
+        case 29:
+            return "WHILE without WEND";
+        case 30:
+            return "WEND without WHILE";
+        case 50:
+            return "FIELD overflow";
+        case 52:
+            return "Bad File Number";
+        case 53:
+            return "File not found";
+        case 54:
+            return "Bad File Mode";
+        case 55:
+            return "File already OPEN";
+        case 57:
+            return "Device I/O Error";
+        case 58:
+            return "File Already Exists";
+        case 61:
+            return "Disk Full";
+        case 62:
+            return "Input Past End";
+        case 63:
+            return "Bad record number";
+        case 64:
+            return "Bad file name";
+        case 68:
+            return "Device unavailable";
+        case 70:
+            return "Permission denied";
+        case 75:
+            return "Path/File access error";
+        case 76:
+            return "Path not found";
+        default:
+            return "Undefined error";
+    }
+}
+
+// One blank or minus sign, the digits, one trailing blank.
+std::string NumberField(int value) {
+    return NumberText(value) + " ";
+}
+
+std::string TwoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value % 100);
+    return text;
+}
+
+}  // namespace
+
+void ReportError(int errorNumber, int lineNumber) {
+    if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
+        session.localMode = 1;
+        session.localDisplay = -1;
+    }
+    LocalScreen& screen = System().Screen();
+    screen.SetViewport(1, 23);
+    screen.SetAttribute(0x07);
+    screen.ClearViewport();
+    BigText("ERROR!", '#', 8, 20, 207);
+    screen.SetCursor(20, 20);
+    screen.SetAttribute(0x8C);
+    screen.Write(ErrorText(errorNumber));
+    screen.SetAttribute(0x0F);
+    screen.Write(std::string("  Aborting.......") + kLineEnd);
+    int64_t until = System().MonotonicMs() + 2000;
+    while (System().MonotonicMs() < until && !System().Keys().KeyWaiting() &&
+           !System().HangupRequested())
+        System().Wait(until, true);
+
+    LocalTime now = System().Now();
+    std::string line = "Gantry: ERROR # " + NumberField(errorNumber) + " in Line" +
+                       NumberField(lineNumber) + " ON " + TwoDigits(now.month) + "-" +
+                       TwoDigits(now.day) + "-" + std::to_string(now.year) + " AT " +
+                       TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" +
+                       TwoDigits(now.second) + kLineEnd;
+    try {
+        AppendToFile("GANTRY.ERR", line);
+    } catch (const RunTimeError&) {
+        // The log is a courtesy: a full disk must not hide the report itself.
+    }
+    throw ProgramEnd{0};
+}
+
+void WaitSeconds(int seconds) {
+    if (seconds <= 0) return;
+    // 18 ticks of the 18.2 Hz PC clock for each second.
+    int64_t until = System().MonotonicMs() + static_cast<int64_t>(seconds) * 18 * 10000 / 182;
+    while (System().MonotonicMs() < until) {
+        System().Wait(until, false);
+        ServeCarrierEvent();
+        // Nobody is left to wait for once the line or the sysop's terminal has gone.
+        if (System().HangupRequested() || (session.localMode == 0 && PortCarrierLost())) return;
+    }
+}
 
 }  // namespace ruf

@@ -37,7 +37,7 @@ void StripMarkupCodes(std::string& text, int start);
 std::string VisibleText(const std::string& text);
 
 void ClearScreen(int& background);
-void ClearScreen(int background);
+void ClearScreen(int&& background);
 void NewLines(int count);
 void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode);
 void SendFileBlocks(const std::string& fileName, int waitMode, int noStop);

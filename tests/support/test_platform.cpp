@@ -37,7 +37,9 @@ bool TestLine::HasDue() const {
     return !typed_.empty() && typed_.front().atMs <= platform_.NowMs();
 }
 
-bool TestLine::InputReady() { return open_ && !CarrierLost() && HasDue(); }
+bool TestLine::InputReady() {
+    return open_ && !CarrierLost() && HasDue();
+}
 
 uint8_t TestLine::ReadByte() {
     if (!open_ || !HasDue()) return 0;
@@ -81,7 +83,9 @@ int64_t TestKeyboard::NextEventMs() const {
     return pressed_.empty() ? kNever : pressed_.front().atMs;
 }
 
-TestPlatform::TestPlatform() { SetStart(LocalTime{1995, 1, 15, 12, 0, 0}); }
+TestPlatform::TestPlatform() {
+    SetStart(LocalTime{1995, 1, 15, 12, 0, 0});
+}
 
 void TestPlatform::SetStart(const LocalTime& start) {
     std::tm tm{};
@@ -98,7 +102,8 @@ LocalTime TestPlatform::Now() {
     std::time_t t = static_cast<std::time_t>(startEpoch_ + nowMs_ / 1000);
     std::tm tm{};
     gmtime_r(&t, &tm);
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                     tm.tm_hour,        tm.tm_min,     tm.tm_sec};
 }
 
 void TestPlatform::Wait(int64_t untilMs, bool wakeOnInput) {

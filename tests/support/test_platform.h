@@ -15,7 +15,7 @@ namespace ruf::test {
 class TestPlatform;
 
 class TestLine : public SerialLine {
-public:
+  public:
     explicit TestLine(TestPlatform& platform) : platform_(platform) {}
 
     // The caller types bytes at a moment (milliseconds on the test clock; default now).
@@ -24,9 +24,9 @@ public:
     void DropCarrierAt(int64_t atMs) { dropAtMs_ = atMs; }
     void DropCarrier() { carrier_ = false; }
 
-    std::string sent;           // everything the door sent, in order
-    bool openFails = false;     // a COM device that cannot be opened
-    bool fossilUsable = true;   // the connection handed over is usable
+    std::string sent;          // everything the door sent, in order
+    bool openFails = false;    // a COM device that cannot be opened
+    bool fossilUsable = true;  // the connection handed over is usable
     int opens = 0;
     int closes = 0;
     int lastPort = 0;
@@ -45,7 +45,7 @@ public:
     int64_t NextEventMs() const;
     int64_t DropMs() const { return carrier_ ? dropAtMs_ : -1; }
 
-private:
+  private:
     struct Typed {
         int64_t atMs;
         char byte;
@@ -58,7 +58,7 @@ private:
 };
 
 class TestKeyboard : public Keyboard {
-public:
+  public:
     explicit TestKeyboard(TestPlatform& platform) : platform_(platform) {}
     // The sysop presses a key (one character, or "\0" + scan code) at a moment.
     void Press(const std::string& key, int64_t atMs = -1);
@@ -66,7 +66,7 @@ public:
     bool KeyWaiting() override;
     int64_t NextEventMs() const;
 
-private:
+  private:
     struct Pressed {
         int64_t atMs;
         std::string key;
@@ -76,7 +76,7 @@ private:
 };
 
 class TestPlatform : public Platform {
-public:
+  public:
     TestPlatform();
 
     // The wall clock at test time 0.
@@ -110,7 +110,7 @@ public:
     void RunShell() override { ++shellRuns; }
     bool HangupRequested() override { return hangup; }
 
-private:
+  private:
     int64_t nowMs_ = 0;
     int64_t startEpoch_ = 0;
 };

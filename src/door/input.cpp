@@ -1,0 +1,350 @@
+#include "door/input.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "door/exit.h"
+#include "door/serial_port.h"
+#include "door/session.h"
+#include "door/sysop.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/run_time_error.h"
+#include "screen/clreol.h"
+#include "screen/display.h"
+#include "screen/status_line.h"
+
+namespace ruf {
+
+namespace {
+
+constexpr char kEnter = 13;
+constexpr char kBackspaceKey = 8;
+constexpr char kEscKey = 27;
+constexpr size_t kMaxWrappedLines = 20;
+// Waking twice a second sees every second of the clock, so the once-a-second checks happen
+// when they would have, while an idle door costs next to nothing.
+constexpr int64_t kTurnWaitMs = 500;
+
+// State of one LineInput call; chat nests another inside the sysop-key dispatcher.
+struct InputLine {
+    std::array<std::string, kMaxWrappedLines> wrapped{};
+    size_t wrappedCount = 0;
+    int wrappedTotal = 0;
+    int startCol = 1;
+    int32_t startTime = 0;
+    bool statusRefreshed = false;
+
+    int Length() const { return static_cast<int>(session.inputText.size()) + wrappedTotal; }
+    std::string Joined() const {
+        std::string text;
+        for (size_t i = 0; i < wrappedCount; ++i) text += wrapped[i];
+        return text + session.inputText;
+    }
+};
+
+void PrintEcho(const std::string& text, const LineInputOptions& options, bool newline) {
+    session.suppressMarkup = 1;
+    PrintAt(text, {.fg = options.echoFg,
+                   .bg = options.echoBg,
+                   .row = session.cursorRow,
+                   .col = session.cursorCol,
+                   .newline = newline});
+}
+
+void Backspace(InputLine& line) {
+    if (!session.inputText.empty()) {
+        int row = session.cursorRow;
+        int col = session.cursorCol;
+        if (session.localDisplay == -1) {
+            LocalBackspace(row, col);
+        } else if (col > 1) {
+            --col;  // the caller's cursor moves back even when the local screen is off
+        } else if (row > 1) {
+            --row;
+            col = 80;
+        }
+        session.cursorRow = static_cast<int16_t>(row);
+        session.cursorCol = static_cast<int16_t>(col);
+        if (session.localMode == 0) PortSendText("\b \b");
+        session.inputText.pop_back();
+        System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+    }
+    if (session.inputText.empty() && line.wrappedCount > 0) {
+        const std::string& last = line.wrapped[line.wrappedCount - 1];
+        session.inputText = last;
+        int length = static_cast<int>(last.size());
+        session.cursorCol =
+            static_cast<int16_t>(line.wrappedCount == 1 ? length + line.startCol : length + 1);
+        --session.cursorRow;
+        PrintAt("", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
+        --line.wrappedCount;
+        line.wrappedTotal = 0;
+        for (size_t i = 0; i < line.wrappedCount; ++i)
+            line.wrappedTotal += static_cast<int>(line.wrapped[i].size());
+    }
+}
+
+// Moves the last partial word to the next row once the line reaches the right edge.
+void WordWrap(InputLine& line, const LineInputOptions& options) {
+    if (session.cursorCol < 80 || line.wrappedCount >= kMaxWrappedLines) return;
+    size_t blank = session.inputText.rfind(' ');
+    if (blank == std::string::npos) return;
+    std::string tail = session.inputText.substr(blank + 1);
+    line.wrapped[line.wrappedCount++] = session.inputText.substr(0, blank + 1);
+    line.wrappedTotal += static_cast<int>(blank + 1);
+    session.cursorCol = static_cast<int16_t>(session.cursorCol - tail.size());
+    PrintEcho(std::string(tail.size(), ' '), options, true);
+    PrintEcho(tail, options, false);
+    session.inputText = tail;
+}
+
+void Finish(const InputLine& line) {
+    if (session.noNewlineAfterInput == 1) {
+        session.noNewlineAfterInput = 0;
+    } else {
+        NewLines(1);
+    }
+    if (line.wrappedCount > 0) session.inputText = line.Joined();
+}
+
+bool IsPrintable(const std::string& key) {
+    return key.size() == 1 && static_cast<uint8_t>(key[0]) > 31 &&
+           static_cast<uint8_t>(key[0]) < 128;
+}
+
+// Blocks until the next turn is due: a key, a hang-up, or half a second.
+void AwaitTurn() {
+    Platform& system = System();
+    system.Wait(system.MonotonicMs() + kTurnWaitMs, true);
+}
+
+void RefreshPort() {
+    DisableCarrierEvent();
+    PortClose();
+    WaitSeconds(2);
+    if (session.useFossil == 1) {
+        PortOpen(session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
+        if (session.fossilStatus != kFossilPresent) {
+            ClearScreen(0);
+            PrintAt("Fossil driver not initialized!",
+                    {.fg = 12, .blink = true, .row = 10, .newline = true, .centre = true});
+            WaitSeconds(5);
+            DoorExit("Y");
+        }
+    } else if (!PortOpen(session.comPort, session.irqNumber, 0, 0, 0, 3, 0)) {
+        throw RunTimeError{errors::kDeviceUnavailable, 0};
+    }
+    if (PortCarrierLost()) OnCarrierLost();
+    ArmCarrierEvent(&OnCarrierLost);
+    session.localMode = 0;
+}
+
+}  // namespace
+
+int32_t SecondsSinceMidnight() {
+    LocalTime now = System().Now();
+    return now.hour * 3600 + now.minute * 60 + now.second;
+}
+
+void KeyCode(const std::string& key) {
+    uint8_t low = key.size() > 0 ? static_cast<uint8_t>(key[0]) : 0;
+    uint8_t high = key.size() > 1 ? static_cast<uint8_t>(key[1]) : 0;
+    session.lastKeyCode = static_cast<int16_t>(low | (high << 8));
+}
+
+void LineInput(const LineInputOptions& options) {
+    InputLine line;
+    session.inputText.clear();
+    session.lastActivity = SecondsSinceMidnight();
+    line.startTime = session.lastActivity;
+    line.startCol = session.cursorCol;
+    PrintAt(options.prompt, {.fg = options.promptFg,
+                             .bg = options.promptBg,
+                             .row = options.row,
+                             .col = options.col,
+                             .markup = true});
+
+    for (;;) {
+        CheckIdle(session.lastActivity);
+        int32_t now = SecondsSinceMidnight();
+        if (now % 30 == 0) {
+            if (!line.statusRefreshed) DrawStatusLine();
+            line.statusRefreshed = true;
+        } else {
+            line.statusRefreshed = false;
+        }
+        if ((session.localMode == 0 && PortCarrierLost()) || System().HangupRequested())
+            OnCarrierLost();
+        ServeCarrierEvent();
+
+        std::string remote;
+        if (session.localMode == 0) {
+            uint8_t byte = PortReadByte();
+            if (byte != 0 && !(session.useFossil == 1 && byte == '*')) {
+                remote.assign(1, static_cast<char>(byte));
+                KeyCode(remote);
+            }
+        }
+        std::string local = System().Keys().ReadKey();
+
+        if (remote == kBackspace || local == kBackspace) {
+            Backspace(line);
+        } else if (remote == "\r" || local == "\r") {
+            Finish(line);
+            return;
+        } else {
+            // Bytes above 127 and control characters are dropped silently.
+            const std::string& typed = IsPrintable(local) ? local : remote;
+            if (IsPrintable(typed)) {
+                session.lastActivity = SecondsSinceMidnight();
+                bool full = options.maxLength > 0 && line.Length() == options.maxLength;
+                if (full && options.autoReturn == 0) {
+                    session.suppressMarkup = 1;
+                    PrintAt("", {.fg = 15, .beep = true});
+                } else {
+                    if (options.echo == 1) PrintEcho(typed, options, false);
+                    session.suppressMarkup = 0;
+                    session.inputText += typed;
+                    WordWrap(line, options);
+                    if (options.maxLength > 0 && line.Length() >= options.maxLength &&
+                        options.autoReturn == 1) {
+                        Finish(line);
+                        return;
+                    }
+                }
+            }
+        }
+
+        if (!local.empty()) {
+            session.lastActivity = SecondsSinceMidnight();
+            KeyCode(local);
+            SysopKey(session.lastKeyCode);
+            if (session.lastKeyCode == kEscKey && session.chatActive == 1) {
+                session.inputText = kEscape;
+                return;
+            }
+        }
+
+        if (options.timeLimit != 0 &&
+            SecondsSinceMidnight() - line.startTime > std::abs(options.timeLimit)) {
+            session.inputText = "-1";
+            return;
+        }
+        if (remote.empty() && local.empty()) AwaitTurn();
+    }
+}
+
+void PressEnter() {
+    if (session.cursorRow == 23) NewLines(1);
+    int16_t row = session.cursorRow;
+    int16_t col = session.cursorCol;
+    if (session.ansiDetected == -1) {
+        ClearToEol(23, 1, 0);
+        PrintAt(" Press (%}ENTER}) to Continue ",
+                {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
+    } else {
+        if (session.cursorRow < 23) NewLines(1);
+        PrintAt(std::string(27, ' ') + " Press (ENTER) to Continue ", {.fg = 15});
+    }
+    session.noNewlineAfterInput = 1;
+    LineInput(
+        {.maxLength = 80, .echoFg = 0, .echoBg = 0, .autoReturn = 0, .promptFg = 11, .echo = 0});
+    if (session.ansiDetected == -1) {
+        ClearToEol(23, 1, 0);
+        session.cursorRow = row;
+        session.cursorCol = col;
+    }
+}
+
+void PressEnterOrExit() {
+    if (session.cursorRow == 23) {
+        NewLines(1);
+    } else {
+        ClearToEol(23, 1, 0);
+    }
+    int16_t row = session.cursorRow;
+    int16_t col = session.cursorCol;
+    if (session.ansiDetected == -1) {
+        PrintAt(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+                {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
+    } else {
+        if (session.cursorRow < 23) NewLines(1);
+        PrintAt(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
+                {.fg = 15, .newline = true});
+    }
+    session.noNewlineAfterInput = 1;
+    LineInput(
+        {.maxLength = 1, .echoFg = 10, .echoBg = 0, .autoReturn = 1, .promptFg = 11, .echo = 0});
+    if (session.ansiDetected == -1) {
+        ClearToEol(23, 1, 0);
+        session.cursorRow = row;
+        session.cursorCol = col;
+    }
+}
+
+void FlushInput(int which) {
+    if (which != 2) PortPurgeInput();
+    if (which != 1) FlushLocalKeyboard();
+}
+
+void FlushLocalKeyboard() {
+    while (!System().Keys().ReadKey().empty()) {
+    }
+}
+
+void CheckIdle(int32_t& lastActivity) {
+    int32_t now = SecondsSinceMidnight();
+    if (lastActivity < 1) lastActivity = now;
+    int32_t idle = now - lastActivity;
+    if (session.keyboardTimeout < 60) session.keyboardTimeout = 300;
+    if (idle > session.keyboardTimeout) {
+        NewLines(2);
+        int remainder = session.keyboardTimeout % 60;
+        std::string message = "Keyboard timeout after" + NumberText(session.keyboardTimeout / 60) +
+                              "." + std::to_string(remainder * 100 / 60) + " minutes . . .";
+        PrintAt(message, {.fg = 12, .beep = true, .newline = true, .centre = true});
+        WaitSeconds(3);
+        DoorExit("Y");
+    }
+    if (session.minutesLeft < 2) {
+        NewLines(1);
+        PrintAt("Sorry, but your time has expired!",
+                {.fg = 12, .beep = true, .newline = true, .centre = true});
+        DoorExit("Y");
+    }
+    System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+    bool refreshWindow = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+    if (refreshWindow && (session.localMode == 0 || session.callerBaud != "LOCAL")) RefreshPort();
+}
+
+void OnCarrierLost() {
+    DisableCarrierEvent();
+    if (session.localDisplay == -1) {
+        ClearScreen(0);
+        LocalScreen& screen = System().Screen();
+        screen.SetCursor(10, 20);
+        screen.SetAttribute(0x0C);
+        screen.Write("Carrier lost ...");
+        screen.SetAttribute(0x0B);
+        screen.Write(" Loading " + session.bbsName + kLineEnd);
+    }
+    DoorExit("N");
+}
+
+void LocalBackspace(int& row, int& col) {
+    if (row <= 1 && col <= 1) return;
+    if (col > 1) {
+        --col;
+    } else {
+        --row;
+        col = 80;
+    }
+    LocalScreen& screen = System().Screen();
+    screen.SetCursor(row, col);
+    screen.PutChar(' ');
+    screen.SetCursor(row, col);
+}
+
+}  // namespace ruf

@@ -1,0 +1,89 @@
+#include "door/serial_port.h"
+
+#include "platform/platform.h"
+
+namespace ruf {
+
+namespace {
+
+struct CarrierEvent {
+    void (*handler)() = nullptr;
+    bool armed = false;
+    bool pending = false;
+};
+
+CarrierEvent carrierEvent;
+
+void RaiseCarrierEvent() {
+    if (carrierEvent.armed) carrierEvent.pending = true;
+}
+
+SerialLine& Line() {
+    return System().Line();
+}
+
+}  // namespace
+
+bool PortOpen(int port, int16_t& irqOrStatus, int, int, int32_t, int, int fossil) {
+    if (fossil == 1) {
+        bool usable = Line().Open(port, true);
+        irqOrStatus = usable ? kFossilPresent : 0;
+        return usable;
+    }
+    if (port == 0) return true;  // port 0 opens nothing
+    return Line().Open(port, false);
+}
+
+void PortClose() {
+    Line().Close();
+}
+
+void PortPurgeInput() {
+    if (Line().IsOpen()) Line().PurgeInput();
+}
+
+bool PortInputReady() {
+    if (!Line().IsOpen()) return false;
+    if (Line().CarrierLost()) {
+        RaiseCarrierEvent();
+        return false;
+    }
+    return Line().InputReady();
+}
+
+uint8_t PortReadByte() {
+    return Line().IsOpen() ? Line().ReadByte() : 0;
+}
+
+void PortSendText(std::string_view text) {
+    if (!Line().IsOpen()) return;
+    if (!Line().Send(text)) RaiseCarrierEvent();
+}
+
+bool PortCarrierLost() {
+    return Line().IsOpen() && Line().CarrierLost();
+}
+
+void ArmCarrierEvent(void (*handler)()) {
+    carrierEvent.handler = handler;
+    carrierEvent.armed = true;
+    carrierEvent.pending = false;
+}
+
+void DisableCarrierEvent() {
+    carrierEvent.armed = false;
+    carrierEvent.pending = false;
+}
+
+void ServeCarrierEvent() {
+    if (!carrierEvent.armed || !carrierEvent.pending || carrierEvent.handler == nullptr) return;
+    // The handler ends the call; its own output meets the dropped line too.
+    DisableCarrierEvent();
+    carrierEvent.handler();
+}
+
+void ResetCarrierEvent() {
+    carrierEvent = CarrierEvent{};
+}
+
+}  // namespace ruf

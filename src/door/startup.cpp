@@ -1,0 +1,297 @@
+#include "door/startup.h"
+
+#include <string>
+
+#include "door/config_file.h"
+#include "door/exit.h"
+#include "door/input.h"
+#include "door/program_end.h"
+#include "door/serial_port.h"
+#include "door/session.h"
+#include "dropfiles/getsys.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/run_time_error.h"
+#include "screen/display.h"
+#include "screen/status_line.h"
+
+namespace ruf {
+
+namespace {
+
+std::string fullCommandLine;
+std::string commandLineAsWritten;
+
+// A switch counts as a whole word: "/usr/local/bbs/RUF.CFG" is no local session and
+// "/bbs/fdoors/RUF.CFG" asks for no /FD.
+bool HasWord(const std::string& line, const std::string& word) {
+    size_t at = 0;
+    while ((at = line.find(word, at)) != std::string::npos) {
+        bool starts = at == 0 || line[at - 1] == ' ';
+        size_t end = at + word.size();
+        if (starts && (end == line.size() || line[end] == ' ')) return true;
+        at = end;
+    }
+    return false;
+}
+
+// Messages of the start-up failures go to the local screen only.
+void LocalLine(const std::string& text) {
+    LocalScreen& screen = System().Screen();
+    screen.SetAttribute(0x07);
+    screen.Write(text + kLineEnd);
+}
+
+void ClearLocalScreen() {
+    LocalScreen& screen = System().Screen();
+    screen.SetAttribute(0x07);
+    screen.ClearViewport();
+}
+
+std::string TwoDigits(int value) {
+    std::string text = std::to_string(value % 100);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+std::string ClockText(const LocalTime& now) {
+    return TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
+}
+
+int16_t MinuteOfDay(const std::string& hhmm) {
+    if (hhmm.size() < 2) return 0;
+    return static_cast<int16_t>(LeadingNumber(hhmm.substr(0, 2)) * 60 +
+                                LeadingNumber(hhmm.substr(hhmm.size() >= 2 ? hhmm.size() - 2 : 0)));
+}
+
+void ReplaceToken(std::string& path, const std::string& token) {
+    size_t at = UpperCase(path).find("%" + token + "%");
+    if (at == std::string::npos) return;
+    path.replace(at, token.size() + 2, System().GetEnv(token).value_or(""));
+}
+
+void SetUpLocalSession() {
+    LocalTime now = System().Now();
+    session.userName = "SysOp";
+    session.userFirstName = "SysOp";
+    session.minutesAllowed = 999;
+    session.timesOn = 1;
+    session.bbsName = "Local";
+    session.comPort = 1;
+    session.userIsSysop = 1;
+    session.localMode = 1;
+    session.nodeNumber = 1;
+    session.localDisplay = -1;
+    session.logonTime = ClockText(now);
+    session.logonMinute = MinuteOfDay(session.logonTime);
+    session.lastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
+    session.callerBaud = "LOCAL";
+    session.portSpeed = "LOCAL";
+    session.ansiDetected = -1;
+    session.colorGraphics = -1;
+}
+
+[[noreturn]] void NoConfigurationFile() {
+    ClearLocalScreen();
+    BigText("ERROR!", '#', 8, 20, MakeAttribute(31, 4));
+    System().Screen().SetCursor(20, 20);
+    LocalLine("No Configuration file has been specified!");
+    WaitSeconds(3);
+    throw ProgramEnd{0};
+}
+
+[[noreturn]] void UnknownDropFile() {
+    LocalLine("");
+    LocalLine("Configuration error!  You must specify the path to one of the following:");
+    LocalLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+    LocalLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
+    WaitSeconds(3);
+    throw ProgramEnd{0};
+}
+
+// The DOOR.SYS beside a USERINFO.DAT, as the BBS spelled it.
+std::string DoorSysBeside(const std::string& userinfoPath) {
+    std::string directory = userinfoPath.substr(0, userinfoPath.size() - 12);
+    std::string upper = directory + "DOOR.SYS";
+    if (!FileExists(upper) && FileExists(directory + "door.sys")) return directory + "door.sys";
+    return upper;
+}
+
+void ReadDropFile() {
+    std::string path = session.dropFilePath;
+    std::string upper = UpperCase(path);
+    auto endsWith = [&](const std::string& name) { return upper.ends_with(name); };
+    if (endsWith("PCBOARD.SYS")) {
+        ReadPcboardSys();
+    } else if (endsWith("USERS.SYS")) {
+        ReadUsersSys();
+    } else if (endsWith("DOOR.SYS")) {
+        ReadDoorSys();
+    } else if (endsWith("CALLINFO.BBS")) {
+        ReadCallinfoBbs();
+    } else if (upper.substr(upper.size() >= 12 ? upper.size() - 12 : 0).find("DORINFO") !=
+               std::string::npos) {
+        ReadDorinfoDef();
+    } else if (endsWith("SFDOORS.DAT")) {
+        ReadSfdoorsDat();
+    } else if (endsWith("USERINFO.DAT")) {
+        session.dropFilePath = DoorSysBeside(path);
+        ReadDoorSys();
+        session.dropFilePath = path;
+        ReadUserinfoDat();
+    } else if (endsWith("GTUSER.BBS")) {
+        if (!configFile.AtEnd()) {
+            session.comPortText = configFile.ReadLine();
+            session.comPort = static_cast<int16_t>(LeadingNumber(session.comPortText));
+        }
+        if (!configFile.AtEnd())
+            session.nodeNumber = static_cast<int16_t>(LeadingNumber(configFile.ReadLine()));
+        if (session.comPort <= 0) session.comPort = 1;
+        if (session.nodeNumber <= 0) session.nodeNumber = 1;
+        ReadGtuserBbs();
+    } else if (endsWith("TRIBBS.SYS")) {
+        ReadTribbsSys();
+    } else {
+        UnknownDropFile();
+    }
+}
+
+void ReadCommandLine() {
+    commandLineAsWritten = System().CommandLine();
+    fullCommandLine = UpperCase(commandLineAsWritten);
+    session.commandLine = fullCommandLine;
+    if (fullCommandLine.find_first_of("/*") != std::string::npos) {
+        if (fullCommandLine.find("%IRQ%") != std::string::npos) {
+            session.irqNumber =
+                static_cast<int16_t>(LeadingNumber(System().GetEnv("IRQ").value_or("")));
+        } else {
+            size_t slash = fullCommandLine.find('/');
+            size_t from = slash == std::string::npos ? 0 : slash + 1;
+            session.irqNumber =
+                static_cast<int16_t>(LeadingNumber(fullCommandLine.substr(from, 2)));
+        }
+    }
+    if (HasWord(fullCommandLine, "/FD")) session.useFossil = 1;
+    size_t blank = session.commandLine.find(' ');
+    if (blank != std::string::npos) session.commandLine.resize(blank);
+}
+
+// The configuration file's path as the sysop wrote it: case matters on Linux.
+std::string ConfigPathAsWritten() {
+    std::string trimmed = Trim(commandLineAsWritten);
+    return trimmed.substr(0, trimmed.find(' '));
+}
+
+void OpenPort() {
+    if (session.useFossil == 1) {
+        PortOpen(session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
+        if (session.fossilStatus != kFossilPresent) {
+            ClearScreen(0);
+            PrintAt("Fossil driver not initialized!",
+                    {.fg = 12, .blink = true, .row = 10, .newline = true, .centre = true});
+            WaitSeconds(5);
+            DoorExit("Y");
+        }
+    } else if (!PortOpen(session.comPort, session.irqNumber, 0, 0, 0, 3, 0)) {
+        // A COM device that cannot be opened would leave the caller in silence.
+        throw RunTimeError{errors::kDeviceUnavailable, 0};
+    }
+    ArmCarrierEvent(&OnCarrierLost);
+}
+
+}  // namespace
+
+const std::string& FullCommandLine() {
+    return fullCommandLine;
+}
+
+bool IsLocalCommandLine() {
+    return HasWord(fullCommandLine, "LOCAL");
+}
+
+int MakeAttribute(int fg, int bg) {
+    return bg * 16 + (fg & 16) * 8 + (fg & 15);
+}
+
+void DoorStart() {
+    int major = 0;
+    int minor = 0;
+    System().DosVersion(major, minor);
+    if (major == 0) major = 1;
+    if (major < 3) {
+        ClearLocalScreen();
+        LocalLine("");
+        LocalLine("This program requires the use of DOS 3.x and above!!");
+        WaitSeconds(3);
+        DoorExit("N");
+    }
+    session.timeAdjust = 0;
+    LocalTime now = System().Now();
+    session.startMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+    session.lastActivity = SecondsSinceMidnight();
+    session.cursorRow = 1;
+    session.cursorCol = 1;
+    ReadCommandLine();
+
+    if (IsLocalCommandLine()) {
+        SetUpLocalSession();
+    } else {
+        if (Trim(session.commandLine).empty()) NoConfigurationFile();
+        configFile.Open(ConfigPathAsWritten());
+        std::string dropPath = configFile.ReadLine();
+        for (const char* token : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"})
+            ReplaceToken(dropPath, token);
+        session.dropFilePath = Trim(dropPath);
+        session.bbsName = configFile.ReadLine();
+        session.sysopFirstName = configFile.ReadLine();
+        session.sysopLastName = configFile.ReadLine();
+        session.sysopName = session.sysopFirstName + " " + session.sysopLastName;
+        ReadDropFile();
+    }
+    session.securityAtStart = session.securityLevel;
+    if (session.userFirstName.empty() && session.userName.find(' ') != std::string::npos)
+        session.userFirstName = session.userName.substr(0, session.userName.find(' '));
+    // Under /FD the BBS hands over the connection even for a local logon.
+    session.localMode = (session.callerBaud == "LOCAL" && session.useFossil != 1) ? 1 : 0;
+    if (IsLocalCommandLine()) session.localMode = 1;
+
+    System().Screen().SetViewport(1, 23);
+    DrawStatusLine();
+    session.cursorRow = static_cast<int16_t>(System().Screen().CursorRow());
+    session.cursorCol = static_cast<int16_t>(System().Screen().CursorCol());
+    if (session.localMode != 1) OpenPort();
+}
+
+void ProbeTerminal() {
+    if (session.localMode == 1) {
+        session.ansiDetected = -1;
+        return;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PortPurgeInput();
+        PortSendText(std::string(kEscape) + "[6n");
+        WaitSeconds(2);
+        while (PortInputReady()) {
+            if (PortReadByte() == '[') {
+                session.ansiDetected = -1;
+                PortPurgeInput();
+                return;
+            }
+        }
+    }
+}
+
+void OpenLocalConfigFile() {
+    std::string path = ConfigPathAsWritten();
+    if (UpperCase(path) == "LOCAL" || !FileExists(path)) return;
+    configFile.Open(path);
+    std::string dropPath;
+    for (int line = 1; line <= 4 && !configFile.AtEnd(); ++line) {
+        std::string text = configFile.ReadLine();
+        if (line == 1) dropPath = UpperCase(text);
+    }
+    // The two GTUSER.BBS lines stand before the game's fields.
+    if (dropPath.ends_with("GTUSER.BBS"))
+        for (int line = 5; line <= 6 && !configFile.AtEnd(); ++line) configFile.ReadLine();
+}
+
+}  // namespace ruf

@@ -1,0 +1,134 @@
+#include "screen/markup.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "door/session.h"
+#include "screen/display.h"
+
+namespace ruf {
+
+namespace {
+
+constexpr std::string_view kDelimiters = "~`@^|{}";
+constexpr std::array<int, 7> kPairColours = {9, 10, 11, 12, 13, 14, 15};
+
+bool IsDelimiter(char c) {
+    return kDelimiters.find(c) != std::string_view::npos;
+}
+
+int PairColour(char delimiter) {
+    return kPairColours[kDelimiters.find(delimiter)];
+}
+
+}  // namespace
+
+void AnsiColor(int fg, int bg, std::string& fgPiece, std::string& bgPiece) {
+    static constexpr std::array<const char*, 16> kForeground = {
+        "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
+        "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
+    static constexpr std::array<const char*, 8> kBackground = {"40m", "44m", "42m", "46m",
+                                                               "41m", "45m", "43m", "47m"};
+    bool colour = session.colorGraphics != 0;
+    fgPiece = kEscape;
+    fgPiece += (colour && fg >= 0 && fg <= 15) ? kForeground[fg] : "[1;37;";
+    bgPiece = (colour && bg >= 0 && bg <= 7) ? kBackground[bg] : "40m";
+}
+
+std::string ColorSequence(int fg, int bg, bool blink) {
+    std::string fgPiece;
+    std::string bgPiece;
+    AnsiColor(fg, bg, fgPiece, bgPiece);
+    std::string joined = fgPiece + bgPiece;
+    if (!blink) return joined;
+    // A dark colour blinks through its "0"; a bright one keeps its bold and adds a blink copy.
+    if (fg >= 0 && fg <= 7) {
+        joined[2] = '5';
+        return joined;
+    }
+    std::string twice = joined + joined;
+    twice[12] = '5';
+    return twice;
+}
+
+void StripMarkupCodes(std::string& text, int start) {
+    auto matches = [&](size_t at, std::string_view prefix) {
+        if (at + prefix.size() >= text.size()) return false;
+        return text.compare(at, prefix.size(), prefix) == 0 &&
+               IsDelimiter(text[at + prefix.size()]);
+    };
+    for (size_t at = start > 1 ? static_cast<size_t>(start - 1) : 0; at < text.size(); ++at) {
+        if (matches(at, "%*") || matches(at, "*%")) text.erase(at, 3);
+        if (matches(at, "*") || matches(at, "%")) text.erase(at, 2);
+    }
+}
+
+MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bool markup,
+                         bool suppressPairs) {
+    std::string base = ColorSequence(fg, bg, blink);
+    MarkedUpText result{base + text, text};
+    if (!markup) return result;
+    if (suppressPairs) {
+        if (text.find_first_of("*%") != std::string::npos) StripMarkupCodes(result.visible, 1);
+        return result;
+    }
+
+    // Where each character of the coloured text came from in the original (-1: inserted), so
+    // the visible text loses exactly the prefixes and delimiters that the scan turned into
+    // colours, and nothing else.
+    std::string& coloured = result.coloured;
+    std::vector<int> origin(base.size(), -1);
+    for (size_t i = 0; i < text.size(); ++i) origin.push_back(static_cast<int>(i));
+    auto inserted = [](const std::string& sequence) {
+        return std::vector<int>(sequence.size(), -1);
+    };
+
+    size_t scan = 0;
+    for (;;) {
+        size_t open = coloured.find_first_of(kDelimiters, scan);
+        if (open == std::string::npos) break;
+        char delimiter = coloured[open];
+        size_t close = coloured.find(delimiter, open + 1);
+        if (close == std::string::npos) {
+            scan = open + 1;
+            continue;
+        }
+        int colour = PairColour(delimiter);
+        bool pairBlinks = false;
+        size_t prefix = 0;
+        std::string_view before(coloured.data(), open);
+        if (before.ends_with("%*") || before.ends_with("*%")) {
+            prefix = 2;
+            colour -= 8;
+            pairBlinks = true;
+        } else if (before.ends_with("*")) {
+            prefix = 1;
+            colour -= 8;
+        } else if (before.ends_with("%")) {
+            prefix = 1;
+            pairBlinks = true;
+        }
+        std::string opening = std::string(kEscape) + "[0m" + ColorSequence(colour, bg, pairBlinks);
+        std::string closing = std::string(kEscape) + "[0m" + base;
+
+        std::string rebuilt = coloured.substr(0, open - prefix) + opening +
+                              coloured.substr(open + 1, close - open - 1) + closing +
+                              coloured.substr(close + 1);
+        std::vector<int> where(origin.begin(), origin.begin() + static_cast<long>(open - prefix));
+        for (int o : inserted(opening)) where.push_back(o);
+        where.insert(where.end(), origin.begin() + static_cast<long>(open + 1),
+                     origin.begin() + static_cast<long>(close));
+        for (int o : inserted(closing)) where.push_back(o);
+        where.insert(where.end(), origin.begin() + static_cast<long>(close + 1), origin.end());
+        coloured = std::move(rebuilt);
+        origin = std::move(where);
+        scan = open + 1;
+    }
+    result.visible.clear();
+    for (int o : origin)
+        if (o >= 0) result.visible += text[static_cast<size_t>(o)];
+    return result;
+}
+
+}  // namespace ruf

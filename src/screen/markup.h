@@ -1,0 +1,18 @@
+// The colour markup language: paired delimiters around coloured text, "*" for the dark
+// colour and "%" for blinking, turned into ANSI colour sequences.
+#pragma once
+
+#include <string>
+
+namespace ruf {
+
+struct MarkedUpText {
+    std::string coloured;  // base colour sequence, text with every pair as ANSI colours
+    std::string visible;   // what a terminal without colour receives
+};
+
+// fg, bg and blink are the base colour; with markup off the text is taken literally.
+MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bool markup,
+                         bool suppressPairs);
+
+}  // namespace ruf

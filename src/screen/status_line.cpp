@@ -1,0 +1,197 @@
+#include "screen/status_line.h"
+
+#include <cstdio>
+#include <string>
+
+#include "door/session.h"
+#include "platform/platform.h"
+
+namespace ruf {
+
+namespace {
+
+constexpr uint8_t kStatusAttr = 0x70;  // black on light grey
+constexpr uint8_t kNodeAttr = 0x4E;    // yellow on red
+constexpr uint8_t kBlinkAttr = 0xF0;   // blinking black on grey
+
+// Writes text into the status rows; a row that fills up runs on into row 25.
+class StatusWriter {
+  public:
+    explicit StatusWriter(LocalScreen& screen) : screen_(screen) {}
+
+    void At(int row, int col) {
+        row_ = row;
+        col_ = col;
+    }
+    void Put(const std::string& text, uint8_t attr = kStatusAttr) {
+        for (char c : text) {
+            if (col_ > LocalScreen::kCols) {
+                if (row_ >= LocalScreen::kRows) return;
+                ++row_;
+                col_ = 1;
+            }
+            screen_.SetCell(row_, col_++, {static_cast<uint8_t>(c), attr});
+        }
+    }
+    // A piece that does not fit in the rest of row 24 starts at the beginning of row 25.
+    void PutWhole(const std::string& text, uint8_t attr = kStatusAttr) {
+        if (row_ == 24 && col_ + static_cast<int>(text.size()) - 1 > LocalScreen::kCols) At(25, 1);
+        Put(text, attr);
+    }
+    int Col() const { return col_; }
+
+  private:
+    LocalScreen& screen_;
+    int row_ = 24;
+    int col_ = 1;
+};
+
+void BlankStatusRows(LocalScreen& screen) {
+    for (int row = 24; row <= 25; ++row)
+        for (int col = 1; col <= LocalScreen::kCols; ++col)
+            screen.SetCell(row, col, {' ', kStatusAttr});
+}
+
+std::string RightAligned(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, value > 999 ? "%4d" : "%3d", value);
+    return text;
+}
+
+std::string TimesOnText(int timesOn) {
+    auto withComma = [](int value) {
+        std::string digits = std::to_string(value);
+        return digits.substr(0, digits.size() - 3) + "," + digits.substr(digits.size() - 3);
+    };
+    if (timesOn > 999) return withComma(timesOn);
+    if (timesOn > 9) return std::to_string(timesOn);
+    return (timesOn < 0 ? "" : " ") + std::to_string(timesOn) + " ";
+}
+
+std::string ClockText(const LocalTime& now) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", now.hour, now.minute);
+    return text;
+}
+
+std::string NodeText() {
+    return std::to_string(session.nodeNumber) + (session.nodeNumber < 10 ? " " : "");
+}
+
+bool PcBoardKind() {
+    return session.dropFileKind == 1 || session.dropFileKind == 2;
+}
+
+void RestoreTextArea(LocalScreen& screen) {
+    screen.SetViewport(1, 23);
+    screen.SetAttribute(0x0F);
+    screen.SetCursor(session.cursorRow, session.cursorCol);
+    screen.SetCursorVisible(true);
+}
+
+}  // namespace
+
+void UpdateTimeAccounting() {
+    LocalTime now = System().Now();
+    int minute = now.hour * 60 + now.minute;
+    if (minute < session.startMinute) minute += 1440;
+    session.currentMinute = static_cast<int16_t>(minute);
+    session.minutesInDoor = static_cast<int16_t>(minute - session.startMinute);
+    int used = minute - session.logonMinute;
+    if (used < 0) used += 1440;
+    session.minutesUsed = static_cast<int16_t>(used);
+    int left = session.minutesAllowed - session.timeAdjust - session.minutesInDoor;
+    session.minutesLeft = static_cast<int16_t>(left > 0 ? left : 0);
+}
+
+void DrawStatusLine() {
+    UpdateTimeAccounting();
+    if (session.localDisplay != -1) return;
+    LocalScreen& screen = System().Screen();
+    screen.SetCursorVisible(false);
+    session.helpLineShown = 0;
+    BlankStatusRows(screen);
+
+    StatusWriter out(screen);
+    out.At(24, 1);
+    out.Put(NodeText(), kNodeAttr);
+    bool errorFree = session.localMode == 0 && session.errorCorrecting != 0;
+    out.Put("(" + session.callerBaud + (errorFree ? "E" : "") + ") " + session.userName);
+    int nameEnd = out.Col();
+
+    std::string title = session.doorName + session.doorVersion;
+    int titleCol = (79 - static_cast<int>(title.size())) / 2;
+    if (titleCol < nameEnd) titleCol = nameEnd + 2;
+    out.At(24, titleCol);
+    out.Put(title);
+
+    out.At(24, session.minutesUsed > 999 ? 70 : 71);
+    out.Put(RightAligned(session.minutesUsed));
+    if (PcBoardKind()) {
+        out.At(24, 74);
+        out.Put(session.pcbExitFlag, kBlinkAttr);
+    }
+    out.At(24, 75);
+    out.Put(session.logonTime);
+
+    out.At(25, 1);
+    out.Put(session.ansiDetected == -1 ? "G" : "A");
+    out.At(25, 3);
+    out.Put("(" + session.lastCallDate + ")  ");
+    out.At(25, 15);
+    out.Put("Sec(" + std::to_string(session.securityAtStart) +
+            ")=" + std::to_string(session.securityLevel));
+    out.At(25, 27);
+    out.Put("Times On=" + TimesOnText(session.timesOn) + "  Up:Dn=" +
+            std::to_string(session.totalUploads) + ":" + std::to_string(session.totalDownloads));
+    out.At(25, 60);
+    out.Put("HOME=Help");
+    out.At(25, session.minutesLeft > 999 ? 70 : 71);
+    out.Put(RightAligned(session.minutesLeft));
+    out.At(25, 75);
+    out.Put(ClockText(System().Now()));
+
+    RestoreTextArea(screen);
+}
+
+void StatusLineToggle() {
+    if (session.helpLineShown != 0) {
+        session.helpLineShown = 0;
+        if (session.localDisplay == -1) DrawStatusLine();
+        return;
+    }
+    session.helpLineShown = 1;
+    if (session.localDisplay != -1) return;
+    LocalScreen& screen = System().Screen();
+    screen.SetCursorVisible(false);
+    BlankStatusRows(screen);
+
+    StatusWriter out(screen);
+    out.At(24, 1);
+    out.Put(NodeText(), kNodeAttr);
+    const std::string up(1, '\x18'), down(1, '\x19'), right(1, '\x1a'), left(1, '\x1b');
+    if (PcBoardKind()) {
+        for (const std::string& piece :
+             {std::string("ALT-N = NEXT   "), std::string("ALT-X = DOS    "), up + " = Time+   ",
+              down + " = Time-   ", right + " = Level+   ", left + " = Level-"})
+            out.PutWhole(piece);
+    } else {
+        for (const std::string& piece :
+             {" " + up + " = Add Time     ", down + " = Subtract Time     ",
+              right + " = Add Level     ", left + " = Subtract Level "})
+            out.PutWhole(piece);
+    }
+    out.At(25, 1);
+    out.Put("  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat");
+    auto mark = [&](int col, int16_t flag) {
+        out.At(25, col);
+        out.Put(flag == -1 ? "Y" : "N");
+    };
+    mark(12, session.printerOn);
+    mark(24, session.pageBell);
+    mark(47, session.callerAlarm);
+
+    RestoreTextArea(screen);
+}
+
+}  // namespace ruf

@@ -1,0 +1,229 @@
+#include "screen/display.h"
+
+#include <gtest/gtest.h>
+
+#include "door/session.h"
+#include "support/door_fixture.h"
+
+namespace ruf::test {
+namespace {
+
+const std::string E = "\x1b";
+const std::string kWhite = E + "[1;37;40m";
+const std::string kReset = E + "[0m";
+
+using PrintAtTest = DoorFixture;
+
+TEST_F(PrintAtTest, PairsBecomeColoursOrPlainText) {
+    const std::string text = "{W{~I~^L^`D`";
+    auto pair = [&](const std::string& colour, char letter) {
+        return kReset + E + colour + std::string(1, letter) + kReset + kWhite;
+    };
+    struct Case {
+        int16_t ansi;
+        int16_t colour;
+        std::string expected;
+    } cases[] = {
+        {-1, -1,
+         E + "[5;10f" + kWhite + pair("[1;33;40m", 'W') + pair("[1;34;40m", 'I') +
+             pair("[1;31;40m", 'L') + pair("[1;32;40m", 'D') + kReset},
+        {-1, 0, E + "[5;10fWILD" + kReset},
+        {0, -1, "WILD"},
+    };
+    for (const Case& c : cases) {
+        session.ansiDetected = c.ansi;
+        session.colorGraphics = c.colour;
+        sent().clear();
+        PrintAt(text, {.row = 5, .col = 10, .markup = true});
+        EXPECT_EQ(sent(), c.expected) << "ansi " << c.ansi << " colour " << c.colour;
+        EXPECT_EQ(session.cursorCol, 14);
+    }
+}
+
+TEST_F(PrintAtTest, PrefixesChooseDarkAndBlink) {
+    struct Case {
+        std::string text;
+        std::string pairColour;
+    } cases[] = {
+        {"*@x@", E + "[0;36;40m"},
+        {"%@x@", E + "[1;36;40m" + E + "[5;36;40m"},
+        {"%*@x@", E + "[5;36;40m"},
+        {"*%@x@", E + "[5;36;40m"},
+    };
+    for (const Case& c : cases) {
+        sent().clear();
+        PrintAt(c.text, {.row = 1, .col = 1, .markup = true});
+        EXPECT_EQ(sent(),
+                  E + "[1;1f" + kWhite + kReset + c.pairColour + "x" + kReset + kWhite + kReset)
+            << c.text;
+    }
+}
+
+TEST_F(PrintAtTest, LiteralPrefixesAndUnpairedDelimitersStayText) {
+    session.ansiDetected = 0;
+    for (auto [text, visible] : {std::pair{"50% off", "50% off"},
+                                 {"a{b", "a{b"},
+                                 {"Pla<{Y{> Card", "Pla<Y> Card"},
+                                 {"<{*{>Hotkey", "<*>Hotkey"},
+                                 {"{}", "{}"},
+                                 {"{{", ""}}) {
+        sent().clear();
+        PrintAt(text, {.markup = true});
+        EXPECT_EQ(sent(), visible) << text;
+    }
+}
+
+TEST_F(PrintAtTest, CentringAndClamping) {
+    struct Case {
+        int length;
+        int row;
+        int col;
+        int expectedRow;
+        int expectedCol;
+    } cases[] = {
+        {10, 5, 3, 5, 35}, {79, 5, 3, 5, 1},    {80, 5, 3, 5, 1},
+        {81, 5, 3, 5, 3},  {0, 24, 90, 23, 80},
+    };
+    for (const Case& c : cases) {
+        sent().clear();
+        PrintAt(std::string(c.length, 'x'), {.row = c.row, .col = c.col, .centre = c.length > 0});
+        std::string position =
+            E + "[" + std::to_string(c.expectedRow) + ";" + std::to_string(c.expectedCol) + "f";
+        EXPECT_EQ(sent().substr(0, position.size()), position) << c.length;
+        EXPECT_LE(session.cursorCol, 80);
+    }
+}
+
+TEST_F(PrintAtTest, MirrorsLocallyAndRingsOnlyTheCaller) {
+    PrintAt("Hi", {.fg = 14, .beep = true, .row = 3, .col = 4});
+    EXPECT_EQ(sent().back(), '\a');
+    EXPECT_EQ(platform().screen.At(3, 4).ch, 'H');
+    EXPECT_EQ(platform().screen.At(3, 4).attr, 0x0E);
+    session.localDisplay = 0;
+    PrintAt("Yo", {.row = 4, .col = 4});
+    EXPECT_EQ(platform().screen.At(4, 4).ch, ' ');
+    session.localMode = 1;
+    sent().clear();
+    PrintAt("Hidden", {.row = 5, .col = 1});
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(PrintAtTest, CaseModeWritesBack) {
+    std::string text = "Mixed";
+    PrintAt(text, {.caseMode = 1});
+    EXPECT_EQ(text, "MIXED");
+    PrintAt(text, {.caseMode = -1});
+    EXPECT_EQ(text, "mixed");
+}
+
+TEST_F(PrintAtTest, ClearScreenNormalisesBackground) {
+    for (auto [given, normalised] : {std::pair{12, 4}, {40, 0}, {3, 3}, {20, 4}, {-2, -2}}) {
+        int background = given;
+        sent().clear();
+        ClearScreen(background);
+        EXPECT_EQ(background, normalised);
+        EXPECT_NE(sent().find("[2J"), std::string::npos);
+    }
+    session.ansiDetected = 0;
+    sent().clear();
+    ClearScreen(0);
+    EXPECT_EQ(sent(), "\f");
+}
+
+TEST_F(PrintAtTest, NewLinesScrollTheCallerOncePastTheLastRow) {
+    session.cursorRow = 22;
+    NewLines(3);
+    EXPECT_EQ(session.cursorRow, 23);
+    EXPECT_EQ(session.cursorCol, 1);
+    EXPECT_EQ(sent(), "\r\n\r\n\r\n\r\n\r\n");
+}
+
+using FileDisplayTest = DoorFixture;
+
+TEST_F(FileDisplayTest, PagesEveryTwentyOneLines) {
+    std::string text;
+    for (int i = 1; i <= 50; ++i) text += "line " + std::to_string(i) + "\r\n";
+    harness.WriteFile("LONG.TXT", text);
+    platform().line.Type("\r");
+    platform().line.Type("\r", 60000);
+    ShowTextFile("LONG.TXT", 0, 1);
+    EXPECT_NE(sent().find("line 50"), std::string::npos);
+    size_t prompts = 0;
+    for (size_t at = 0; (at = sent().find("to Exit", at)) != std::string::npos; ++at) ++prompts;
+    EXPECT_EQ(prompts, 2u);
+
+    sent().clear();
+    platform().line.Type("e");
+    ShowTextFile("LONG.TXT", 0, 1);
+    EXPECT_NE(sent().find("line 21"), std::string::npos);
+    EXPECT_EQ(sent().find("line 22"), std::string::npos);
+}
+
+TEST_F(FileDisplayTest, CursorMovementScreensGoOutWhole) {
+    harness.WriteFile("ART.ANS", "one\r\ntwo\x1b[s\r\nthree\r\n");
+    ShowTextFile("ART.ANS", 0, 1);
+    EXPECT_NE(sent().find(std::string("onetwo\x1b[sthree") + '\0'), std::string::npos);
+    EXPECT_EQ(session.cursorRow, 3);
+}
+
+TEST_F(FileDisplayTest, MissingFilesAreReportedAndTheSessionGoesOn) {
+    ShowTextFile("NOPE.TXT", 0, 1);
+    EXPECT_NE(sent().find("File not found!"), std::string::npos);
+    sent().clear();
+    SendFileBlocks("NOPE.ANS", 0, 1);
+    EXPECT_NE(sent().find("File not found!"), std::string::npos);
+}
+
+TEST_F(FileDisplayTest, SendFileBlocksSendsEveryByteUpToEndOfFile) {
+    std::string art;
+    for (int i = 0; i < 600; ++i) art += static_cast<char>('A' + i % 26);
+    harness.WriteFile("ART.ANS", art + "\x1a" + "SAUCE00 metadata");
+    SendFileBlocks("ART.ANS", 0, 1);
+    EXPECT_EQ(sent(), art);
+
+    sent().clear();
+    harness.WriteFile("ONE.ANS", "Z");
+    SendFileBlocks("ONE.ANS", 0, 1);
+    EXPECT_EQ(sent(), "Z");
+}
+
+TEST_F(FileDisplayTest, CallerStopsABlockDisplay) {
+    harness.WriteFile("ART.ANS", std::string(2000, 'x'));
+    platform().line.Type("q");
+    SendFileBlocks("ART.ANS", 0, 0);
+    EXPECT_TRUE(sent().empty());
+}
+
+using ReportErrorTest = DoorFixture;
+
+TEST_F(ReportErrorTest, LogsOneLineAndEnds) {
+    platform().SetStart({1995, 3, 7, 21, 4, 9});
+    EXPECT_TRUE(Ends([] { ReportError(53, 0); }));
+    EXPECT_EQ(harness.ReadFile("GANTRY.ERR"),
+              "Gantry: ERROR #  53  in Line 0  ON 03-07-1995 AT 21:04:11\r\n");
+    EXPECT_EQ(session.localMode, 0);
+    EXPECT_NE(harness.LocalText().find("File not found  Aborting......."), std::string::npos);
+    EXPECT_EQ(platform().screen.At(8, 20).attr, 207);
+}
+
+TEST_F(ReportErrorTest, ReaderLocationsTurnRemoteOutputOff) {
+    EXPECT_TRUE(Ends([] { ReportError(57, 40); }));
+    EXPECT_EQ(session.localMode, 1);
+    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_TRUE(Ends([] { ReportError(999, 41); }));
+    std::string log = harness.ReadFile("GANTRY.ERR");
+    EXPECT_NE(log.find("ERROR #  57  in Line 40 "), std::string::npos);
+    EXPECT_NE(log.find("ERROR #  999  in Line 41 "), std::string::npos);
+    EXPECT_NE(harness.LocalText().find("Undefined error"), std::string::npos);
+}
+
+TEST_F(ReportErrorTest, WaitSecondsCountsPcClockTicks) {
+    int64_t before = platform().NowMs();
+    WaitSeconds(10);
+    EXPECT_EQ(platform().NowMs() - before, 9890);  // 180 ticks of 1/18.2 s
+    WaitSeconds(0);
+    EXPECT_EQ(platform().NowMs() - before, 9890);
+}
+
+}  // namespace
+}  // namespace ruf::test

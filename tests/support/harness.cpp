@@ -1,0 +1,78 @@
+#include "support/harness.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "door/program.h"
+#include "game/flow.h"
+#include "platform/platform.h"
+
+namespace ruf::test {
+
+DoorHarness::DoorHarness() {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) != nullptr) previous_ = cwd;
+    std::string pattern = (std::filesystem::temp_directory_path() / "ruf-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    directory_ = pattern;
+    if (::chdir(directory_.c_str()) != 0) throw std::runtime_error("chdir failed");
+    InstallPlatform(&platform);
+    ResetDoorState();
+    ResetGameState();
+}
+
+DoorHarness::~DoorHarness() {
+    InstallPlatform(nullptr);
+    if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) std::abort();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+int DoorHarness::Run(const std::string& commandLine) {
+    platform.commandLine = commandLine;
+    return RunProgram(&GameMain);
+}
+
+void DoorHarness::WriteFile(const std::string& name, const std::string& contents) const {
+    std::ofstream out(name, std::ios::binary);
+    out << contents;
+}
+
+std::string DoorHarness::ReadFile(const std::string& name) const {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+bool DoorHarness::HasFile(const std::string& name) const {
+    return std::filesystem::exists(name);
+}
+
+LocalScreen DoorHarness::CallerScreen() const {
+    LocalScreen screen;
+    screen.Write(platform.line.sent);
+    return screen;
+}
+
+std::string DoorHarness::CallerText() const {
+    return ScreenText(CallerScreen());
+}
+
+std::string DoorHarness::LocalText() const {
+    return ScreenText(platform.screen);
+}
+
+std::string ScreenText(const LocalScreen& screen) {
+    std::string text;
+    for (int row = 1; row <= LocalScreen::kRows; ++row) text += screen.RowText(row) + "\n";
+    return text;
+}
+
+}  // namespace ruf::test

@@ -1,0 +1,43 @@
+// Runs the whole program on the test platform in a fresh temporary working directory and
+// keeps what it left behind: the exit code, the caller's bytes, the local screen, the files.
+#pragma once
+
+#include <string>
+
+#include "platform/local_screen.h"
+#include "support/test_platform.h"
+
+namespace ruf::test {
+
+class DoorHarness {
+  public:
+    DoorHarness();
+    ~DoorHarness();
+    DoorHarness(const DoorHarness&) = delete;
+    DoorHarness& operator=(const DoorHarness&) = delete;
+
+    // Runs the program's entry with this command line; returns its exit code.
+    int Run(const std::string& commandLine);
+
+    void WriteFile(const std::string& name, const std::string& contents) const;
+    std::string ReadFile(const std::string& name) const;
+    bool HasFile(const std::string& name) const;
+    const std::string& Directory() const { return directory_; }
+
+    // The caller's screen, drawn from every byte the door sent.
+    LocalScreen CallerScreen() const;
+    // The text of the caller's screen rows, joined by line ends, for searching.
+    std::string CallerText() const;
+    std::string LocalText() const;
+
+    TestPlatform platform;
+
+  private:
+    std::string directory_;
+    std::string previous_;
+};
+
+// The text of all rows of a screen, joined by "\n".
+std::string ScreenText(const LocalScreen& screen);
+
+}  // namespace ruf::test
