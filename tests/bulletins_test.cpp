@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "game/bltsubs.h"
+#include "game/record_formats.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "records_fixture.h"
+#include "screen/display.h"
 
 namespace ruf::test {
 namespace {
@@ -204,6 +206,94 @@ TEST_F(Bulletins, FilesTheyCannotUseEndWithTheSystemsErrorAndLoseNothing) {
     }
     for (const auto& entry : std::filesystem::directory_iterator("."))
         EXPECT_EQ(entry.path().filename(), "RUF.BUL") << "left behind";
+}
+
+// --- The screens ----------------------------------------------------------------------
+
+class ScoreScreens : public RecordsFixture {
+  protected:
+    void SetUp() override {
+        RecordsFixture::SetUp();
+        platform().onIdle = [this] {
+            prompts.push_back(harness.CallerScreen());
+            platform().line.Type("\r");
+        };
+    }
+
+    static std::string MonthLine(int i) {
+        return MonthLabel(i % 12 + 1, 90 + i / 12) + "  " +
+               FixedText("WINNER " + std::to_string(i), 30) + NumberText(i * 10);
+    }
+
+    void WriteHallOfFame(int months) {
+        std::string bytes;
+        for (int i = 1; i <= months; ++i)
+            bytes += EncodeHallOfFameRecord(
+                {MonthLabel(i % 12 + 1, 90 + i / 12), "WINNER " + std::to_string(i), i * 10});
+        WriteFile(kHallOfFameFile, bytes);
+    }
+
+    bool Sent(const std::string& text) { return sent().find(text) != std::string::npos; }
+
+    std::vector<LocalScreen> prompts;  // the caller's screen at each press-Enter prompt
+};
+
+TEST_F(ScoreScreens, HallOfFamePagesAfterRow22) {
+    WriteHallOfFame(25);
+    ClearScreen(0);
+    ShowHallOfFame();
+    ASSERT_EQ(prompts.size(), 2u);
+
+    const LocalScreen& first = prompts[0];
+    EXPECT_EQ(Trim(first.RowText(1)), "Test BBS");
+    EXPECT_EQ(first.RowText(2).substr(31, 16), "RUF HALL OF FAME");
+    EXPECT_EQ(first.RowText(3).substr(13, 52), std::string(52, '\xCD'));
+    EXPECT_EQ(first.At(4, 15).attr, 0x0B) << "light cyan on black";
+    for (int i = 1; i <= 19; ++i)
+        EXPECT_EQ(first.RowText(i + 3).substr(14, MonthLine(i).size()), MonthLine(i));
+    EXPECT_NE(first.RowText(23).find("Press (ENTER) to Continue"), std::string::npos);
+
+    const LocalScreen& second = prompts[1];
+    EXPECT_EQ(Trim(second.RowText(1)), "");
+    for (int i = 20; i <= 25; ++i)
+        EXPECT_EQ(second.RowText(i - 18).substr(14, MonthLine(i).size()), MonthLine(i));
+    EXPECT_EQ(Trim(second.RowText(8)), "");
+}
+
+TEST_F(ScoreScreens, AnEmptyHallOfFameShowsItsHeadingAndOnePrompt) {
+    ClearScreen(0);
+    ShowHallOfFame();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].RowText(2).substr(31, 16), "RUF HALL OF FAME");
+    EXPECT_EQ(Trim(prompts[0].RowText(4)), "");
+    EXPECT_TRUE(Exists(kHallOfFameFile));
+}
+
+TEST_F(ScoreScreens, TopScoresShowTheDoorsAnsiBulletinAndTheHallOfFameOnRequest) {
+    WriteFile("RUFG.BLT", "FROM THE DOOR DIRECTORY\r\n");
+    for (const char* setting : {"Y", "y", "n", ""}) {
+        game.settings.showHallOfFameOnTopScores = setting;
+        sent().clear();
+        ShowTopScores();
+        EXPECT_TRUE(Sent("FROM THE DOOR DIRECTORY")) << setting;
+        EXPECT_EQ(Sent("RUF HALL OF FAME"), UpperCase(setting) == "Y") << setting;
+    }
+}
+
+TEST_F(ScoreScreens, InstructionsSendBothScreensAndGoOnWithoutThem) {
+    WriteFile("INSTR1.RUF", "\x1b[2JFIRST PAGE\r\n\x1a");
+    WriteFile("INSTR2.RUF", "\x1b[2JSECOND PAGE\r\n\x1a");
+    ShowInstructions();
+    size_t first = sent().find("FIRST PAGE");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(sent().find("SECOND PAGE", first), std::string::npos);
+    EXPECT_EQ(prompts.size(), 2u);
+
+    std::filesystem::remove("INSTR2.RUF");
+    sent().clear();
+    ShowInstructions();
+    EXPECT_TRUE(Sent("FIRST PAGE"));
+    EXPECT_TRUE(Sent("File not found!"));
 }
 
 }  // namespace

@@ -1,75 +1,51 @@
-// What the record and bulletin suites share: each test in a fresh directory of its own, on
-// the test clock, with the game's and the door's records back at their start values.
+// What the record and bulletin suites share: a remote ANSI call in a fresh directory of its
+// own on the test clock, with the records back at their start values and a caller who
+// presses Enter whenever the door waits.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "door/session.h"
 #include "game/game_session.h"
 #include "game/records.h"
-#include "support/test_platform.h"
+#include "screen/status_line.h"
+#include "support/door_fixture.h"
 
 namespace ruf::test {
 
-class RecordsFixture : public ::testing::Test {
-  protected:
+class RecordsFixture : public DoorFixture {
+protected:
     void SetUp() override {
-        home_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/ruf-records-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        ASSERT_EQ(chdir(directory_.c_str()), 0);
-        InstallPlatform(&platform);
+        DoorFixture::SetUp();
         ResetRecordsState();
-        session = DoorSession{};
-        session.doorName = "RUF";
-        session.bulletinBaseName = "RUF";
-        session.bbsName = "The Test Board";
-        session.userName = "JOE SMITH";
-        session.localMode = 1;
         game = GameSession{};
+        session.bulletinBaseName = "RUF";
+        session.userName = "JOE SMITH";
+        platform().onIdle = [this] { platform().line.Type("\r"); };
     }
 
-    void TearDown() override {
-        ResetRecordsState();
-        InstallPlatform(nullptr);
-        std::filesystem::current_path(home_);
-        std::filesystem::remove_all(directory_);
-    }
+    void TearDown() override { ResetRecordsState(); }
 
+    // The wall clock now reads this date; the caller's time starts again with it.
     void SetDate(int month, int day, int year, int hour = 12, int minute = 0) {
-        platform.SetStart(LocalTime{year, month, day, hour, minute, 0});
+        platform().SetStart(LocalTime{year, month, day, hour, minute, 0});
+        if (!platform().line.IsOpen()) platform().line.Open(1, false);
+        session.startMinute = static_cast<int16_t>(hour * 60 + minute);
+        session.logonMinute = session.startMinute;
+        UpdateTimeAccounting();
     }
 
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream contents;
-        contents << in.rdbuf();
-        return contents.str();
+    std::string ReadFile(const std::string& path) const { return harness.ReadFile(path); }
+    void WriteFile(const std::string& path, const std::string& contents) const {
+        harness.WriteFile(path, contents);
     }
-
-    static void WriteFile(const std::string& path, const std::string& contents) {
-        std::ofstream(path, std::ios::binary) << contents;
-    }
-
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-
-    static std::string Fixture(const std::string& name) {
+    std::string Fixture(const std::string& name) const {
         return ReadFile(std::string(RUF_TEST_DATA) + "/records/" + name);
     }
-
-    TestPlatform platform;
-
-  private:
-    std::filesystem::path home_;
-    std::filesystem::path directory_;
 };
 
 }  // namespace ruf::test

@@ -29,22 +29,15 @@ struct VisitResult {
 
 class Records : public RecordsFixture {
   protected:
-    void SetUp() override {
-        RecordsFixture::SetUp();
-        // Whenever the door waits for the caller, Enter is pressed.
-        platform.onIdle = [this] { platform.keys.Press("\r"); };
-    }
-
     // One run of the door from the calendar check to the end of the session: the caller
     // wins `won` points over `played` games.
-    VisitResult Visit(const std::string& name, Date date, int32_t won = 0, int16_t played = 1,
-                      int16_t gamesPerDay = 3) {
+    VisitResult Visit(const std::string& name, Date date, int32_t won = 0, int16_t played = 1) {
         ResetRecordsState();
         session.userName = name;
         game = GameSession{};
-        game.settings.gamesPerDay = gamesPerDay;
-        game.gamesLeft = gamesPerDay;
-        game.gamesLeftText = NumberText(gamesPerDay);
+        game.settings = settings;
+        game.gamesLeft = settings.gamesPerDay;
+        game.gamesLeftText = NumberText(settings.gamesPerDay);
         SetDate(date.month, date.day, date.year);
         game.currentMonth = date.month;
         game.currentYear = date.year % 100;
@@ -73,6 +66,10 @@ class Records : public RecordsFixture {
             return result;
         }
     }
+
+    bool Sent(const std::string& text) { return sent().find(text) != std::string::npos; }
+
+    GameSettings settings{.gamesPerDay = 3};
 
     static std::vector<UserRecord> Players() {
         std::vector<UserRecord> players;
@@ -115,7 +112,9 @@ TEST_F(Records, FirstRunWritesStampAndRecordInTheirExactBytes) {
 
 TEST_F(Records, SameDayReturnTakesUpGamesAndPoints) {
     Visit("JOE SMITH", {3, 15, 1995}, 50, 1);
+    EXPECT_FALSE(Sent("WELCOME BACK!! "));
     VisitResult again = Visit("joe smith", {3, 15, 1995}, 30, 1);
+    EXPECT_TRUE(Sent("WELCOME BACK!! "));
     EXPECT_EQ(again.outcome, Outcome::kPlayed);
     EXPECT_EQ(again.gamesAtStart, 2);
     EXPECT_EQ(again.pointsAtStart, 50);
@@ -131,8 +130,12 @@ TEST_F(Records, SameDayReturnTakesUpGamesAndPoints) {
 TEST_F(Records, SameDayWithoutGamesIsRefusedAndNothingIsWritten) {
     Visit("JOE SMITH", {3, 15, 1995}, 50, 3);
     std::string before = ReadFile(kPlayerFile);
+    sent().clear();
     EXPECT_EQ(Visit("JOE SMITH", {3, 15, 1995}).outcome, Outcome::kRefused);
     EXPECT_EQ(ReadFile(kPlayerFile), before);
+    EXPECT_TRUE(Sent("YOU CAN PLAY AGAIN TOMORROW.."));
+    EXPECT_TRUE(Sent("Thank you for using"));
+    EXPECT_FALSE(Sent("UPDATING HIGH SCORES"));
 }
 
 TEST_F(Records, NewDayRestartsTheAllowanceAndKeepsTheBestDay) {
@@ -152,7 +155,9 @@ TEST_F(Records, NewDayRestartsTheAllowanceAndKeepsTheBestDay) {
     EXPECT_EQ(interrupted.gamesLeft, 0);
     EXPECT_EQ(interrupted.points, 120);
 
+    sent().clear();
     VisitResult nextDay = Visit("JOE SMITH", {3, 17, 1995}, 40, 1);
+    EXPECT_FALSE(Sent("WELCOME BACK!! "));
     EXPECT_EQ(nextDay.gamesAtStart, 3);
     EXPECT_EQ(nextDay.pointsAtStart, 0);
     UserRecord joe = Players()[0];
@@ -185,6 +190,45 @@ TEST_F(Records, TornPlayerFileCountsWholeRecordsOnly) {
     ASSERT_EQ(players.size(), 2u);
     EXPECT_EQ(TrimRight(players[1].name), "ANN LEE");
     EXPECT_EQ(players[1].points, 20);
+}
+
+TEST_F(Records, EndSessionShowsScoresHallOfFameAndClosingScreenInOrder) {
+    WriteFile("CLOSING.RUF", "\x1b[2J\x1b[1;1HSEE YOU SOON\r\n\x1a");
+    struct Case {
+        const char* show;
+        const char* file;
+        bool closing;
+    } cases[] = {
+        {"Y", "CLOSING.RUF", true},
+        {"y", "CLOSING.RUF", true},
+        {"Y", "none", false},
+        {"N", "CLOSING.RUF", false},
+    };
+    for (const Case& c : cases) {
+        settings.showClosingScreen = c.show;
+        settings.closingScreenFile = c.file;
+        std::vector<LocalScreen> prompts;
+        platform().onIdle = [&] {
+            prompts.push_back(harness.CallerScreen());
+            platform().line.Type("\r");
+        };
+        sent().clear();
+        int64_t start = platform().NowMs();
+        EXPECT_EQ(Visit("JOE SMITH", {3, 15, 1995}, 120, 1).outcome, Outcome::kPlayed);
+
+        ASSERT_FALSE(prompts.empty());
+        EXPECT_EQ(prompts[0].RowText(21).substr(19, 30), "       UPDATING HIGH SCORES...");
+        EXPECT_GE(platform().NowMs() - start, 4900) << "five seconds (of PC clock) to read it";
+        size_t updating = sent().find("UPDATING HIGH SCORES...");
+        size_t bulletin = sent().find("RUF Top Ten Scores", updating);
+        size_t hallOfFame = sent().find("RUF HALL OF FAME", bulletin);
+        EXPECT_NE(hallOfFame, std::string::npos) << c.show << " " << c.file;
+        EXPECT_EQ(sent().find("SEE YOU SOON", hallOfFame) != std::string::npos, c.closing)
+            << c.show << " " << c.file;
+        EXPECT_FALSE(Sent("Thank you for using")) << "the normal end thanks nobody";
+        EXPECT_EQ(Players().back().points, 120);
+        std::filesystem::remove(kPlayerFile);
+    }
 }
 
 // --- The month's close ----------------------------------------------------------------
@@ -222,7 +266,9 @@ TEST_F(Records, NewMonthAppendsTheWinnerAndEveryEmptyMonth) {
         std::filesystem::remove(kMonthStampFile);
         Visit("JOE SMITH", c.last, 70, 1);
         ASSERT_TRUE(Exists(kPlayerFile));
+        sent().clear();
         EXPECT_EQ(Visit("ANN LEE", c.now, 5, 1).outcome, Outcome::kPlayed);
+        EXPECT_TRUE(Sent("Performing Hall Of Fame Maintenance.."));
 
         std::vector<HallOfFameRecord> months = HallOfFame();
         ASSERT_EQ(months.size(), c.labels.size() + 1) << c.now.month << "/" << c.now.year;
@@ -291,6 +337,10 @@ TEST_F(Records, OutdatedFilesAreAllDeletedAndTheSessionEnds) {
         ASSERT_TRUE(Exists("RUF.BLT") && Exists("RUFG.BLT") && Exists("RUF.BUL"));
 
         EXPECT_EQ(Visit("ANN LEE", c.now).outcome, Outcome::kFilesOutdated);
+        LocalScreen caller = harness.CallerScreen();
+        EXPECT_NE(caller.RowText(12).find("My files are severely outdated.."), std::string::npos);
+        EXPECT_NE(caller.RowText(13).find("Deleting old files.. please run me again."),
+                  std::string::npos);
         EXPECT_FALSE(Exists(kPlayerFile));
         EXPECT_FALSE(Exists(kHallOfFameFile));
         EXPECT_FALSE(Exists(kMonthStampFile));

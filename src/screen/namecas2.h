@@ -1,12 +1,12 @@
-// NAMECAS2: a caller's name in capitalised words.
+// A caller's name in capitalised words.
 #pragma once
 
 #include <string>
 
 namespace ruf {
 
-// "o'BRIEN-smith" becomes "O'Brien-Smith"; a closing II, III or IV of a three-word name stays
-// upper case.
+// Capitalises every word (apostrophes and hyphens start one) and lowers the rest; a trailing
+// II, III or IV of a name of three or more words stays upper case. Changes the name in place.
 void ProperCaseName(std::string& name);
 
 }  // namespace ruf
