@@ -9,7 +9,7 @@ namespace ruf::test {
 namespace {
 
 class LineInputTest : public DoorFixture {
-protected:
+  protected:
     std::string Read(const LineInputOptions& options) {
         LineInput(options);
         return session.inputText;

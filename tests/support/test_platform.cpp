@@ -107,6 +107,11 @@ LocalTime TestPlatform::Now() {
 }
 
 void TestPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
+    if (screen.Generation() != renderedGeneration_) {
+        renderedGeneration_ = screen.Generation();
+        for (int row = 1; row <= LocalScreen::kRows; ++row)
+            seenLocally += screen.RowText(row) + "\n";
+    }
     auto inputWaiting = [&] { return line.HasDue() || keys.KeyWaiting(); };
     if (wakeOnInput && inputWaiting()) return;
     if (onIdle && wakeOnInput) {

@@ -97,6 +97,8 @@ class TestPlatform : public Platform {
     // Called whenever the door is about to wait with nothing waiting: a scripted caller
     // reads what was sent and types its answer.
     std::function<void()> onIdle;
+    // The local screen as the sysop saw it before each wait (a frame whenever it changed).
+    std::string seenLocally;
 
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
@@ -113,6 +115,7 @@ class TestPlatform : public Platform {
   private:
     int64_t nowMs_ = 0;
     int64_t startEpoch_ = 0;
+    uint64_t renderedGeneration_ = ~0ull;
 };
 
 }  // namespace ruf::test

@@ -1,0 +1,64 @@
+// What both real lines share: a 2048-byte receive ring filled from a file descriptor, sends
+// that wait in poll() for room, and carrier loss seen as end of file, EIO, EPIPE or POLLHUP.
+#pragma once
+
+#include <poll.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace ruf {
+
+class FdLine : public SerialLine {
+  public:
+    static constexpr size_t kReceiveBufferSize = 2048;
+
+    bool IsOpen() const override { return open_; }
+    void PurgeInput() override;
+    bool InputReady() override;
+    uint8_t ReadByte() override;
+    bool Send(std::string_view bytes) override;
+    bool CarrierLost() override;
+
+    // For the platform's wait: the fd to poll (-1 when there is nothing to watch), the events
+    // to ask for (none while the ring is full: the kernel holds the rest and flow control
+    // stops the sender), and what to do with the answer.
+    int PollFd() const;
+    short PollEvents() const;
+    void OnPollEvents(short revents);
+    bool HasBufferedInput() const { return count_ > 0; }
+
+  protected:
+    // Starts using the fds (the same fd twice for a device). modemLines: DCD can be read with
+    // TIOCMGET.
+    void Attach(int inFd, int outFd, bool modemLines);
+    // Stops using them; the ring is emptied, the fds are left to the owner.
+    void Detach();
+    int InFd() const { return inFd_; }
+    int OutFd() const { return outFd_; }
+    // The line stays down until the fds are attached afresh.
+    void MarkDown() { down_ = true; }
+    bool Down() const { return down_; }
+
+  private:
+    // Reads what the fd has without blocking, as far as the ring has room.
+    void DrainAvailable();
+    void ReadOnce();
+    void Push(const uint8_t* bytes, size_t length);
+    bool ModemCarrierLow() const;
+
+    std::array<uint8_t, kReceiveBufferSize> ring_{};
+    size_t head_ = 0;   // index of the oldest byte
+    size_t count_ = 0;  // bytes waiting
+    int inFd_ = -1;
+    int outFd_ = -1;
+    bool open_ = false;
+    bool down_ = false;
+    bool modemLines_ = false;
+};
+
+}  // namespace ruf

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "door/session.h"
+#include "game/game_session.h"
+#include "platform/files.h"
+#include "support/harness.h"
+
+namespace ruf::test {
+namespace {
+
+const std::string kConfigHead = "/bbs/node1/DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n";
+
+TEST(StartUp, LocalSessionShowsTheIntroductionAndReturnsToDos) {
+    DoorHarness harness;
+    harness.WriteFile("INTRO.RUF", "Welcome to the game\r\n");
+    harness.platform.keys.Press("\r", 1000);
+    EXPECT_EQ(harness.Run("LOCAL"), 0);
+    const std::string& seen = harness.platform.seenLocally;
+    EXPECT_NE(seen.find("Welcome to the game"), std::string::npos);
+    EXPECT_NE(seen.find("Running on: Local"), std::string::npos);
+    EXPECT_NE(harness.LocalText().find("Returning you to DOS"), std::string::npos);
+    EXPECT_EQ(session.userName, "SysOp");
+    EXPECT_EQ(session.minutesAllowed, 999);
+    EXPECT_EQ(harness.platform.line.opens, 0);
+    EXPECT_TRUE(harness.platform.line.sent.empty());
+    EXPECT_EQ(game.settings.gamesPerDay, 2);
+}
+
+TEST(StartUp, LocalSessionReadsTheGameSettingsOfANamedConfiguration) {
+    struct Case {
+        std::string value;
+        int16_t games;
+    } cases[] = {{"0", 2}, {"51", 2}, {"-3", 2}, {"lots", 2}, {"1", 1}, {"50", 50}, {"7", 7}};
+    for (const Case& c : cases) {
+        DoorHarness harness;
+        harness.WriteFile(
+            "RUF.CFG", kConfigHead + "reserved\r\nY\r\nn\r\n" + c.value + "\r\nY\r\nBYE.ANS\r\n");
+        harness.platform.keys.Press("\r", 1000);
+        EXPECT_EQ(harness.Run("RUF.CFG LOCAL"), 0);
+        EXPECT_EQ(game.settings.gamesPerDay, c.games) << c.value;
+        EXPECT_EQ(game.gamesLeft, c.games);
+        EXPECT_EQ(game.settings.showHallOfFameOnTopScores, "Y");
+        EXPECT_EQ(game.settings.closingScreenFile, "BYE.ANS");
+    }
+}
+
+TEST(StartUp, CommandLineSwitches) {
+    struct Case {
+        std::string line;
+        std::string irqEnvironment;
+        int16_t irq;
+        int16_t fossil;
+    } cases[] = {
+        {"RUF.CFG /7 /FD LOCAL", "", 7, 1},      {"RUF.CFG /FD /7 LOCAL", "", 0, 1},
+        {"RUF.CFG /%IRQ% LOCAL", "5", 5, 0},     {"RUF.CFG LOCAL", "5", 0, 0},
+        {"/bbs/fdoors/RUF.CFG LOCAL", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        DoorHarness harness;
+        if (!c.irqEnvironment.empty()) harness.platform.environment["IRQ"] = c.irqEnvironment;
+        harness.platform.keys.Press("\r", 1000);
+        EXPECT_EQ(harness.Run(c.line), 0);
+        EXPECT_EQ(session.irqNumber, c.irq) << c.line;
+        EXPECT_EQ(session.useFossil, c.fossil) << c.line;
+        EXPECT_EQ(session.commandLine, UpperCase(c.line.substr(0, c.line.find(' '))));
+        EXPECT_EQ(session.bbsName, "Local");
+    }
+}
+
+TEST(StartUp, FailuresBeforeTheCallStarts) {
+    struct Case {
+        std::string commandLine;
+        std::string config;
+        int dosMajor;
+        std::string localText;
+    } cases[] = {
+        {"", "", 7, "No Configuration file has been specified!"},
+        {"RUF.CFG", "/bbs/node1/CHAIN.TXT\r\nBBS\r\nA\r\nB\r\n", 7,
+         "Configuration error!  You must specify the path to one of the following:"},
+        {"RUF.CFG", kConfigHead, 2, "This program requires the use of DOS 3.x and above!!"},
+        {"NOWHERE.CFG", "", 7, "File not found  Aborting"},
+        {"RUF.CFG", "/bbs/node1/DOOR.SYS\r\n", 7, "Input Past End  Aborting"},
+    };
+    for (const Case& c : cases) {
+        DoorHarness harness;
+        if (!c.config.empty()) harness.WriteFile("RUF.CFG", c.config);
+        harness.platform.dosMajor = c.dosMajor;
+        EXPECT_EQ(harness.Run(c.commandLine), 0);
+        EXPECT_NE(harness.platform.seenLocally.find(c.localText), std::string::npos) << c.localText;
+        EXPECT_TRUE(harness.platform.line.sent.empty());
+    }
+}
+
+TEST(StartUp, OldDosEndsThroughTheExitWithNoDropFileToWrite) {
+    DoorHarness harness;
+    harness.platform.dosMajor = 2;
+    harness.WriteFile("RUF.CFG", kConfigHead);
+    harness.Run("RUF.CFG");
+    EXPECT_NE(harness.LocalText().find("Error writing System File!!"), std::string::npos);
+}
+
+TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumber) {
+    DoorHarness harness;
+    harness.WriteFile("RUF.CFG", "%PCBDIR%DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
+    harness.platform.environment["PCBDIR"] = "/nonexistent/";
+    EXPECT_EQ(harness.Run("RUF.CFG"), 0);
+    EXPECT_EQ(session.dropFilePath, "/nonexistent/DOOR.SYS");
+    EXPECT_NE(harness.ReadFile("GANTRY.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ruf::test
