@@ -1,11 +1,193 @@
-// Placeholder until the bulletins land.
+// BLTSUBS: the top ten in its data file and the two bulletins published from it.
 #include "game/bltsubs.h"
+
+#include <cmath>
+#include <limits>
+
+#include "door/session.h"
+#include "game/record_formats.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/run_time_error.h"
+#include "screen/namecas2.h"
 
 namespace ruf {
 
-void UpdateTopTen(int32_t) {}
-void ShowTopScores() {}
-void ShowInstructions() {}
-void ShowHallOfFame() {}
+TopTen topTen;
+
+namespace {
+
+// Location numbers for the error log.
+constexpr int kAtCreateDataFile = 110;
+constexpr int kAtReadDataFile = 120;
+constexpr int kAtWriteBulletins = 130;
+
+constexpr char kCrLf[] = "\r\n";
+
+// Runs a file step and tags an unplaced run-time error with the step's location number.
+template <typename Step>
+void AtLocation(int location, Step step) {
+    try {
+        step();
+    } catch (RunTimeError& error) {
+        if (error.line == 0) error.line = location;
+        throw;
+    }
+}
+
+// A sysop may write the bulletin path the DOS way; both separators name directories here.
+std::string HostPath(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+std::string BaseName() {
+    return Trim(session.bulletinBaseName);
+}
+
+std::string FreshDataFile() {
+    std::string text = DefaultBulletinPath() + kCrLf;
+    for (int i = 0; i < 10; ++i) text += std::string("0,NO NAME") + kCrLf;
+    return text;
+}
+
+int32_t ScoreFromText(const std::string& text) {
+    double value = std::nearbyint(LeadingNumber(text));
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        throw RunTimeError{errors::kOverflow, kAtReadDataFile};
+    return static_cast<int32_t>(value);
+}
+
+int Margin(const std::string& text) {
+    int margin = (80 - static_cast<int>(text.size())) / 2;
+    return margin > 0 ? margin : 0;
+}
+
+std::string RightAligned(int32_t score, size_t width) {
+    std::string digits = std::to_string(score);
+    return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
+}
+
+std::string Move(int columns) {
+    return std::string(kEscape) + "[" + std::to_string(columns) + "C";
+}
+
+}  // namespace
+
+std::string TopTenDataFileName() {
+    return BaseName() + ".BUL";
+}
+
+std::string DefaultBulletinPath() {
+    return BaseName() + ".BLT";
+}
+
+std::string AnsiBulletinName(const std::string& plainPath) {
+    size_t separator = plainPath.find_last_of("\\/");
+    std::string directory =
+        separator == std::string::npos ? "" : plainPath.substr(0, separator + 1);
+    std::string name = separator == std::string::npos ? plainPath : plainPath.substr(separator + 1);
+    size_t dot = name.find('.');
+    if (dot == std::string::npos) return directory + name.substr(0, 7) + "G";
+    // An eight-character name gives up its last letter, so the new name still fits 8.3.
+    size_t kept = dot == 8 ? 7 : dot;
+    return directory + name.substr(0, kept) + "G" + name.substr(dot);
+}
+
+void LoadTopTen() {
+    std::string dataFile = TopTenDataFileName();
+    int64_t size = FileSize(dataFile);
+    if (size >= 0 && size < 10) DeleteFile(dataFile);
+    if (!FileExists(dataFile))
+        AtLocation(kAtCreateDataFile, [&] { ReplaceFile(dataFile, FreshDataFile()); });
+
+    std::vector<std::string> lines;
+    AtLocation(kAtReadDataFile, [&] { lines = ReadTextLines(dataFile); });
+    if (lines.size() < 11) throw RunTimeError{errors::kInputPastEnd, kAtReadDataFile};
+
+    topTen = TopTen{};
+    topTen.bulletinPath = Trim(lines[0]);
+    for (size_t i = 0; i < topTen.entries.size(); ++i) {
+        std::string line = Trim(lines[i + 1]);
+        size_t comma = line.find(',');
+        if (comma == std::string::npos) continue;
+        topTen.entries[i].score = ScoreFromText(line.substr(0, comma));
+        topTen.entries[i].name = line.substr(comma + 1);
+    }
+}
+
+void UpdateTopTen(int32_t points) {
+    LoadTopTen();
+    auto& entries = topTen.entries;
+    std::string caller = UpperCase(Trim(session.userName));
+
+    // The caller is listed once: a better day replaces the old entry, any other leaves it.
+    size_t replace = entries.size() - 1;
+    bool keepListed = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (UpperCase(Trim(entries[i].name)) != caller) continue;
+        if (entries[i].score < points)
+            replace = i;
+        else
+            keepListed = true;
+        break;
+    }
+
+    if (!keepListed) {
+        for (size_t j = 0; j < entries.size(); ++j) {
+            if (entries[j].score >= points) continue;
+            for (size_t k = replace; k > j; --k) entries[k] = entries[k - 1];
+            std::string name = session.userName;
+            ProperCaseName(name);
+            entries[j] = TopTenEntry{points, name};
+            break;
+        }
+    }
+    WriteBulletins();
+}
+
+void WriteBulletins() {
+    if (topTen.bulletinPath.empty()) throw RunTimeError{errors::kBadFileName, kAtWriteBulletins};
+    LocalTime now = System().Now();
+    std::string title = session.doorName + " Top Ten Scores";
+    std::string updated = "Last updated on " + DateText(now) + " at " + ClockText(now);
+    std::string esc = kEscape;
+
+    std::string plain = std::string(static_cast<size_t>(Margin(title)), ' ') + title + kCrLf +
+                        std::string(static_cast<size_t>(Margin(updated)), ' ') + updated + kCrLf +
+                        std::string(79, '=') + kCrLf;
+    std::string ansiRule = esc + "[1;33;40m" + std::string(79, '\xCD') + kCrLf;
+    std::string ansi = esc + "[1;37;40m" + Move(Margin(title)) + title + kCrLf + esc + "[1;32;40m" +
+                       Move(Margin(updated)) + updated + kCrLf + ansiRule;
+    std::string data = topTen.bulletinPath + kCrLf;
+
+    for (size_t i = 0; i < topTen.entries.size(); ++i) {
+        const TopTenEntry& entry = topTen.entries[i];
+        bool last = i == topTen.entries.size() - 1;
+        std::string label = NumberText(static_cast<int64_t>(i + 1)) + ". " + entry.name;
+        std::string score = RightAligned(entry.score, 10);
+
+        data += NumberText(entry.score) + " ," + entry.name + kCrLf;
+
+        // The label starts at column 11 (10 for " 10."), the score field at column 57.
+        std::string line = std::string(last ? 9 : 10, ' ') + label;
+        if (line.size() < 56) line.resize(56, ' ');
+        plain += line + score + kCrLf;
+
+        std::string colour = esc + (i == 0 ? "[1;31;40m" : "[1;36;40m");
+        int gap = (last ? 50 : 49) - static_cast<int>(label.size());
+        ansi += colour + Move(last ? 10 : 11) + label + colour + (gap > 0 ? Move(gap) : "") +
+                score + kCrLf;
+    }
+    plain += std::string(79, '=') + kCrLf;
+    ansi += ansiRule;
+
+    AtLocation(kAtWriteBulletins, [&] {
+        ReplaceFile(HostPath(topTen.bulletinPath), plain);
+        ReplaceFile(TopTenDataFileName(), data);
+        ReplaceFile(HostPath(AnsiBulletinName(topTen.bulletinPath)), ansi);
+    });
+}
 
 }  // namespace ruf

@@ -1,0 +1,48 @@
+// The screens of the score lists and the help: the hall of fame, the top scores and the
+// instructions.
+#include "door/input.h"
+#include "door/session.h"
+#include "game/bltsubs.h"
+#include "game/game_session.h"
+#include "game/record_formats.h"
+#include "game/text.h"
+#include "platform/files.h"
+#include "screen/display.h"
+
+namespace ruf {
+
+void ShowHallOfFame() {
+    RecordFile file(kHallOfFameFile, HallOfFameRecord::kLength);
+    ShowText(session.bbsName, 9, 1, 0, false, true);
+    ShowText("RUF HALL OF FAME", 14, 2, 0, false, true);
+    ShowText(std::string(52, '\xCD'), 10, 3, 0, false, true);
+
+    int row = 3;
+    int64_t count = file.RecordCount();
+    for (int64_t number = 1; number <= count; ++number) {
+        if (++row > 22) {
+            PressEnter();
+            ClearScreen(0);
+            row = 2;
+        }
+        HallOfFameRecord month = DecodeHallOfFameRecord(file.Read(number));
+        PrintAt(month.monthLabel + "  " + month.winnerName + NumberText(month.winnerPoints),
+                {.fg = 11, .bg = 0, .row = row, .col = 15});
+    }
+    PressEnter();
+}
+
+void ShowTopScores() {
+    ShowTextFile(kTopScoresScreen, 1, 1);
+    if (UpperCase(Trim(game.settings.showHallOfFameOnTopScores)) == "Y") {
+        ClearScreen(0);
+        ShowHallOfFame();
+    }
+}
+
+void ShowInstructions() {
+    SendFileBlocks("INSTR1.RUF", 1, 0);
+    SendFileBlocks("INSTR2.RUF", 1, 0);
+}
+
+}  // namespace ruf

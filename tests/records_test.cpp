@@ -1,0 +1,369 @@
+#include "game/records.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "door/program_end.h"
+#include "game/bltsubs.h"
+#include "game/end_session.h"
+#include "platform/files.h"
+#include "records_fixture.h"
+
+namespace ruf::test {
+namespace {
+
+enum class Outcome { kPlayed, kRefused, kFilesOutdated };
+
+struct Date {
+    int month;
+    int day;
+    int year;
+};
+
+struct VisitResult {
+    Outcome outcome = Outcome::kPlayed;
+    int16_t gamesAtStart = 0;  // what the session took up from FindCaller
+    int32_t pointsAtStart = 0;
+};
+
+class Records : public RecordsFixture {
+  protected:
+    // One run of the door from the calendar check to the end of the session: the caller
+    // wins `won` points over `played` games.
+    VisitResult Visit(const std::string& name, Date date, int32_t won = 0, int16_t played = 1) {
+        ResetRecordsState();
+        session.userName = name;
+        game = GameSession{};
+        game.settings = settings;
+        game.gamesLeft = settings.gamesPerDay;
+        game.gamesLeftText = NumberText(settings.gamesPerDay);
+        SetDate(date.month, date.day, date.year);
+        game.currentMonth = date.month;
+        game.currentYear = date.year % 100;
+
+        VisitResult result;
+        PrepareHallOfFameBuffer();
+        try {
+            MonthlyMaintenance();
+        } catch (const ProgramEnd&) {
+            result.outcome = Outcome::kFilesOutdated;
+            return result;
+        }
+        try {
+            FindCaller();
+        } catch (const ProgramEnd&) {
+            result.outcome = Outcome::kRefused;
+            return result;
+        }
+        result.gamesAtStart = game.gamesLeft;
+        result.pointsAtStart = game.points;
+        game.points += won;
+        game.gamesLeft = static_cast<int16_t>(game.gamesLeft - played);
+        try {
+            EndSession();
+        } catch (const ProgramEnd&) {
+            return result;
+        }
+    }
+
+    bool Sent(const std::string& text) { return sent().find(text) != std::string::npos; }
+
+    GameSettings settings{.gamesPerDay = 3};
+
+    static std::vector<UserRecord> Players() {
+        std::vector<UserRecord> players;
+        RecordFile file(kPlayerFile, UserRecord::kLength);
+        for (int64_t n = 1; n <= file.RecordCount(); ++n)
+            players.push_back(DecodeUserRecord(file.Read(n)));
+        return players;
+    }
+
+    static std::vector<HallOfFameRecord> HallOfFame() {
+        std::vector<HallOfFameRecord> months;
+        RecordFile file(kHallOfFameFile, HallOfFameRecord::kLength);
+        for (int64_t n = 1; n <= file.RecordCount(); ++n)
+            months.push_back(DecodeHallOfFameRecord(file.Read(n)));
+        return months;
+    }
+};
+
+// --- The caller from day to day -------------------------------------------------------
+
+TEST_F(Records, FirstRunWritesStampAndRecordInTheirExactBytes) {
+    VisitResult first = Visit("Joe Smith", {3, 15, 1995}, 120, 3);
+    EXPECT_EQ(first.outcome, Outcome::kPlayed);
+    EXPECT_EQ(first.gamesAtStart, 3);
+    EXPECT_EQ(first.pointsAtStart, 0);
+
+    // Month 3 and year 95 as single-precision numbers in two 128-byte records.
+    std::string stamp(256, '\0');
+    stamp.replace(0, 4, std::string("\x00\x00\x40\x40", 4));
+    stamp.replace(128, 4, std::string("\x00\x00\xBE\x42", 4));
+    EXPECT_EQ(ReadFile(kMonthStampFile), stamp);
+
+    // Upper-case name padded to 30, the date, 0 games left, 120 points, best 120.
+    std::string record = "JOE SMITH                     03-15-1995";
+    record += std::string("\x00\x00", 2) + std::string("\x78\x00\x00\x00", 4) +
+              std::string("\x78\x00\x00\x00", 4);
+    EXPECT_EQ(ReadFile(kPlayerFile), record);
+    EXPECT_EQ(FileSize(kHallOfFameFile), 0) << "no maintenance on the very first run";
+}
+
+TEST_F(Records, SameDayReturnTakesUpGamesAndPoints) {
+    Visit("JOE SMITH", {3, 15, 1995}, 50, 1);
+    EXPECT_FALSE(Sent("WELCOME BACK!! "));
+    VisitResult again = Visit("joe smith", {3, 15, 1995}, 30, 1);
+    EXPECT_TRUE(Sent("WELCOME BACK!! "));
+    EXPECT_EQ(again.outcome, Outcome::kPlayed);
+    EXPECT_EQ(again.gamesAtStart, 2);
+    EXPECT_EQ(again.pointsAtStart, 50);
+    EXPECT_EQ(game.gamesLeftText, " 1");
+
+    std::vector<UserRecord> players = Players();
+    ASSERT_EQ(players.size(), 1u) << "names in other letter case are the same caller";
+    EXPECT_EQ(players[0].gamesLeft, 1);
+    EXPECT_EQ(players[0].points, 80);
+    EXPECT_EQ(players[0].bestPoints, 80);
+}
+
+TEST_F(Records, SameDayWithoutGamesIsRefusedAndNothingIsWritten) {
+    Visit("JOE SMITH", {3, 15, 1995}, 50, 3);
+    std::string before = ReadFile(kPlayerFile);
+    sent().clear();
+    EXPECT_EQ(Visit("JOE SMITH", {3, 15, 1995}).outcome, Outcome::kRefused);
+    EXPECT_EQ(ReadFile(kPlayerFile), before);
+    EXPECT_TRUE(Sent("YOU CAN PLAY AGAIN TOMORROW.."));
+    EXPECT_TRUE(Sent("Thank you for using"));
+    EXPECT_FALSE(Sent("UPDATING HIGH SCORES"));
+}
+
+TEST_F(Records, NewDayRestartsTheAllowanceAndKeepsTheBestDay) {
+    Visit("JOE SMITH", {3, 15, 1995}, 120, 3);
+
+    // The session ends before its end (time used up): the record holds today's date with
+    // the stored counts.
+    ResetRecordsState();
+    SetDate(3, 16, 1995);
+    game = GameSession{};
+    game.gamesLeft = 3;
+    FindCaller();
+    EXPECT_EQ(game.gamesLeft, 3);
+    EXPECT_EQ(game.points, 0);
+    UserRecord interrupted = Players()[0];
+    EXPECT_EQ(interrupted.lastPlayed, "03-16-1995");
+    EXPECT_EQ(interrupted.gamesLeft, 0);
+    EXPECT_EQ(interrupted.points, 120);
+
+    sent().clear();
+    VisitResult nextDay = Visit("JOE SMITH", {3, 17, 1995}, 40, 1);
+    EXPECT_FALSE(Sent("WELCOME BACK!! "));
+    EXPECT_EQ(nextDay.gamesAtStart, 3);
+    EXPECT_EQ(nextDay.pointsAtStart, 0);
+    UserRecord joe = Players()[0];
+    EXPECT_EQ(joe.lastPlayed, "03-17-1995");
+    EXPECT_EQ(joe.gamesLeft, 2);
+    EXPECT_EQ(joe.points, 40);
+    EXPECT_EQ(joe.bestPoints, 120);
+}
+
+TEST_F(Records, NewCallersAreAppendedAndLongNamesFindTheirRecord) {
+    const std::string longName = "Bartholomew Maximilian Fitzgerald-Smythe";  // 40 characters
+    Visit("JOE SMITH", {3, 15, 1995}, 10, 1);
+    Visit(longName, {3, 15, 1995}, 20, 1);
+    VisitResult again = Visit(longName, {3, 15, 1995}, 5, 1);
+    EXPECT_EQ(again.pointsAtStart, 20);
+
+    std::vector<UserRecord> players = Players();
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[1].name, "BARTHOLOMEW MAXIMILIAN FITZGER");
+    EXPECT_EQ(players[1].points, 25);
+    EXPECT_EQ(players[1].gamesLeft, 1);
+}
+
+TEST_F(Records, TornPlayerFileCountsWholeRecordsOnly) {
+    Visit("JOE SMITH", {3, 15, 1995}, 10, 1);
+    WriteFile(kPlayerFile, ReadFile(kPlayerFile) + std::string(25, 'x'));
+    Visit("ANN LEE", {3, 15, 1995}, 20, 1);
+    EXPECT_EQ(FileSize(kPlayerFile), 100);
+    std::vector<UserRecord> players = Players();
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(TrimRight(players[1].name), "ANN LEE");
+    EXPECT_EQ(players[1].points, 20);
+}
+
+TEST_F(Records, EndSessionShowsScoresHallOfFameAndClosingScreenInOrder) {
+    WriteFile("CLOSING.RUF", "\x1b[2J\x1b[1;1HSEE YOU SOON\r\n\x1a");
+    struct Case {
+        const char* show;
+        const char* file;
+        bool closing;
+    } cases[] = {
+        {"Y", "CLOSING.RUF", true},
+        {"y", "CLOSING.RUF", true},
+        {"Y", "none", false},
+        {"N", "CLOSING.RUF", false},
+    };
+    for (const Case& c : cases) {
+        settings.showClosingScreen = c.show;
+        settings.closingScreenFile = c.file;
+        std::vector<LocalScreen> prompts;
+        platform().onIdle = [&] {
+            prompts.push_back(harness.CallerScreen());
+            platform().line.Type("\r");
+        };
+        sent().clear();
+        int64_t start = platform().NowMs();
+        EXPECT_EQ(Visit("JOE SMITH", {3, 15, 1995}, 120, 1).outcome, Outcome::kPlayed);
+
+        ASSERT_FALSE(prompts.empty());
+        EXPECT_EQ(prompts[0].RowText(21).substr(19, 30), "       UPDATING HIGH SCORES...");
+        EXPECT_GE(platform().NowMs() - start, 4900) << "five seconds (of PC clock) to read it";
+        size_t updating = sent().find("UPDATING HIGH SCORES...");
+        size_t bulletin = sent().find("RUF Top Ten Scores", updating);
+        size_t hallOfFame = sent().find("RUF HALL OF FAME", bulletin);
+        EXPECT_NE(hallOfFame, std::string::npos) << c.show << " " << c.file;
+        EXPECT_EQ(sent().find("SEE YOU SOON", hallOfFame) != std::string::npos, c.closing)
+            << c.show << " " << c.file;
+        EXPECT_FALSE(Sent("Thank you for using")) << "the normal end thanks nobody";
+        EXPECT_EQ(Players().back().points, 120);
+        std::filesystem::remove(kPlayerFile);
+    }
+}
+
+// --- The month's close ----------------------------------------------------------------
+
+TEST(MonthStamp, FilesAreOutdatedOnlyMoreThanAYearOn) {
+    struct Case {
+        int month, year, stampMonth, stampYear;
+        bool outdated;
+    } cases[] = {
+        {3, 95, 3, 95, false}, {2, 95, 11, 94, false}, {6, 95, 6, 94, false}, {6, 95, 5, 94, true},
+        {3, 95, 3, 96, true},  {1, 97, 12, 94, true},  {1, 0, 12, 99, false}, {6, 0, 6, 99, false},
+        {7, 0, 6, 99, true},   {1, 1, 12, 99, true},   {1, 0, 1, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FilesOutdated(c.month, c.year, c.stampMonth, c.stampYear), c.outdated)
+            << c.stampMonth << "/" << c.stampYear << " to " << c.month << "/" << c.year;
+}
+
+TEST_F(Records, NewMonthAppendsTheWinnerAndEveryEmptyMonth) {
+    struct Case {
+        Date last;
+        Date now;
+        std::vector<std::string> labels;  // after the winner's month
+    } cases[] = {
+        {{11, 20, 1994}, {2, 3, 1995}, {" 12/94", " 1/95 "}},
+        {{6, 1, 1994},
+         {6, 30, 1995},
+         {" 7/94 ", " 8/94 ", " 9/94 ", " 10/94", " 11/94", " 12/94", " 1/95 ", " 2/95 ", " 3/95 ",
+          " 4/95 ", " 5/95 "}},
+        {{12, 31, 1999}, {1, 1, 2000}, {}},
+        {{11, 2, 1999}, {2, 2, 2000}, {" 12/99", " 1/0  "}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(kHallOfFameFile);
+        std::filesystem::remove(kMonthStampFile);
+        Visit("JOE SMITH", c.last, 70, 1);
+        ASSERT_TRUE(Exists(kPlayerFile));
+        sent().clear();
+        EXPECT_EQ(Visit("ANN LEE", c.now, 5, 1).outcome, Outcome::kPlayed);
+        EXPECT_TRUE(Sent("Performing Hall Of Fame Maintenance.."));
+
+        std::vector<HallOfFameRecord> months = HallOfFame();
+        ASSERT_EQ(months.size(), c.labels.size() + 1) << c.now.month << "/" << c.now.year;
+        EXPECT_EQ(months[0].monthLabel, MonthLabel(c.last.month, c.last.year % 100));
+        EXPECT_EQ(TrimRight(months[0].winnerName), "JOE SMITH");
+        EXPECT_EQ(months[0].winnerPoints, 70);
+        for (size_t i = 0; i < c.labels.size(); ++i) {
+            EXPECT_EQ(months[i + 1].monthLabel, c.labels[i]);
+            EXPECT_EQ(TrimRight(months[i + 1].winnerName), kNoWinner);
+            EXPECT_EQ(months[i + 1].winnerPoints, 0);
+        }
+        // The new month starts from nothing: only today's caller is on file.
+        std::vector<UserRecord> players = Players();
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(TrimRight(players[0].name), "ANN LEE");
+    }
+}
+
+TEST_F(Records, TheFirstOfEqualBestDaysWinsTheMonth) {
+    Visit("JOE SMITH", {4, 2, 1995}, 300, 1);
+    Visit("ANN LEE", {4, 3, 1995}, 300, 1);
+    Visit("JOE SMITH", {4, 9, 1995}, 10, 1);  // a lesser day keeps the best one
+    Visit("BOB RAY", {5, 1, 1995}, 0, 1);
+    std::vector<HallOfFameRecord> months = HallOfFame();
+    ASSERT_EQ(months.size(), 1u);
+    EXPECT_EQ(TrimRight(months[0].winnerName), "JOE SMITH");
+    EXPECT_EQ(months[0].winnerPoints, 300);
+}
+
+TEST_F(Records, AMonthWithoutPlayersOrScoresHasNoWinner) {
+    // The stamp of April with an empty player file, then a month where nobody scored.
+    Visit("JOE SMITH", {4, 2, 1995}, 0, 1);
+    std::filesystem::remove(kPlayerFile);
+    Visit("ANN LEE", {5, 1, 1995}, -20, 1);
+    Visit("BOB RAY", {6, 1, 1995}, 0, 1);
+
+    std::string noWinner = " 4/95 *** No Winner ***             " + std::string(4, '\0');
+    std::string mayNoWinner = " 5/95 *** No Winner ***             " + std::string(4, '\0');
+    EXPECT_EQ(ReadFile(kHallOfFameFile), noWinner + mayNoWinner);
+}
+
+TEST_F(Records, HallOfFameRecordBytesAndEarlierMonthsStayAsTheyWere) {
+    std::string earlier =
+        " 1/95 EARLIER WINNER                " + std::string("\xE8\x03\x00\x00", 4);
+    WriteFile(kHallOfFameFile, earlier);
+    Visit("JOE SMITH", {2, 10, 1995}, 1234567, 1);
+    Visit("ANN LEE", {3, 1, 1995}, 0, 1);
+    std::string winner =
+        " 2/95 JOE SMITH                     " + std::string("\x87\xD6\x12\x00", 4);
+    EXPECT_EQ(ReadFile(kHallOfFameFile), earlier + winner);
+}
+
+TEST_F(Records, OutdatedFilesAreAllDeletedAndTheSessionEnds) {
+    struct Case {
+        Date last;
+        Date now;
+    } cases[] = {
+        {{5, 31, 1994}, {6, 1, 1995}},
+        {{3, 1, 1996}, {3, 1, 1995}},
+        {{1, 1, 1999}, {2, 1, 2000}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(kMonthStampFile);
+        Visit("JOE SMITH", c.last, 70, 1);
+        WriteFile(kHallOfFameFile, std::string(40, 'h'));
+        ASSERT_TRUE(Exists("RUF.BLT") && Exists("RUFG.BLT") && Exists("RUF.BUL"));
+
+        EXPECT_EQ(Visit("ANN LEE", c.now).outcome, Outcome::kFilesOutdated);
+        LocalScreen caller = harness.CallerScreen();
+        EXPECT_NE(caller.RowText(12).find("My files are severely outdated.."), std::string::npos);
+        EXPECT_NE(caller.RowText(13).find("Deleting old files.. please run me again."),
+                  std::string::npos);
+        EXPECT_FALSE(Exists(kPlayerFile));
+        EXPECT_FALSE(Exists(kHallOfFameFile));
+        EXPECT_FALSE(Exists(kMonthStampFile));
+        // The bulletins come back empty.
+        std::vector<std::string> data = ReadTextLines("RUF.BUL");
+        ASSERT_EQ(data.size(), 11u);
+        EXPECT_EQ(data[1], " 0 ,NO NAME");
+        EXPECT_EQ(Visit("ANN LEE", c.now).outcome, Outcome::kPlayed)
+            << "the next run starts afresh";
+    }
+}
+
+TEST_F(Records, ADamagedStampIsTakenAsAFirstRunAndLosesNothing) {
+    for (const std::string& damaged : {std::string("\x01\x02\x03", 3), std::string(256, '\xFF'),
+                                       EncodeStampValue(13) + EncodeStampValue(95)}) {
+        Visit("JOE SMITH", {3, 15, 1995}, 10, 1);
+        WriteFile(kMonthStampFile, damaged);
+        EXPECT_EQ(Visit("ANN LEE", {3, 15, 1995}, 10, 1).outcome, Outcome::kPlayed);
+        EXPECT_EQ(Players().size(), 2u);
+        EXPECT_EQ(ReadFile(kMonthStampFile), EncodeStampValue(3) + EncodeStampValue(95));
+        std::filesystem::remove(kPlayerFile);
+    }
+}
+
+}  // namespace
+}  // namespace ruf::test
