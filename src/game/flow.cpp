@@ -51,6 +51,7 @@ void TakeDate() {
 void ResetGameState() {
     game = GameSession{};
     ResetCardGame();
+    ResetRecordsState();
 }
 
 void GameMain() {
