@@ -1,5 +1,7 @@
 #include "door/serial_port.h"
 
+#include <string>
+
 #include "platform/platform.h"
 
 namespace ruf {
@@ -13,6 +15,8 @@ struct CarrierEvent {
 };
 
 CarrierEvent carrierEvent;
+// Bytes given back by PortReturnInput, read before the line's own.
+std::string returnedInput;
 
 void RaiseCarrierEvent() {
     if (carrierEvent.armed) carrierEvent.pending = true;
@@ -25,6 +29,7 @@ SerialLine& Line() {
 }  // namespace
 
 bool PortOpen(int port, int16_t& irqOrStatus, int, int, int32_t, int, int fossil) {
+    returnedInput.clear();
     if (fossil == 1) {
         bool usable = Line().Open(port, true);
         irqOrStatus = usable ? kFossilPresent : 0;
@@ -35,10 +40,12 @@ bool PortOpen(int port, int16_t& irqOrStatus, int, int, int32_t, int, int fossil
 }
 
 void PortClose() {
+    returnedInput.clear();
     Line().Close();
 }
 
 void PortPurgeInput() {
+    returnedInput.clear();
     if (Line().IsOpen()) Line().PurgeInput();
 }
 
@@ -48,10 +55,16 @@ bool PortInputReady() {
         RaiseCarrierEvent();
         return false;
     }
+    if (!returnedInput.empty()) return true;
     return Line().InputReady();
 }
 
 uint8_t PortReadByte() {
+    if (!returnedInput.empty() && Line().IsOpen()) {
+        uint8_t byte = static_cast<uint8_t>(returnedInput.front());
+        returnedInput.erase(0, 1);
+        return byte;
+    }
     return Line().IsOpen() ? Line().ReadByte() : 0;
 }
 
@@ -62,6 +75,10 @@ void PortSendText(std::string_view text) {
 
 bool PortCarrierLost() {
     return Line().IsOpen() && Line().CarrierLost();
+}
+
+void PortReturnInput(std::string_view bytes) {
+    returnedInput.insert(0, bytes);
 }
 
 void ArmCarrierEvent(void (*handler)()) {

@@ -20,6 +20,9 @@ bool PortInputReady();
 uint8_t PortReadByte();
 void PortSendText(std::string_view text);
 bool PortCarrierLost();
+// Puts received bytes back in front of the receive side, so they are read again before
+// anything newer (the caller's keys kept aside while the sysop's shell ran).
+void PortReturnInput(std::string_view bytes);
 
 // The carrier-loss event: armed after every open, raised by a send or a receive check that
 // meets a dropped line, served at the next poll point by running the armed handler.

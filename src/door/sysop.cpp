@@ -1,15 +1,148 @@
-// Placeholder until the sysop console lands: keys are ignored.
+// The sysop's keys at the local keyboard: time and level, the toggles, the local screen, the
+// PCBoard exit marker, and the way into the shell, chat and the early exit.
 #include "door/sysop.h"
+
+#include <limits>
+
+#include "door/exit.h"
+#include "door/session.h"
+#include "platform/platform.h"
+#include "platform/run_time_error.h"
+#include "screen/status_line.h"
 
 namespace ruf {
 
-void SysopKey(int) {}
-void SysopChat() {}
-void SysopShell() {}
-void RepaintScreen(const SavedScreen&) {}
-void SplitAttribute(int& fg, int& bg, int attribute) {
-    bg = (attribute / 16) & 7;
-    fg = (attribute & 15) + ((attribute & 128) ? 16 : 0);
+namespace {
+
+// lastKeyCode of the keys served here: PC scan code x 256, ESC as its character.
+constexpr int kKeyUp = 18432;
+constexpr int kKeyDown = 20480;
+constexpr int kKeyRight = 19712;
+constexpr int kKeyLeft = 19200;
+constexpr int kKeyHome = 18176;
+constexpr int kKeyF3 = 15616;
+constexpr int kKeyF4 = 15872;
+constexpr int kKeyF5 = 16128;
+constexpr int kKeyF7 = 16640;
+constexpr int kKeyF8 = 16896;
+constexpr int kKeyF9 = 17152;
+constexpr int kKeyF10 = 17408;
+constexpr int kKeyAltX = 11520;
+constexpr int kKeyAltN = 12544;
+constexpr int kKeyEsc = 27;
+
+constexpr uint8_t kLightGreyOnBlack = 0x07;
+constexpr uint8_t kBlackOnLightGrey = 0x70;
+
+// -1 becomes 0, anything else (a drop file may hold 1) becomes -1; the help form then shows
+// the new settings.
+void Toggle(int16_t& flag) {
+    flag = flag == -1 ? 0 : -1;
+    session.helpLineShown = 0;
+    StatusLineToggle();
+}
+
+void AdjustSecurityLevel(int delta) {
+    int64_t level = static_cast<int64_t>(session.securityLevel) + delta;
+    if (level > std::numeric_limits<int32_t>::max() || level < std::numeric_limits<int32_t>::min())
+        throw RunTimeError{errors::kOverflow, 0};
+    session.securityLevel = static_cast<int32_t>(level);
+    DrawStatusLine();
+}
+
+// The PCBoard marker for what the BBS does after the door: a second press clears it.
+void TogglePcbExitFlag(const char* mark) {
+    if (session.dropFileKind == 1 || session.dropFileKind == 2)
+        session.pcbExitFlag = session.pcbExitFlag == mark ? " " : mark;
+    if (session.localDisplay == -1) DrawStatusLine();
+}
+
+// Off: the local screen goes blank and stays so; the caller's screen is not touched.
+// On: the status rows come back at once, the text area as the game prints again.
+void ToggleLocalDisplay() {
+    LocalScreen& screen = System().Screen();
+    if (session.localDisplay != 0) {
+        session.localDisplay = 0;
+        screen.SetViewport(1, 25);
+        screen.SetAttribute(kLightGreyOnBlack);
+        screen.SetCursor(1, 1);
+        screen.SetCursorVisible(false);
+        screen.ClearViewport();
+        return;
+    }
+    session.localDisplay = -1;
+    screen.SetViewport(1, 25);
+    for (int row = 24; row <= 25; ++row)
+        for (int col = 1; col <= LocalScreen::kCols; ++col)
+            screen.SetCell(row, col, {' ', kBlackOnLightGrey});
+    screen.SetAttribute(kLightGreyOnBlack);
+    screen.SetViewport(1, 23);
+    screen.SetCursor(1, 1);
+    screen.SetCursorVisible(true);
+    DrawStatusLine();
+}
+
+}  // namespace
+
+void AdjustCallerTime(int minutes) {
+    int adjusted = session.timeAdjust + minutes;
+    if (adjusted > std::numeric_limits<int16_t>::max() ||
+        adjusted < std::numeric_limits<int16_t>::min())
+        throw RunTimeError{errors::kOverflow, 0};
+    session.timeAdjust = static_cast<int16_t>(adjusted);
+}
+
+void SysopKey(int keyCode) {
+    switch (keyCode) {
+        case kKeyUp:
+            AdjustCallerTime(-5);
+            DrawStatusLine();
+            break;
+        case kKeyDown:
+            AdjustCallerTime(5);
+            DrawStatusLine();
+            break;
+        case kKeyRight:
+            AdjustSecurityLevel(1);
+            break;
+        case kKeyLeft:
+            AdjustSecurityLevel(-1);
+            break;
+        case kKeyHome:
+            StatusLineToggle();
+            break;
+        case kKeyF3:
+            Toggle(session.printerOn);
+            break;
+        case kKeyF4:
+            Toggle(session.pageBell);
+            break;
+        case kKeyF5:
+            SysopShell();
+            break;
+        case kKeyF7:
+            Toggle(session.callerAlarm);
+            break;
+        case kKeyF8:
+            DoorExit("Y");
+        case kKeyF9:
+            ToggleLocalDisplay();
+            break;
+        case kKeyF10:
+            if (session.chatActive == 0) SysopChat();
+            break;
+        case kKeyAltX:
+            TogglePcbExitFlag("X");
+            break;
+        case kKeyAltN:
+            TogglePcbExitFlag("N");
+            break;
+        case kKeyEsc:
+            // Ends chat: the LineInput that took it returns the ESC string while chat runs.
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace ruf

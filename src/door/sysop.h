@@ -14,5 +14,7 @@ void SysopChat();
 void SysopShell();
 void RepaintScreen(const SavedScreen& cells);
 void SplitAttribute(int& fg, int& bg, int attribute);
+// Adds to the minutes taken from the caller (negative gives time); Overflow past 16 bits.
+void AdjustCallerTime(int minutes);
 
 }  // namespace ruf

@@ -93,6 +93,8 @@ class TestPlatform : public Platform {
     int dosMajor = 7;
     int dosMinor = 10;
     int shellRuns = 0;
+    // Runs while the sysop's shell would: a test lets time pass or the caller type.
+    std::function<void()> onShell;
     bool hangup = false;
     // Called whenever the door is about to wait with nothing waiting: a scripted caller
     // reads what was sent and types its answer.
@@ -109,7 +111,10 @@ class TestPlatform : public Platform {
     std::string CommandLine() override { return commandLine; }
     std::optional<std::string> GetEnv(const std::string& name) override;
     void DosVersion(int& major, int& minor) override;
-    void RunShell() override { ++shellRuns; }
+    void RunShell() override {
+        ++shellRuns;
+        if (onShell) onShell();
+    }
     bool HangupRequested() override { return hangup; }
 
   private:

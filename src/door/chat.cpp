@@ -1,0 +1,94 @@
+// Chat between the sysop and the caller: both type into the same lines until the sysop's
+// ESC; the minutes spent chatting are given back to the caller.
+#include <cstdio>
+#include <string>
+
+#include "door/input.h"
+#include "door/session.h"
+#include "door/sysop.h"
+#include "platform/platform.h"
+#include "screen/display.h"
+#include "screen/scrsave.h"
+#include "screen/status_line.h"
+
+namespace ruf {
+
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+constexpr uint8_t kLightGreyOnBlack = 0x07;
+
+std::string ClockText(const LocalTime& now) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", now.hour, now.minute);
+    return text;
+}
+
+int MinuteOfDay(const LocalTime& now) {
+    return now.hour * 60 + now.minute;
+}
+
+void ChatLines() {
+    for (;;) {
+        System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+        if (session.inputText == kEscape) return;
+        session.inputText.clear();
+        LineInput({.maxLength = 0,
+                   .echoFg = 10,
+                   .echoBg = 0,
+                   .autoReturn = 1,
+                   .promptFg = 11,
+                   .promptBg = 0,
+                   .echo = 1});
+    }
+}
+
+}  // namespace
+
+void SysopChat() {
+    // The sysop must see the chat even with the local screen switched off.
+    int16_t display = session.localDisplay;
+    session.localDisplay = -1;
+    SavedScreen cells{};
+    SaveScreen(cells, 0, 1);
+    int16_t row = session.cursorRow;
+    int16_t col = session.cursorCol;
+    std::string text = session.inputText;
+
+    ClearScreen(0);
+    LocalTime start = System().Now();
+    PrintAt("Sysop CHAT active at " + ClockText(start), {.fg = 15, .newline = true});
+    int startMinute = MinuteOfDay(start);
+    session.chatActive = 1;
+    session.cursorRow = 3;
+    session.cursorCol = 1;
+    session.inputText.clear();
+    ChatLines();
+
+    session.inputText.clear();
+    NewLines(2);
+    LocalTime end = System().Now();
+    PrintAt("Sysop CHAT ended at " + ClockText(end), {.fg = 15, .newline = true});
+    int chatMinutes = MinuteOfDay(end) - startMinute;
+    if (chatMinutes < 0) chatMinutes += kMinutesPerDay;
+    AdjustCallerTime(-chatMinutes);
+    DrawStatusLine();
+    session.chatActive = 0;
+
+    session.localDisplay = display;
+    if (session.localDisplay == 0) {
+        LocalScreen& screen = System().Screen();
+        screen.SetAttribute(kLightGreyOnBlack);
+        screen.SetViewport(1, 25);
+        screen.ClearViewport();
+    }
+
+    PressEnter();
+    RepaintScreen(cells);
+    session.cursorRow = row;
+    session.cursorCol = col;
+    PrintAt("", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
+    session.inputText = text;
+}
+
+}  // namespace ruf

@@ -1,0 +1,69 @@
+// The sysop's shell: the caller is told and waits, the sysop works in a shell on the local
+// terminal, and the caller's screen and the input that was running come back afterwards.
+#include <string>
+
+#include "door/input.h"
+#include "door/serial_port.h"
+#include "door/session.h"
+#include "door/sysop.h"
+#include "platform/platform.h"
+#include "screen/display.h"
+#include "screen/scrsave.h"
+
+namespace ruf {
+
+namespace {
+
+constexpr uint8_t kLightGreyOnBlack = 0x07;
+
+void ClearWholeLocalScreen() {
+    LocalScreen& screen = System().Screen();
+    screen.SetViewport(1, 25);
+    screen.SetAttribute(kLightGreyOnBlack);
+    screen.ClearViewport();
+}
+
+// What the caller typed while the door was away, taken off the line before the press-Enter
+// prompt can swallow it.
+std::string TakeWaitingInput() {
+    std::string bytes;
+    while (PortInputReady()) bytes += static_cast<char>(PortReadByte());
+    return bytes;
+}
+
+}  // namespace
+
+void SysopShell() {
+    SavedScreen cells{};
+    SaveScreen(cells, 0, 1);
+    int16_t row = session.cursorRow;
+    int16_t col = session.cursorCol;
+    std::string text = session.inputText;
+
+    NewLines(1);
+    PrintAt("Sysop has exited to DOS ...", {.fg = 12, .newline = true});
+    NewLines(1);
+
+    // The platform hands the tty over in its normal mode and takes it back in raw mode.
+    ClearWholeLocalScreen();
+    System().RunShell();
+    ClearWholeLocalScreen();
+    std::string typedMeanwhile = TakeWaitingInput();
+
+    // The shell's minutes count as the caller's time, but not as idle time.
+    session.lastActivity = SecondsSinceMidnight();
+
+    ClearScreen(0);
+    NewLines(2);
+    PrintAt("I'm back. Thanks for waiting!", {.fg = 11, .newline = true, .centre = true});
+    PressEnter();
+
+    RepaintScreen(cells);
+    session.cursorRow = row;
+    session.cursorCol = col;
+    PrintAt("", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
+    session.inputText = text;
+    PortReturnInput(typedMeanwhile);
+}
+
+}  // namespace ruf
