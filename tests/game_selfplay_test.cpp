@@ -1,0 +1,171 @@
+// Thousands of whole games between a scripted caller, who reads the prompts off the screen
+// and always answers legally, and the computer; every step is checked for lost or doubled
+// cards, wrong counts, points that change by anything but the loser's cards, and a stack
+// that grows.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/game_loop.h"
+#include "game/play.h"
+#include "game/scoring.h"
+#include "support/game_fixture.h"
+
+namespace ruf::test {
+namespace {
+
+class SelfPlayTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        session.minutesAllowed = 30000;  // enough for every game on the test clock
+        UpdateTimeAccounting();
+        game.settings.showComputerHand = "Y";
+        SeedCardPick(20240611);
+        platform().onIdle = [this] { Answer(); };
+    }
+
+    std::string Prompt() const {
+        const LocalScreen& screen = harness.platform.screen;
+        if (screen.RowText(23).find("Press (ENTER)") != std::string::npos) return "Press";
+        return screen.RowText(21).substr(19, 25);
+    }
+
+    bool Chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(rng_) <= percent; }
+
+    std::vector<int> LegalSlots() {
+        std::vector<int> slots;
+        for (int slot = 1; slot <= kShownSlots; ++slot) {
+            if (table.playerHand[slot].colour != cards::kEmpty && IsLegalPlay(slot)) {
+                slots.push_back(slot);
+            }
+        }
+        return slots;
+    }
+
+    std::string ChooseKey() {
+        const std::string prompt = Prompt();
+        if (prompt == "Press") return "\r";
+        if (prompt.starts_with("Enter Command")) {
+            ++prompts_;
+            if (Chance(2)) return "!";
+            if (Chance(2)) return "*";
+            if (Chance(1)) return "Q";
+            if (Chance(5) || LegalSlots().empty()) return "=";
+            return "Y";
+        }
+        if (prompt.starts_with("Which One?")) {
+            const std::vector<int> slots = LegalSlots();
+            if (slots.empty()) return "";
+            return KeyOfSlot(
+                slots[std::uniform_int_distribution<size_t>(0, slots.size() - 1)(rng_)]);
+        }
+        if (prompt.starts_with("Choose The Play Color")) {
+            if (Chance(3) && prompt.find("(A)bort") != std::string::npos) return "A";
+            return std::string(1, "BGRY"[std::uniform_int_distribution<int>(0, 3)(rng_)]);
+        }
+        if (prompt.starts_with("Play this card now?")) {
+            return IsLegalPlay(turn.lastDrawnSlot) ? "Y" : "N";
+        }
+        ADD_FAILURE() << "no prompt on the screen: [" << prompt << "]";
+        throw ProgramEnd{97};
+    }
+
+    void Answer() {
+        deepest_ = std::min(deepest_, reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
+        const std::string key = ChooseKey();
+        platform().line.Type(game.hotkeyMode == 0 || key.empty() ? key + "\r" : key);
+        platform().line.sent.clear();  // the local screen is what the script reads
+    }
+
+    // Every card lies in exactly the place its table entry names, and the counts match.
+    void CheckCards(bool countsKept) {
+        std::array<int, kCardCount + 1> seen{};
+        auto look = [&](int16_t card, int16_t place) {
+            ASSERT_GE(card, 1);
+            ASSERT_LE(card, kCardCount);
+            EXPECT_EQ(table.cardTable[card].place, place) << "card " << card;
+            ++seen[static_cast<size_t>(card)];
+        };
+        for (const Hand* hand : {&table.computerHand, &table.playerHand}) {
+            const int16_t place = hand == &table.playerHand ? cards::kPlayer : cards::kComputer;
+            int occupied = 0;
+            for (int slot = 1; slot <= kHandSlots; ++slot) {
+                const HandSlot& held = (*hand)[slot];
+                if (held.colour == cards::kEmpty) {
+                    EXPECT_EQ(held.card, 0);
+                    continue;
+                }
+                ++occupied;
+                look(held.card, place);
+                EXPECT_EQ(held.value, table.cardTable[held.card].value);
+                if (held.value < cards::kWild) {
+                    EXPECT_EQ(held.colour, table.cardTable[held.card].colour);
+                }
+            }
+            const int16_t count =
+                hand == &table.playerHand ? table.playerCardCount : table.computerCardCount;
+            if (countsKept) {
+                EXPECT_EQ(occupied, count);
+            }
+        }
+        for (int i = 1; i <= table.discardCount; ++i)
+            look(table.discardPile[static_cast<size_t>(i)], cards::kDiscard);
+        for (int n = 1; n <= kCardCount; ++n) {
+            const bool inDrawPile = table.cardTable[n].place == cards::kDrawPile;
+            EXPECT_EQ(seen[static_cast<size_t>(n)], inDrawPile ? 0 : 1) << "card " << n;
+        }
+        if (table.discardCount > 0) {
+            EXPECT_EQ(table.discardPile[static_cast<size_t>(table.discardCount)], table.topCard);
+        }
+    }
+
+    std::mt19937 rng_{7};
+    uintptr_t deepest_ = UINTPTR_MAX;
+    int prompts_ = 0;
+};
+
+TEST_F(SelfPlayTest, ThousandsOfGamesKeepEveryCardAndAConstantStack) {
+    constexpr int kGames = 1500;
+    game.gamesLeft = kGames;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    int games = 0, callerWins = 0, steps = 0;
+    Step step = Step::kNewGame;
+    const bool ended = Ends([&] {
+        for (;;) {
+            const int32_t pointsBefore = game.points;
+            const Step next = RunStep(step);
+            ++steps;
+            if (next == Step::kGameOver) {
+                ++games;
+                const bool computerWon = game.computerStarts == 1;
+                callerWins += !computerWon;
+                const int32_t expected =
+                    computerWon ? -HandScore(table.playerHand) : HandScore(table.computerHand);
+                ASSERT_EQ(game.points - pointsBefore, expected) << "game " << games;
+                CheckCards(false);
+            } else {
+                ASSERT_EQ(game.points, pointsBefore);
+                if (step != Step::kGameOver && step != Step::kNewGame) {
+                    ASSERT_NE(table.playColour, cards::kUncoloured);
+                }
+                CheckCards(true);
+            }
+            if (HasFailure()) return;
+            step = next;
+        }
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(games, kGames);
+    EXPECT_EQ(game.gamesLeft, 0);
+    EXPECT_GT(callerWins, 0);
+    EXPECT_LT(callerWins, games);
+    EXPECT_GT(prompts_, games * 5);
+    const uintptr_t depth = base - deepest_;
+    EXPECT_LT(depth, 256u * 1024u) << "stack depth " << depth;
+    RecordProperty("steps", steps);
+    RecordProperty("stack_depth", static_cast<int>(depth));
+}
+
+}  // namespace
+}  // namespace ruf::test
