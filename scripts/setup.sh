@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, or says which are missing.
 set -euo pipefail
-packages=(cmake make g++ libgtest-dev tmux)
+packages=(cmake make g++ libgtest-dev tmux libncurses-dev ncurses-base)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
