@@ -49,7 +49,7 @@ void SysopChat() {
     // The sysop must see the chat even with the local screen switched off.
     int16_t display = session.localDisplay;
     session.localDisplay = -1;
-    InterruptedInput held = HoldInput();
+    InterruptedInput held = HoldInput(display == -1);
 
     ClearScreen(0);
     LocalTime start = System().Now();
