@@ -316,6 +316,7 @@ TEST_F(SysopTest, ChatLinesFromBothSidesWrapAndTheScreenComesBack) {
     platform().keys.Press("S", start + 2000);
     platform().line.Type("\x1b", start + 2100);  // the caller's ESC is only a control character
     platform().keys.Press("Y", start + 2200);
+    platform().keys.Press(kF10, start + 2250);  // no chat inside the chat
     platform().keys.Press("\r", start + 2300);
     platform().keys.Press(kEscKey, start + 3000);
     platform().keys.Press("\r", start + 4000);
