@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -52,12 +51,20 @@ class DoorInTmux {
     }
 
     bool Start() {
-        // The sysop's shell is a plain sh with a prompt the test can find.
-        std::string door = "env SHELL=/bin/sh PS1='shell> ' " + Quoted(RUF_BINARY) + " LOCAL";
+        // The sysop's shell is a plain sh with a prompt the test can find; the exit code of
+        // the door is left in a file.
+        std::string door = "env SHELL=/bin/sh PS1='shell> ' " + Quoted(RUF_BINARY) +
+                           " LOCAL; echo $? > " + Quoted(ExitCodePath());
         started_ = RunCommand(tmux_ + " new-session -d -s door -x 80 -y 25 -c " +
                               Quoted(directory_.string()) + " " + Quoted(door));
-        // The pane stays after the door ends, so its exit status can be read.
-        return started_ && RunCommand(tmux_ + " set-option -t door remain-on-exit on");
+        return started_;
+    }
+    // The door's exit code once it has ended, "" before.
+    std::string ExitCode() const {
+        std::string text;
+        RunCommand("cat " + Quoted(ExitCodePath()), &text);
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
     }
     void Keys(const std::string& keys) { RunCommand(tmux_ + " send-keys -t door " + keys); }
     void Type(const std::string& text) {
@@ -68,13 +75,6 @@ class DoorInTmux {
         RunCommand(tmux_ + " capture-pane -p -t door", &text);
         return text;
     }
-    std::string Query(const std::string& format) {
-        std::string text;
-        RunCommand(tmux_ + " display-message -p -t door " + Quoted(format), &text);
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
-
     // Waits until the screen satisfies the check; a slow machine gets plenty of time.
     template <typename Check>
     bool WaitFor(Check check) {
@@ -91,6 +91,8 @@ class DoorInTmux {
     }
 
   private:
+    std::string ExitCodePath() const { return (directory_ / "exit-code").string(); }
+
     fs::path directory_;
     std::string tmux_;
     bool started_ = false;
@@ -171,14 +173,12 @@ TEST(SysopConsole, SysopKeysOnTheRealProgramInATerminal) {
         return IsBlank(TextArea(s)) && s.find("HOME=Help") != std::string::npos;
     })) << door.Screen();
 
-    // F8 sends the caller back to the BBS: the program ends well. The pane may read as dead
-    // a moment before its status is known.
+    // F8 sends the caller back to the BBS: the program ends well.
     door.Keys("F8");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (door.Query("#{pane_dead_status}").empty() && std::chrono::steady_clock::now() < deadline)
+    while (door.ExitCode().empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(door.Query("#{pane_dead}"), "1");
-    EXPECT_EQ(door.Query("#{pane_dead_status}"), "0");
+    EXPECT_EQ(door.ExitCode(), "0") << door.Screen();
 }
 
 }  // namespace
