@@ -58,6 +58,8 @@ class Caller {
         const LocalScreen& screen = harness_.platform.screen;
         const std::string prompt = screen.RowText(21).substr(19, 25);
         if (screen.RowText(23).find("Press (ENTER)") != std::string::npos) return Type("\r");
+        // The error report waits for the sysop, not the caller.
+        if (screen.RowText(20).find("Aborting") != std::string::npos) return;
         if (prompt.starts_with("Enter Command")) return Command();
         if (prompt.starts_with("Which One?")) return Type(KeyOfSlot(LegalSlots().front()));
         if (prompt.starts_with("Choose The Play Color")) return Type("R");
@@ -362,6 +364,28 @@ TEST_F(Calls, RefusedBeforeTheFirstGame) {
         EXPECT_EQ(DoorSysLine(call.doorSys, 10), "JOE SMITH") << "DOOR.SYS written back";
         // Nothing of the game's was read or written.
         for (const char* file : {kPlayerFile, kMonthStampFile, "RUF.BUL", "HOF.RUF"})
+            EXPECT_EQ(directory_.count(file), 0u) << file;
+    }
+}
+
+TEST_F(Calls, AConfigurationShortOfTheGameFieldsEndsBeforeAnyRecord) {
+    struct Case {
+        const char* gameFields;
+        bool introShown;  // the first field read, the rest missing while the introduction shows
+    } cases[] = {{"", false}, {"reserved\r\nN\r\nN\r\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameFields);
+        directory_ = {{"INTRO.RUF", "Welcome to the game\r\n"}};
+        CallResult call = Call("JOE SMITH", kMonday, {}, 600, "RUF.CFG", [&](DoorHarness& harness) {
+            harness.WriteFile(
+                "RUF.CFG", std::string("DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n") + c.gameFields);
+        });
+        EXPECT_EQ(call.exitCode, 0);
+        EXPECT_NE(call.seenLocally.find("Input Past End"), std::string::npos);
+        EXPECT_NE(File("GANTRY.ERR").find("ERROR #  62"), std::string::npos);
+        EXPECT_EQ(call.sent.find("Welcome to the game") != std::string::npos, c.introShown);
+        EXPECT_EQ(call.doorSys, DoorSys("JOE SMITH", 600)) << "the drop file stays as it was";
+        for (const char* file : {kPlayerFile, kMonthStampFile})
             EXPECT_EQ(directory_.count(file), 0u) << file;
     }
 }
