@@ -1,5 +1,7 @@
 // The nine drop-file readers on fuzzed files, each followed by the status line drawn from
 // what it read and by its writer, which puts the same file back for the BBS.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,23 @@ std::string WithLocalUserFile(const std::string& pcboardDat) {
     return joined;
 }
 
+// Who the caller is and what the door only carries through for the BBS: the written-back
+// file must give the same again, or the BBS would see another caller.
+struct Carried {
+    std::string userName, userCity, userPassword, homePhone, businessPhone;
+    int32_t securityLevel = 0;
+    int16_t userRecord = 0;
+    std::array<std::string, 53> keptLines{};
+    std::array<int32_t, 53> keptNumbers{};
+    bool operator==(const Carried&) const = default;
+};
+
+Carried CarriedNow() {
+    return {session.userName,   session.userCity,      session.userPassword,
+            session.homePhone,  session.businessPhone, session.securityLevel,
+            session.userRecord, session.keptLines,     session.keptNumbers};
+}
+
 void Run(const DropFileCase& format, std::string_view input) {
     DoorHarness harness;
     std::vector<std::string> contents = SplitFiles(input, format.files.size());
@@ -44,12 +63,27 @@ void Run(const DropFileCase& format, std::string_view input) {
         harness.WriteFile(name,
                           name == "PCBOARD.DAT" ? WithLocalUserFile(contents[i]) : contents[i]);
     }
-    session.dropFilePath = format.files.front();
+    bool written = false;
+    Carried read;
     RunToItsEnd([&] {
+        session.dropFilePath = format.files.front();
         format.read();
         DrawStatusLine();
-        if (format.write) format.write();
+        read = CarriedNow();
+        if (!format.write) return;
+        format.write();
+        written = true;
     });
+    if (!written) return;
+    bool readAgain = false;
+    RunToItsEnd([&] {
+        session = DoorSession{};
+        session.dropFilePath = format.files.front();
+        format.read();
+        readAgain = true;
+    });
+    Require(readAgain, "the written-back drop file does not read");
+    Require(CarriedNow() == read, "the written-back drop file reads as another caller");
 }
 
 void ReadUserinfoBesideDoorSys() {
