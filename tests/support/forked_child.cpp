@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
+
+#include "platform/run_time_error.h"
 
 namespace ruf::test {
 
@@ -16,7 +19,12 @@ pid_t ForkChild(const std::function<int()>& body) {
     int code = 99;
     try {
         code = body();
+    } catch (const RunTimeError& error) {
+        std::fprintf(stderr, "child %d: error %d at %d\n", ::getpid(), error.number, error.line);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "child %d: %s\n", ::getpid(), error.what());
     } catch (...) {
+        std::fprintf(stderr, "child %d: an exception\n", ::getpid());
     }
     ::_exit(code);
 }
