@@ -37,7 +37,8 @@ enum class Turn {
 
 struct Script {
     bool answersProbe = true;
-    int actFromGame = 1;  // the game of this call in which the caller turns to `act`
+    int64_t introReadMs = 0;  // how long the caller reads the introduction before Enter
+    int actFromGame = 1;      // the game of this call in which the caller turns to `act`
     Turn act = Turn::kQuit;
 };
 
@@ -54,10 +55,16 @@ class Caller {
     Caller(DoorHarness& harness, const Script& script) : harness_(harness), script_(script) {}
 
     void Answer() {
-        if (stopped_) return;
+        if (stopped_ || harness_.platform.NowMs() < enterAtMs_) return;
         const LocalScreen& screen = harness_.platform.screen;
         const std::string prompt = screen.RowText(21).substr(19, 25);
-        if (screen.RowText(23).find("Press (ENTER)") != std::string::npos) return Type("\r");
+        if (screen.RowText(23).find("Press (ENTER)") != std::string::npos) {
+            if (enterAtMs_ < 0) {  // the first prompt is the introduction's
+                enterAtMs_ = harness_.platform.NowMs() + script_.introReadMs;
+                return harness_.platform.line.Type("\r", enterAtMs_);
+            }
+            return Type("\r");
+        }
         // The error report waits for the sysop, not the caller.
         if (screen.RowText(20).find("Aborting") != std::string::npos) return;
         if (prompt.starts_with("Enter Command")) return Command();
@@ -111,6 +118,7 @@ class Caller {
     DoorHarness& harness_;
     Script script_;
     bool stopped_ = false;
+    int64_t enterAtMs_ = -1;
     bool hangUpAfterDraw_ = false;
 };
 
@@ -273,6 +281,26 @@ TEST_F(Calls, ACallerDayByDay) {
     EXPECT_EQ(players[0].gamesLeft, 2);
     EXPECT_EQ(players[0].points, 0);
     EXPECT_EQ(players[0].bestPoints, std::max(monday2, std::max(monday, 0)));
+}
+
+TEST_F(Calls, TheDateIsTakenAfterTheIntroduction) {
+    Call("JOE SMITH", {1995, 3, 31, 20, 0, 0}, {.actFromGame = 2, .act = Turn::kQuit});
+    const int32_t march = std::max(Players().at(0).bestPoints, 0);
+
+    // Started a minute before midnight, the introduction read into April: the new month.
+    CallResult late = Call("JOE SMITH", {1995, 3, 31, 23, 59, 0}, {.introReadMs = 90000});
+    EXPECT_NE(late.sent.find("Performing Hall Of Fame Maintenance.."), std::string::npos);
+    const std::string hallOfFame = File(kHallOfFameFile);
+    ASSERT_EQ(hallOfFame.size(), size_t{HallOfFameRecord::kLength});
+    const HallOfFameRecord winner = DecodeHallOfFameRecord(hallOfFame);
+    EXPECT_EQ(winner.monthLabel, " 3/95 ");
+    EXPECT_EQ(TrimRight(winner.winnerName), march > 0 ? "JOE SMITH" : kNoWinner);
+    EXPECT_EQ(winner.winnerPoints, march);
+    std::vector<UserRecord> players = Players();
+    ASSERT_EQ(players.size(), 1u) << "March's players went with the month";
+    EXPECT_EQ(players[0].lastPlayed, "04-01-1995");
+    EXPECT_EQ(players[0].gamesLeft, 2);
+    EXPECT_EQ(File(kMonthStampFile).substr(0, 4), std::string("\x00\x00\x80\x40", 4));
 }
 
 TEST_F(Calls, TheFrameworkEndingACallLeavesTheRecordAsFindCallerWroteIt) {
