@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "game/turn_flags.h"
 #include "platform/files.h"
 #include "support/harness.h"
+#include "support/pcboard_files.h"
 
 namespace ruf::test {
 namespace {
@@ -127,7 +129,8 @@ struct CallResult {
     std::string sent;         // every byte the caller received
     std::string seenLocally;  // the sysop's screen before every wait and at the end
     std::string doorSys;      // the drop file as the door left it
-    int16_t minutesLeft = 0;  // at the exit
+    std::map<std::string, std::string> files;  // the directory as the call left it
+    int16_t minutesLeft = 0;                   // at the exit
 };
 
 class Calls : public ::testing::Test {
@@ -139,9 +142,7 @@ class Calls : public ::testing::Test {
                     const std::function<void(DoorHarness&)>& prepare = {}) {
         DoorHarness harness;
         harness.PutFiles(directory_);
-        harness.WriteFile("RUF.CFG",
-                          "DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\nreserved\r\nN\r\nN\r\n" +
-                              gamesPerDay + "\r\nN\r\nNONE\r\n");
+        harness.WriteFile("RUF.CFG", Config("DOOR.SYS"));
         harness.WriteFile("DOOR.SYS", DoorSys(name, minutes));
         harness.platform.SetStart(when);
         SeedCardPick(static_cast<uint32_t>(++calls_ * 7919));
@@ -156,10 +157,18 @@ class Calls : public ::testing::Test {
         result.sent = harness.platform.line.sent;
         result.seenLocally = harness.platform.seenLocally + harness.LocalText();
         result.doorSys = harness.ReadFile("DOOR.SYS");
+        result.files = harness.Files();
         result.minutesLeft = session.minutesLeft;
         directory_ = harness.Files();
         directory_.erase("DOOR.SYS");
         return result;
+    }
+
+    // The configuration naming this drop file; GTUSER.BBS takes two more lines before the
+    // game's fields.
+    std::string Config(const std::string& dropFile, const std::string& gtuserLines = "") const {
+        return dropFile + "\r\nTest BBS\r\nSam\r\nSysop\r\n" + gtuserLines +
+               "reserved\r\nN\r\nN\r\n" + gamesPerDay + "\r\nN\r\nNONE\r\n";
     }
 
     // The sample DOOR.SYS with this caller, a remote line and these minutes.
@@ -393,6 +402,100 @@ TEST_F(Calls, RefusedBeforeTheFirstGame) {
         // Nothing of the game's was read or written.
         for (const char* file : {kPlayerFile, kMonthStampFile, "RUF.BUL", "HOF.RUF"})
             EXPECT_EQ(directory_.count(file), 0u) << file;
+    }
+}
+
+TEST_F(Calls, EveryDropFileKindPlaysACallAndIsWrittenBackInItsFormat) {
+    using namespace pcboard;
+    auto fixture = [](const char* name) {
+        return ReadFileAt(std::string(RUF_TEST_DATA) + "/dropfiles/" + name);
+    };
+    const std::map<std::string, std::string> pcboardFiles = {
+        {"PCBOARD.SYS", PcboardSys()}, {"PCBOARD.DAT", PcboardDat(119)}, {"PCBUSERS", PcbUsers()}};
+    struct Case {
+        std::string dropFile;  // as the configuration names it
+        std::map<std::string, std::string> bbsFiles;
+        std::string gtuserLines;
+        std::string caller;                  // as USER.RUF keeps the name
+        size_t minutesLine = 0;              // the text line that takes the minutes left
+        std::string minutesSign;             // " " where the format writes a number field
+        std::vector<size_t> changedLines{};  // other lines the door writes anew
+    } cases[] = {
+        {"DOOR.SYS", {{"DOOR.SYS", fixture("DOOR.SYS")}}, "", "JANE Q CALLER", 19, ""},
+        {"callinfo.bbs", {{"callinfo.bbs", fixture("CALLINFO.BBS")}}, "", "JOHN DOE", 5, "", {9}},
+        {"DORINFO1.DEF", {{"DORINFO1.DEF", fixture("DORINFO1.DEF")}}, "", "MARY SMITH", 12, " "},
+        {"SFDOORS.DAT", {{"SFDOORS.DAT", fixture("SFDOORS.DAT")}}, "", "BOB JONES", 7, ""},
+        {"TRIBBS.SYS", {{"TRIBBS.SYS", fixture("TRIBBS.SYS")}}, "", "SAM SYSOP", 7, ""},
+        {"USERINFO.DAT",
+         {{"USERINFO.DAT", fixture("USERINFO.DAT")}, {"DOOR.SYS", fixture("DOOR.SYS")}},
+         "",
+         "ANN USER",
+         8,
+         ""},
+        {"GTUSER.BBS", {{"GTUSER.BBS", fixture("GTUSER.BBS")}}, "2\r\n3\r\n", "JOHN", 0, ""},
+        {"PCBOARD.SYS", pcboardFiles, "", "JANE Q CALLER", 0, ""},
+        {"USERS.SYS", pcboardFiles, "", "JANE Q CALLER", 0, ""},
+    };
+    cases[8].bbsFiles["USERS.SYS"] = UsersSys(1500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropFile);
+        directory_.clear();
+        // The caller reads the introduction for two minutes, so the minutes left have changed.
+        CallResult call = Call("", {1995, 1, 15, 12, 0, 0}, {.introReadMs = 120000}, 600, "RUF.CFG",
+                               [&](DoorHarness& harness) {
+                                   harness.PutFiles(c.bbsFiles);
+                                   harness.WriteFile("RUF.CFG", Config(c.dropFile, c.gtuserLines));
+                               });
+        EXPECT_EQ(call.exitCode, 0);
+        EXPECT_NE(call.sent.find("Enter Command"), std::string::npos);
+        EXPECT_NE(call.sent.find("UPDATING HIGH SCORES..."), std::string::npos);
+        EXPECT_EQ(game.settings.gamesPerDay, 3) << "the game's fields follow the framework's";
+        std::vector<UserRecord> players = Players();
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(TrimRight(players[0].name), c.caller);
+
+        const std::string& written = call.files[c.dropFile];
+        const std::string& original = c.bbsFiles.at(c.dropFile);
+        if (c.dropFile == "GTUSER.BBS") {
+            EXPECT_EQ(written, original) << "never written back";
+        } else if (c.minutesLine != 0) {
+            const std::vector<std::string> before = SplitLines(original);
+            const std::vector<std::string> after = SplitLines(written);
+            ASSERT_EQ(after.size(), before.size());
+            EXPECT_LT(call.minutesLeft, session.minutesAllowed);
+            EXPECT_EQ(after[c.minutesLine - 1], c.minutesSign + std::to_string(call.minutesLeft));
+            for (size_t line = 1; line <= after.size(); ++line) {
+                const bool changes =
+                    line == c.minutesLine || std::find(c.changedLines.begin(), c.changedLines.end(),
+                                                       line) != c.changedLines.end();
+                if (!changes) {
+                    EXPECT_EQ(after[line - 1], before[line - 1]) << "line " << line;
+                }
+            }
+        }
+        if (c.bbsFiles.count("PCBOARD.SYS") != 0) {
+            const std::string sys = call.files["PCBOARD.SYS"];
+            ASSERT_EQ(sys.size(), 128u);
+            EXPECT_EQ(static_cast<uint8_t>(sys[109]) | static_cast<uint8_t>(sys[110]) << 8,
+                      call.minutesLeft);
+            EXPECT_EQ(sys.substr(84, 25), c.bbsFiles.at("PCBOARD.SYS").substr(84, 25));
+            const std::string users = call.files["PCBUSERS"];
+            ASSERT_EQ(users.size(), size_t{kUserRecords} * 400);
+            const size_t caller = (kCallerRecord - 1) * 400;
+            if (c.dropFile == "PCBOARD.SYS") {
+                EXPECT_TRUE(users == c.bbsFiles.at("PCBUSERS"))
+                    << "the caller's record goes back as it was read";
+            } else {
+                EXPECT_EQ(users[caller + 98], 'Y') << "USERS.SYS's expert mode reaches the BBS";
+                EXPECT_TRUE(users.substr(0, caller) == c.bbsFiles.at("PCBUSERS").substr(0, caller));
+            }
+        }
+        if (c.dropFile == "USERS.SYS") {
+            EXPECT_EQ(call.files["USERS.SYS"][39], '\x01');
+        }
+        if (c.dropFile == "USERINFO.DAT") {
+            EXPECT_EQ(call.files["DOOR.SYS"], fixture("DOOR.SYS")) << "read, never written";
+        }
     }
 }
 
