@@ -95,7 +95,18 @@ class Caller {
         return slots;
     }
 
+  public:
+    // The side panel's counters as the first command prompt of the call showed them.
+    std::string firstGamesLeft;
+    std::string firstPoints;
+
+  private:
     void Command() {
+        if (firstGamesLeft.empty()) {
+            const LocalScreen& screen = harness_.platform.screen;
+            firstGamesLeft = screen.RowText(2).substr(74, 3);
+            firstPoints = screen.RowText(4).substr(66, 8);
+        }
         // Every game that ends shows its points once.
         const int game = static_cast<int>(Count(harness_.platform.line.sent, " Points!")) + 1;
         const Turn act = game >= script_.actFromGame ? script_.act : Turn::kPlay;
@@ -131,6 +142,7 @@ struct CallResult {
     std::string doorSys;      // the drop file as the door left it
     std::map<std::string, std::string> files;  // the directory as the call left it
     int16_t minutesLeft = 0;                   // at the exit
+    std::string firstGamesLeft, firstPoints;   // the counters at the first command prompt
 };
 
 class Calls : public ::testing::Test {
@@ -159,6 +171,8 @@ class Calls : public ::testing::Test {
         result.doorSys = harness.ReadFile("DOOR.SYS");
         result.files = harness.Files();
         result.minutesLeft = session.minutesLeft;
+        result.firstGamesLeft = caller.firstGamesLeft;
+        result.firstPoints = caller.firstPoints;
         directory_ = harness.Files();
         directory_.erase("DOOR.SYS");
         return result;
@@ -252,10 +266,8 @@ TEST_F(Calls, ACallerDayByDay) {
     // Back the same afternoon: the day's last game, with the morning's points.
     CallResult second = Call("Joe Smith", kMondayLater, {.actFromGame = 2, .act = Turn::kQuit});
     EXPECT_NE(second.sent.find("WELCOME BACK!! "), std::string::npos);
-    const size_t board = second.sent.find("Games Left");
-    ASSERT_NE(board, std::string::npos);
-    EXPECT_NE(second.sent.find(" 1", board), std::string::npos);
-    EXPECT_NE(second.sent.find(NumberText(monday), board), std::string::npos);
+    EXPECT_EQ(second.firstGamesLeft, " 1 ");
+    EXPECT_EQ(Trim(second.firstPoints), Trim(NumberText(monday)));
     const size_t noGames = second.sent.find("SORRY, NO GAMES LEFT...");
     ASSERT_NE(noGames, std::string::npos);
     EXPECT_EQ(second.sent.find("Enter Command", noGames), std::string::npos)
@@ -281,9 +293,8 @@ TEST_F(Calls, ACallerDayByDay) {
     // Tuesday: a new allowance from 0 points, no greeting; the best day stays.
     CallResult fourth = Call("JOE SMITH", kTuesday, {.actFromGame = 1, .act = Turn::kQuit});
     EXPECT_EQ(fourth.sent.find("WELCOME BACK"), std::string::npos);
-    const size_t tuesdayBoard = fourth.sent.find("Games Left");
-    ASSERT_NE(tuesdayBoard, std::string::npos);
-    EXPECT_NE(fourth.sent.find(" 3", tuesdayBoard), std::string::npos);
+    EXPECT_EQ(fourth.firstGamesLeft, " 3 ");
+    EXPECT_EQ(Trim(fourth.firstPoints), "0");
     players = Players();
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0].lastPlayed, "03-14-1995");
