@@ -59,7 +59,7 @@ void ResetGameState() {
 
 void GameMain() {
     session.doorName = "RUF";
-    session.doorVersion = " v1.0";
+    session.doorVersion = " v" RUF_VERSION;
     session.bulletinBaseName = "RUF";
     DoorStart();
     if (IsLocalCommandLine()) OpenLocalConfigFile();
