@@ -254,8 +254,8 @@ TEST_F(SysopTest, RepaintRebuildsTheSavedScreenOnTheCallersTerminal) {
         int shown = ch;
         if (row == 23 && col <= 32) {
             ch = col - 1;
-            bool acted = ch == 0 || ch == 7 || ch == 8 || ch == 9 || ch == 10 || ch == 13 ||
-                         ch == 26 || ch == 27;
+            bool acted = ch == 0 || ch == 7 || ch == 8 || ch == 9 || ch == 10 || ch == 11 ||
+                         ch == 12 || ch == 13 || ch == 26 || ch == 27;
             shown = acted ? ' ' : ch;
         }
         cells[i] = static_cast<uint16_t>(ch | attr << 8);
