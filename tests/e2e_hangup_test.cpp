@@ -37,6 +37,7 @@ struct HangupCase {
     Place place;
     Drop drop;
     driver::LineKind line = driver::LineKind::kStdio;
+    driver::SysopSide sysop = driver::SysopSide::kNone;  // serial only: the sysop's terminal
 };
 
 void PrintTo(const HangupCase& test, std::ostream* out) {
@@ -98,6 +99,7 @@ TEST_P(HangupTest, EndsCleanlyWithTheDropFileWrittenBack) {
 
     driver::CallerOptions options;
     options.line = test.line;
+    options.sysop = test.sysop;
     options.args = {"RUF.CFG"};
     if (test.line == driver::LineKind::kStdio) options.args.push_back("/FD");
     options.controllingTty = test.drop != Drop::kCloseLineNoSignal;
@@ -128,6 +130,7 @@ TEST_P(HangupTest, EndsCleanlyWithTheDropFileWrittenBack) {
     if (test.line == driver::LineKind::kStdio &&
         (test.drop == Drop::kSigHup || test.drop == Drop::kSigTerm))
         ExpectLineRestored(caller);
+    if (test.sysop == driver::SysopSide::kPty) ExpectSysopRestored(caller);
     if (test.place == Place::kHighScores) {
         EXPECT_TRUE(run.directory.Has("USER.RUF"));
     }
@@ -156,6 +159,10 @@ const HangupCase kCases[] = {
      driver::LineKind::kSerial},
     {"SerialFileDisplayClosed", Place::kFileDisplay, Drop::kCloseLine, driver::LineKind::kSerial},
     {"SerialComputerTurnSigHup", Place::kComputerTurn, Drop::kSigHup, driver::LineKind::kSerial},
+    {"SerialWithSysopCommandPromptSigTerm", Place::kCommandPrompt, Drop::kSigTerm,
+     driver::LineKind::kSerial, driver::SysopSide::kPty},
+    {"SerialWithSysopFileDisplayClosed", Place::kFileDisplay, Drop::kCloseLine,
+     driver::LineKind::kSerial, driver::SysopSide::kPty},
 };
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, HangupTest, ::testing::ValuesIn(kCases),

@@ -50,7 +50,7 @@ TEST(EndToEndSession, BbsConnectionOnStandardIoPlaysAWholeSession) {
     EXPECT_TRUE(caller.ScreenContains("The Test Board"));
 
     CallerBot bot(caller);
-    ASSERT_TRUE(bot.PlayToEnd(35s, kPromptMs)) << "stuck after " << bot.CommandsGiven()
+    ASSERT_TRUE(bot.PlayToEnd(25s, kPromptMs)) << "stuck after " << bot.CommandsGiven()
                                                << " commands at " << PromptName(bot.Last()) << "\n"
                                                << ScreenDump(caller);
     EXPECT_GT(bot.CommandsGiven(), 0);
