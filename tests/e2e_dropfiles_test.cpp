@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "support/caller_bot.h"
 #include "support/door_run.h"
-#include "support/pcboard_fixture.h"
+#include "support/pcboard_files.h"
 
 namespace ruf::test {
 namespace {
