@@ -96,5 +96,22 @@ TEST(EndToEndSession, SerialLineWithSysopKeysWritesTheirChangesBack) {
     EXPECT_EQ(caller.Received().find("\x1b[?1049h"), std::string::npos);
 }
 
+// A BBS on Linux hands even a local logon's door its connection on standard input and
+// output, so a drop file naming no port or LOCAL still plays there.
+TEST(EndToEndSession, DropFileWithoutAPortStillPlaysOverTheBbsConnection) {
+    for (const char* port : {"COM0:", "LOCAL"}) {
+        SCOPED_TRACE(port);
+        DoorRun run;
+        run.PrepareDoorSys(port);
+        driver::PtyCaller& caller = run.StartOnStdio();
+        CallerBot bot(caller);
+        ASSERT_TRUE(bot.PlayToEnd(0s, kPromptMs)) << ScreenDump(caller);
+        EXPECT_EQ(bot.CommandsGiven(), 1);
+        ExpectCleanExit(caller, kExitMs);
+        ExpectLineRestored(caller);
+        EXPECT_TRUE(run.directory.Has("USER.RUF"));
+    }
+}
+
 }  // namespace
 }  // namespace ruf::test
