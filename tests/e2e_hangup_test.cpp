@@ -44,14 +44,6 @@ void PrintTo(const HangupCase& test, std::ostream* out) {
     *out << test.name;
 }
 
-// A screen file far larger than any pty buffer, so the door is stuck sending it.
-std::string LongScreen() {
-    std::string text = "\x1b[2J";
-    for (int line = 0; line < 6000; ++line)
-        text += "\x1b[1;3" + std::to_string(line % 8) + "m" + std::string(60, 'x') + "\r\n";
-    return text;
-}
-
 // Plays to the place; false when it was not reached.
 bool Reach(Place place, driver::PtyCaller& caller, CallerBot& bot) {
     switch (place) {
