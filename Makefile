@@ -32,7 +32,7 @@ fuzz:
 
 bench: all
 	cmake --build build -j $(JOBS) --target benchmarks
-	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done
+	build/bench/ruf_bench
 
 # DESTDIR stages the files under another root, for packaging.
 install: all

@@ -84,5 +84,34 @@ TEST(EndToEndCaller, GarbageAndBurstsAreDroppedAndThePromptsGoOn) {
     EXPECT_TRUE(run.directory.Has("USER.RUF"));
 }
 
+// On a serial line XOFF and XON from the caller hold and release the door's output and never
+// reach it as keys; a caller who hangs up while output is held still ends the call cleanly.
+TEST(EndToEndCaller, SerialFlowControlHoldsOutputAndAHangUpStillEndsTheCall) {
+    DoorRun run;
+    run.PrepareDoorSys("COM1:");
+    run.directory.Write("INSTR1.RUF", LongScreen());
+    driver::PtyCaller& caller = run.StartOnSerial(driver::SysopSide::kNone);
+    CallerBot bot(caller);
+    ASSERT_TRUE(bot.AdvanceTo(Prompt::kCommand, kPromptMs)) << ScreenDump(caller);
+
+    caller.Send("\x13");
+    caller.Send("?");
+    size_t held = caller.Received().size();
+    caller.WaitForQuiet(1500, kPromptMs);
+    EXPECT_LT(caller.Received().size(), held + 64) << "output went on after XOFF";
+    caller.Send("\x11");
+    ASSERT_TRUE(caller.WaitFor([&] { return caller.Received().size() > held + 2000; }, kPromptMs))
+        << "no output after XON";
+
+    // Hold it again in the middle of the instructions, then drop the line.
+    caller.Send("\x13");
+    caller.WaitForQuiet(500, kPromptMs);
+    EXPECT_LT(caller.Received().size() - held, LongScreen().size()) << "not held mid-file";
+    caller.HangUp();
+    ExpectCleanExit(caller, 5000);
+    ExpectDataFilesWhole(run.directory);
+    ExpectMinutesWritten(run.directory.Read("DOOR.SYS"), 60, run.startMinute);
+}
+
 }  // namespace
 }  // namespace ruf::test

@@ -37,18 +37,11 @@ struct HangupCase {
     Place place;
     Drop drop;
     driver::LineKind line = driver::LineKind::kStdio;
+    driver::SysopSide sysop = driver::SysopSide::kNone;  // serial only: the sysop's terminal
 };
 
 void PrintTo(const HangupCase& test, std::ostream* out) {
     *out << test.name;
-}
-
-// A screen file far larger than any pty buffer, so the door is stuck sending it.
-std::string LongScreen() {
-    std::string text = "\x1b[2J";
-    for (int line = 0; line < 6000; ++line)
-        text += "\x1b[1;3" + std::to_string(line % 8) + "m" + std::string(60, 'x') + "\r\n";
-    return text;
 }
 
 // Plays to the place; false when it was not reached.
@@ -98,6 +91,7 @@ TEST_P(HangupTest, EndsCleanlyWithTheDropFileWrittenBack) {
 
     driver::CallerOptions options;
     options.line = test.line;
+    options.sysop = test.sysop;
     options.args = {"RUF.CFG"};
     if (test.line == driver::LineKind::kStdio) options.args.push_back("/FD");
     options.controllingTty = test.drop != Drop::kCloseLineNoSignal;
@@ -128,6 +122,7 @@ TEST_P(HangupTest, EndsCleanlyWithTheDropFileWrittenBack) {
     if (test.line == driver::LineKind::kStdio &&
         (test.drop == Drop::kSigHup || test.drop == Drop::kSigTerm))
         ExpectLineRestored(caller);
+    if (test.sysop == driver::SysopSide::kPty) ExpectSysopRestored(caller);
     if (test.place == Place::kHighScores) {
         EXPECT_TRUE(run.directory.Has("USER.RUF"));
     }
@@ -156,6 +151,10 @@ const HangupCase kCases[] = {
      driver::LineKind::kSerial},
     {"SerialFileDisplayClosed", Place::kFileDisplay, Drop::kCloseLine, driver::LineKind::kSerial},
     {"SerialComputerTurnSigHup", Place::kComputerTurn, Drop::kSigHup, driver::LineKind::kSerial},
+    {"SerialWithSysopCommandPromptSigTerm", Place::kCommandPrompt, Drop::kSigTerm,
+     driver::LineKind::kSerial, driver::SysopSide::kPty},
+    {"SerialWithSysopFileDisplayClosed", Place::kFileDisplay, Drop::kCloseLine,
+     driver::LineKind::kSerial, driver::SysopSide::kPty},
 };
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, HangupTest, ::testing::ValuesIn(kCases),

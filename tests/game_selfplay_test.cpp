@@ -4,12 +4,12 @@
 // that grows.
 #include <gtest/gtest.h>
 
-#include <random>
+#include <optional>
 
 #include "game/game_loop.h"
-#include "game/play.h"
 #include "game/scoring.h"
 #include "support/game_fixture.h"
+#include "support/selfplay_caller.h"
 
 namespace ruf::test {
 namespace {
@@ -25,56 +25,14 @@ class SelfPlayTest : public GameFixture {
         platform().onIdle = [this] { Answer(); };
     }
 
-    std::string Prompt() const {
-        const LocalScreen& screen = harness.platform.screen;
-        if (screen.RowText(23).find("Press (ENTER)") != std::string::npos) return "Press";
-        return screen.RowText(21).substr(19, 25);
-    }
-
-    bool Chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(rng_) <= percent; }
-
-    std::vector<int> LegalSlots() {
-        std::vector<int> slots;
-        for (int slot = 1; slot <= kShownSlots; ++slot) {
-            if (table.playerHand[slot].colour != cards::kEmpty && IsLegalPlay(slot)) {
-                slots.push_back(slot);
-            }
-        }
-        return slots;
-    }
-
-    std::string ChooseKey() {
-        const std::string prompt = Prompt();
-        if (prompt == "Press") return "\r";
-        if (prompt.starts_with("Enter Command")) {
-            ++prompts_;
-            if (Chance(2)) return "!";
-            if (Chance(2)) return "*";
-            if (Chance(1)) return "Q";
-            if (Chance(5) || LegalSlots().empty()) return "=";
-            return "Y";
-        }
-        if (prompt.starts_with("Which One?")) {
-            const std::vector<int> slots = LegalSlots();
-            if (slots.empty()) return "";
-            return KeyOfSlot(
-                slots[std::uniform_int_distribution<size_t>(0, slots.size() - 1)(rng_)]);
-        }
-        if (prompt.starts_with("Choose The Play Color")) {
-            if (Chance(3) && prompt.find("(A)bort") != std::string::npos) return "A";
-            return std::string(1, "BGRY"[std::uniform_int_distribution<int>(0, 3)(rng_)]);
-        }
-        if (prompt.starts_with("Play this card now?")) {
-            return IsLegalPlay(turn.lastDrawnSlot) ? "Y" : "N";
-        }
-        ADD_FAILURE() << "no prompt on the screen: [" << prompt << "]";
-        throw ProgramEnd{97};
-    }
-
     void Answer() {
         deepest_ = std::min(deepest_, reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
-        const std::string key = ChooseKey();
-        platform().line.Type(game.hotkeyMode == 0 || key.empty() ? key + "\r" : key);
+        const std::optional<std::string> keys = caller_.ChooseKeys();
+        if (!keys) {
+            ADD_FAILURE() << "no prompt on the screen: [" << caller_.Prompt() << "]";
+            throw ProgramEnd{97};
+        }
+        platform().line.Type(*keys);
         platform().line.sent.clear();  // the local screen is what the script reads
     }
 
@@ -120,9 +78,8 @@ class SelfPlayTest : public GameFixture {
         }
     }
 
-    std::mt19937 rng_{7};
+    SelfPlayCaller caller_{harness.platform, 7};
     uintptr_t deepest_ = UINTPTR_MAX;
-    int prompts_ = 0;
 };
 
 TEST_F(SelfPlayTest, ThousandsOfGamesKeepEveryCardAndAConstantStack) {
@@ -160,7 +117,7 @@ TEST_F(SelfPlayTest, ThousandsOfGamesKeepEveryCardAndAConstantStack) {
     EXPECT_EQ(game.gamesLeft, 0);
     EXPECT_GT(callerWins, 0);
     EXPECT_LT(callerWins, games);
-    EXPECT_GT(prompts_, games * 5);
+    EXPECT_GT(caller_.CommandPrompts(), games * 5);
     const uintptr_t depth = base - deepest_;
     EXPECT_LT(depth, 256u * 1024u) << "stack depth " << depth;
     RecordProperty("steps", steps);

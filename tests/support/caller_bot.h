@@ -45,9 +45,10 @@ class CallerBot {
     bool Quit() const { return quit_; }
     Prompt Last() const { return last_; }
 
-  private:
+    // Answers the prompt as the player would (the one NextPrompt returned).
     void Answer(Prompt prompt);
 
+  private:
     driver::PtyCaller& caller_;
     size_t offset_ = 0;
     Prompt last_ = Prompt::kTimedOut;

@@ -108,4 +108,7 @@ inline std::string UsersSys(int version) {
     return r;
 }
 
+// Bytes a USERS.SYS carries after the caller's record, which the door must keep.
+inline const std::string kUsersSysTail = "records that follow the caller's";
+
 }  // namespace ruf::test::pcboard

@@ -1,0 +1,62 @@
+// `make bench`: the machine, then one table of figures from the real door and its game.
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include "figures.h"
+
+namespace ruf::bench {
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+namespace {
+
+std::string CpuModel() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line)) {
+        if (line.starts_with("model name")) {
+            size_t colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
+    }
+    return "unknown";
+}
+
+std::string Kernel() {
+    utsname names{};
+    if (uname(&names) != 0) return "unknown";
+    return std::string(names.sysname) + " " + names.release + " " + names.machine;
+}
+
+}  // namespace
+
+}  // namespace ruf::bench
+
+int main() {
+    using namespace ruf::bench;
+    std::printf("Machine: %ld cores online, %s, %s\n\n", sysconf(_SC_NPROCESSORS_ONLN),
+                CpuModel().c_str(), Kernel().c_str());
+    std::fflush(stdout);
+    std::vector<Row> rows;
+    try {
+        rows = MeasureDoorOnPty();
+        for (Row& row : MeasureSelfPlay()) rows.push_back(std::move(row));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "benchmark failed: %s\n", error.what());
+        return 1;
+    }
+    std::printf("| figure | measured | goal | how |\n|---|---|---|---|\n");
+    for (const Row& row : rows)
+        std::printf("| %s | %s | %s | %s |\n", row.figure.c_str(), row.value.c_str(),
+                    row.goal.empty() ? "" : row.goal.c_str(), row.how.c_str());
+    return 0;
+}

@@ -1,0 +1,61 @@
+// Whole games per second with the pauses at zero. The real binary's pauses are real seconds
+// and nothing in it turns them off, so this figure runs the same program entry in this
+// process on the test platform, whose clock every wait advances at once: whole local
+// sessions of 50 games each (start-up, introduction, records, games, top ten, bulletins,
+// exit), a caller answering every prompt legally from the screen.
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+
+#include "figures.h"
+#include "game/deck.h"
+#include "game/game_session.h"
+#include "support/harness.h"
+#include "support/selfplay_caller.h"
+
+namespace ruf::bench {
+
+namespace {
+
+constexpr int kGamesPerSession = 50;
+constexpr double kMinimumSeconds = 3.0;
+
+// One session in a fresh door directory; returns the games played.
+int PlaySession(uint32_t seed) {
+    test::DoorHarness harness;
+    for (const auto& entry : std::filesystem::directory_iterator(RUF_SOURCE_DIR "/data"))
+        std::filesystem::copy_file(entry.path(), entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    harness.WriteFile("RUF.CFG", "DOOR.SYS\r\nBench BBS\r\nSam\r\nSysop\r\n0\r\nY\r\nY\r\n" +
+                                     std::to_string(kGamesPerSession) + "\r\nN\r\nNONE\r\n");
+    test::SelfPlayCaller caller(harness.platform, seed);
+    SeedCardPick(seed);
+    harness.platform.onIdle = [&] {
+        const std::optional<std::string> keys = caller.ChooseKeys();
+        if (!keys) throw std::runtime_error("unknown prompt: [" + caller.Prompt() + "]");
+        for (char key : *keys) harness.platform.keys.Press(std::string(1, key));
+    };
+    if (harness.Run("RUF.CFG LOCAL") != 0) throw std::runtime_error("a session failed");
+    return kGamesPerSession - game.gamesLeft;
+}
+
+}  // namespace
+
+std::vector<Row> MeasureSelfPlay() {
+    const auto start = std::chrono::steady_clock::now();
+    int games = 0;
+    int sessions = 0;
+    double seconds = 0;
+    while (seconds < kMinimumSeconds) {
+        games += PlaySession(static_cast<uint32_t>(1000 + sessions));
+        ++sessions;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return {{"Self-play: whole games per second, pauses zero",
+             Fixed(games / seconds, 0) + " games/s", "",
+             "in-process on the test platform (the binary's pauses cannot be zeroed): " +
+                 std::to_string(games) + " games in " + std::to_string(sessions) +
+                 " local sessions, one core"}};
+}
+
+}  // namespace ruf::bench
