@@ -118,7 +118,6 @@ class PtyCaller {
 
   private:
     void Take(std::string_view bytes);
-    void AnswerProbes();
     size_t DrainSysop();
 
     PtyPair line_;
