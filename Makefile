@@ -1,8 +1,10 @@
 # Thin wrapper over CMake: build, play, test, bench, install.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 
-.PHONY: all setup play test bench install clean
+.PHONY: all setup play test fuzz bench install clean
 
 all: setup
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -21,12 +23,20 @@ test: setup
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer targets built with clang, ASan and UBSan; each runs FUZZ_SECONDS, FUZZ_JOBS at a time.
+fuzz:
+	@scripts/setup.sh fuzz
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DRUF_FUZZ=ON >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 bench: all
 	cmake --build build -j $(JOBS) --target benchmarks
 	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done
 
+# DESTDIR stages the files under another root, for packaging.
 install: all
-	cmake --install build --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-fuzz

@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -69,9 +70,12 @@ ExecImage BuildImage(const SpawnSpec& spec) {
     if (dup2(in, 0) < 0 || dup2(out, 1) < 0) ChildFail(reportFd);
     if (!spec.workingDirectory.empty() && chdir(spec.workingDirectory.c_str()) != 0)
         ChildFail(reportFd);
-    // Only 0, 1, 2 and the report pipe (close-on-exec) reach the door.
-    for (int fd = 3; fd < 1024; ++fd)
-        if (fd != reportFd) close(fd);
+    // Only 0, 1 and 2 reach the door: every other descriptor (the report pipe too) closes
+    // at the exec, however many callers the parent holds open.
+    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        for (int fd = 3; fd < 65536; ++fd)
+            if (fd != reportFd) close(fd);
+    }
     execve(image.argv[0], image.argv.data(), image.envp.data());
     ChildFail(reportFd);
 }

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, or says which are missing.
+# `setup.sh fuzz` adds the compiler and runtime of the fuzz build (clang with libFuzzer).
 set -euo pipefail
 packages=(cmake make g++ libgtest-dev tmux)
+if [ "${1:-}" = "fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -50,7 +50,7 @@ TEST(EndToEndSession, BbsConnectionOnStandardIoPlaysAWholeSession) {
     EXPECT_TRUE(caller.ScreenContains("The Test Board"));
 
     CallerBot bot(caller);
-    ASSERT_TRUE(bot.PlayToEnd(35s, kPromptMs)) << "stuck after " << bot.CommandsGiven()
+    ASSERT_TRUE(bot.PlayToEnd(25s, kPromptMs)) << "stuck after " << bot.CommandsGiven()
                                                << " commands at " << PromptName(bot.Last()) << "\n"
                                                << ScreenDump(caller);
     EXPECT_GT(bot.CommandsGiven(), 0);
@@ -94,6 +94,64 @@ TEST(EndToEndSession, SerialLineWithSysopKeysWritesTheirChangesBack) {
     EXPECT_EQ(SplitLines(doorSys)[14], "111");
     // The caller's line saw no sysop-only output: the status rows never reach it.
     EXPECT_EQ(caller.Received().find("\x1b[?1049h"), std::string::npos);
+}
+
+// The caller comes back the same day with the day's one game used: sent back with thanks,
+// the record as it was, the drop file written back.
+TEST(EndToEndSession, SecondCallOfTheDayWithNoGamesLeftIsSentBack) {
+    DoorRun run;
+    run.PrepareDoorSys("COM1:");
+    {
+        driver::PtyCaller& first = run.StartOnStdio();
+        CallerBot bot(first);
+        ASSERT_TRUE(bot.PlayToEnd(0s, kPromptMs)) << ScreenDump(first);
+        ExpectCleanExit(first, kExitMs);
+    }
+    std::string users = run.directory.Read("USER.RUF");
+    ino_t before = FileIdentity(run.directory.PathOf("DOOR.SYS"));
+
+    driver::PtyCaller& again = run.StartOnStdio();
+    CallerBot bot(again);
+    ASSERT_EQ(bot.Step(kPromptMs), Prompt::kPressEnter) << "the introduction";
+    ASSERT_TRUE(again.WaitForText("YOU CAN PLAY AGAIN TOMORROW..", kPromptMs)) << ScreenDump(again);
+    ExpectCleanExit(again, kExitMs);
+    EXPECT_NE(again.Received().find("Thank you for using"), std::string::npos);
+    EXPECT_EQ(again.Received().find("Enter Command"), std::string::npos);
+    EXPECT_EQ(run.directory.Read("USER.RUF"), users);
+    EXPECT_NE(FileIdentity(run.directory.PathOf("DOOR.SYS")), before);
+    ExpectLineRestored(again);
+}
+
+// F8 on the sysop's terminal sends the caller back to the BBS from the middle of a game.
+TEST(EndToEndSession, SysopsF8EndsTheCallWithThanks) {
+    DoorRun run;
+    run.PrepareDoorSys("COM1:");
+    driver::PtyCaller& caller = run.StartOnSerial(driver::SysopSide::kPty);
+    CallerBot bot(caller);
+    ASSERT_TRUE(bot.AdvanceTo(Prompt::kCommand, kPromptMs)) << ScreenDump(caller);
+    caller.SendSysop("\x1b[19~");
+    ExpectCleanExit(caller, kExitMs);
+    EXPECT_NE(caller.Received().find("Thank you for using"), std::string::npos);
+    ExpectSysopRestored(caller);
+    ExpectMinutesWritten(run.directory.Read("DOOR.SYS"), 60, run.startMinute);
+    ExpectDataFilesWhole(run.directory);
+}
+
+// A BBS on Linux hands even a local logon's door its connection on standard input and
+// output, so a drop file naming no port or LOCAL still plays there.
+TEST(EndToEndSession, DropFileWithoutAPortStillPlaysOverTheBbsConnection) {
+    for (const char* port : {"COM0:", "LOCAL"}) {
+        SCOPED_TRACE(port);
+        DoorRun run;
+        run.PrepareDoorSys(port);
+        driver::PtyCaller& caller = run.StartOnStdio();
+        CallerBot bot(caller);
+        ASSERT_TRUE(bot.PlayToEnd(0s, kPromptMs)) << ScreenDump(caller);
+        EXPECT_EQ(bot.CommandsGiven(), 1);
+        ExpectCleanExit(caller, kExitMs);
+        ExpectLineRestored(caller);
+        EXPECT_TRUE(run.directory.Has("USER.RUF"));
+    }
 }
 
 }  // namespace

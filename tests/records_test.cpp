@@ -240,7 +240,7 @@ TEST(MonthStamp, FilesAreOutdatedOnlyMoreThanAYearOn) {
     } cases[] = {
         {3, 95, 3, 95, false}, {2, 95, 11, 94, false}, {6, 95, 6, 94, false}, {6, 95, 5, 94, true},
         {3, 95, 3, 96, true},  {1, 97, 12, 94, true},  {1, 0, 12, 99, false}, {6, 0, 6, 99, false},
-        {7, 0, 6, 99, true},   {1, 1, 12, 99, true},   {1, 0, 1, 0, false},
+        {7, 0, 6, 99, true},   {1, 1, 12, 99, true},   {1, 0, 1, 0, false},   {1, 95, 12, 95, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FilesOutdated(c.month, c.year, c.stampMonth, c.stampYear), c.outdated)

@@ -133,8 +133,12 @@ MonthCheck CheckMonth(MonthStamp now) {
 }  // namespace
 
 bool FilesOutdated(int month, int year, int stampMonth, int stampYear) {
-    int yearsOn = ((year - stampYear) % 100 + 100) % 100;
-    return yearsOn > 1 || (yearsOn == 1 && month > stampMonth);
+    // Counted in months round the century, so a stamp later in this same year is as far
+    // ahead of the clock as one from a later year, not a month to close.
+    constexpr int kCentury = 100 * 12;
+    int monthsOn =
+        (((year - stampYear) * 12 + month - stampMonth) % kCentury + kCentury) % kCentury;
+    return monthsOn > 12;
 }
 
 void PrepareHallOfFameBuffer() {

@@ -1,5 +1,6 @@
 #include "support/caller_bot.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -63,6 +64,16 @@ Prompt CallerBot::NextPrompt(int timeoutMs) {
     if (!seek()) return last_ = Prompt::kExited;
     offset_ = at + length;
     return last_ = found;
+}
+
+void CallerBot::ResumeAtLastPrompt() {
+    const std::string& bytes = caller_.Received();
+    size_t last = 0;
+    for (const auto& entry : kPrompts) {
+        size_t where = bytes.rfind(entry.first);
+        if (where != std::string::npos) last = std::max(last, where);
+    }
+    offset_ = last;
 }
 
 void CallerBot::Answer(Prompt prompt) {

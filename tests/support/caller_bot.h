@@ -36,6 +36,10 @@ class CallerBot {
     // Answers prompts until `wanted` is the one the door waits at (not answered).
     bool AdvanceTo(Prompt wanted, int timeoutMs);
 
+    // After bursts that each brought a prompt back: the door waits at the last prompt shown,
+    // answered or not, so that is the next one.
+    void ResumeAtLastPrompt();
+
     int CommandsGiven() const { return commands_; }
     int CardsPlayed() const { return played_; }
     bool Quit() const { return quit_; }

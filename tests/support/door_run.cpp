@@ -16,6 +16,13 @@ std::string DoorSysNaming(const std::string& port) {
     return port + fixture.substr(fixture.find("\r\n"));
 }
 
+std::string LongScreen() {
+    std::string text = "\x1b[2J";
+    for (int line = 0; line < 6000; ++line)
+        text += "\x1b[1;3" + std::to_string(line % 8) + "m" + std::string(60, 'x') + "\r\n";
+    return text;
+}
+
 int MinuteOfDay() {
     std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -15,6 +15,10 @@ namespace ruf::test {
 // The DOOR.SYS fixture with its first line (the port) replaced.
 std::string DoorSysNaming(const std::string& port);
 
+// A screen file far larger than any pty buffer, so the door is stuck sending it to a caller
+// who does not read.
+std::string LongScreen();
+
 // Minute of the day on the wall clock, as the door counts its minutes.
 int MinuteOfDay();
 

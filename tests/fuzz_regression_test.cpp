@@ -1,0 +1,60 @@
+// Every input that once found a fault in the fuzz build (tests/data/fuzz/ENTRY/) and every
+// seed of the fuzz corpus (fuzz/seeds/ENTRY/), replayed through the same entries under this
+// build's sanitizers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/fuzz_entries.h"
+
+namespace ruf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+void Replay(const FuzzEntry& entry, const fs::path& directory) {
+    if (!fs::is_directory(directory)) return;
+    for (const fs::directory_entry& file : fs::directory_iterator(directory)) {
+        SCOPED_TRACE(file.path().string());
+        const std::string input = Contents(file.path());
+        EXPECT_NO_THROW(entry.run(input));
+    }
+}
+
+TEST(FuzzRegression, EveryKeptInputRunsClean) {
+    for (const FuzzEntry& entry : FuzzEntries()) {
+        SCOPED_TRACE(entry.name);
+        Replay(entry, fs::path(RUF_TEST_DATA) / "fuzz" / entry.name);
+        Replay(entry, fs::path(RUF_SOURCE_DIR) / "fuzz" / "seeds" / entry.name);
+    }
+}
+
+// The files of a composite input, as the drop-file entries lay them out.
+TEST(FuzzRegression, MultiFileInputsSplitAtTheSeparator) {
+    const std::string sep(kFileSeparator);
+    struct Case {
+        std::string input;
+        size_t count;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"a", 3, {"a"}},
+        {"a" + sep + "b", 3, {"a", "b"}},
+        {"a" + sep + sep + "c" + sep + "d", 3, {"a", "", "c" + sep + "d"}},
+        {"", 2, {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitFiles(c.input, c.count), c.files) << c.input;
+}
+
+}  // namespace
+}  // namespace ruf::test

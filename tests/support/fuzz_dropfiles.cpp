@@ -1,0 +1,135 @@
+// The nine drop-file readers on fuzzed files, each followed by the status line drawn from
+// what it read and by its writer, which puts the same file back for the BBS.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "door/session.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/putsys.h"
+#include "screen/status_line.h"
+#include "support/fuzz_entries.h"
+#include "support/harness.h"
+
+namespace ruf::test {
+
+namespace {
+
+struct DropFileCase {
+    std::vector<std::string> files;  // the input's files, the drop file first
+    void (*read)();
+    void (*write)();  // nothing for a format that is never written back
+};
+
+// PCBOARD.DAT names the PCBoard user file, which the door reads and writes back: a fuzzed
+// path stays a file of the scratch directory.
+std::string WithLocalUserFile(const std::string& pcboardDat) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = pcboardDat.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(pcboardDat.substr(start, end - start + 1));
+    lines.push_back(pcboardDat.substr(start));
+    for (size_t n : {size_t{28}, size_t{29}})
+        if (n < lines.size() && lines[n].find_first_of("/\\") != std::string::npos)
+            lines[n] = n == 28 ? "PCBUSERS\r\n" : "CALLER.LOG\r\n";
+    std::string joined;
+    for (const std::string& line : lines) joined += line;
+    return joined;
+}
+
+// Who the caller is and what the door only carries through for the BBS: the written-back
+// file must give the same again, or the BBS would see another caller.
+struct Carried {
+    std::string userName, userCity, userPassword, homePhone, businessPhone;
+    int32_t securityLevel = 0;
+    int16_t userRecord = 0;
+    std::array<std::string, 53> keptLines{};
+    std::array<int32_t, 53> keptNumbers{};
+    bool operator==(const Carried&) const = default;
+};
+
+Carried CarriedNow() {
+    return {session.userName,   session.userCity,      session.userPassword,
+            session.homePhone,  session.businessPhone, session.securityLevel,
+            session.userRecord, session.keptLines,     session.keptNumbers};
+}
+
+void Run(const DropFileCase& format, std::string_view input) {
+    DoorHarness harness;
+    std::vector<std::string> contents = SplitFiles(input, format.files.size());
+    for (size_t i = 0; i < contents.size(); ++i) {
+        const std::string& name = format.files[i];
+        harness.WriteFile(name,
+                          name == "PCBOARD.DAT" ? WithLocalUserFile(contents[i]) : contents[i]);
+    }
+    bool written = false;
+    Carried read;
+    RunToItsEnd([&] {
+        session.dropFilePath = format.files.front();
+        format.read();
+        DrawStatusLine();
+        read = CarriedNow();
+        if (!format.write) return;
+        format.write();
+        written = true;
+    });
+    if (!written) return;
+    bool readAgain = false;
+    RunToItsEnd([&] {
+        session = DoorSession{};
+        session.dropFilePath = format.files.front();
+        format.read();
+        readAgain = true;
+    });
+    Require(readAgain, "the written-back drop file does not read");
+    Require(CarriedNow() == read, "the written-back drop file reads as another caller");
+}
+
+void ReadUserinfoBesideDoorSys() {
+    session.dropFilePath = "DOOR.SYS";
+    ReadDoorSys();
+    session.dropFilePath = "USERINFO.DAT";
+    ReadUserinfoDat();
+}
+
+}  // namespace
+
+void FuzzDoorSys(std::string_view input) {
+    Run({{"DOOR.SYS"}, ReadDoorSys, WriteDoorSys}, input);
+}
+
+void FuzzCallinfoBbs(std::string_view input) {
+    Run({{"CALLINFO.BBS"}, ReadCallinfoBbs, WriteCallinfoBbs}, input);
+}
+
+void FuzzDorinfoDef(std::string_view input) {
+    Run({{"DORINFO1.DEF"}, ReadDorinfoDef, WriteDorinfoDef}, input);
+}
+
+void FuzzSfdoorsDat(std::string_view input) {
+    Run({{"SFDOORS.DAT"}, ReadSfdoorsDat, WriteSfdoorsDat}, input);
+}
+
+void FuzzUserinfoDat(std::string_view input) {
+    Run({{"USERINFO.DAT", "DOOR.SYS"}, ReadUserinfoBesideDoorSys, WriteUserinfoDat}, input);
+}
+
+void FuzzGtuserBbs(std::string_view input) {
+    Run({{"GTUSER.BBS"}, ReadGtuserBbs, nullptr}, input);
+}
+
+void FuzzTribbsSys(std::string_view input) {
+    Run({{"TRIBBS.SYS"}, ReadTribbsSys, WriteTribbsSys}, input);
+}
+
+void FuzzPcboardSys(std::string_view input) {
+    Run({{"PCBOARD.SYS", "PCBOARD.DAT", "PCBUSERS"}, ReadPcboardSys, WritePcboardSys}, input);
+}
+
+void FuzzUsersSys(std::string_view input) {
+    Run({{"USERS.SYS", "PCBOARD.SYS", "PCBOARD.DAT", "PCBUSERS"}, ReadUsersSys, WriteUsersSys},
+        input);
+}
+
+}  // namespace ruf::test

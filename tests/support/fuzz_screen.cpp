@@ -1,0 +1,127 @@
+// The output path on fuzzed input: PrintAt's colour markup, the local screen's ANSI
+// interpreter, and the two file displays on fuzzed screen files.
+#include <cstdint>
+#include <string>
+
+#include "door/session.h"
+#include "platform/local_screen.h"
+#include "screen/display.h"
+#include "screen/markup.h"
+#include "support/fuzz_entries.h"
+#include "support/harness.h"
+#include "support/remote_call.h"
+
+namespace ruf::test {
+
+namespace {
+
+// The input's first bytes choose PrintAt's arguments and the caller's terminal; a short
+// input leaves them at zero.
+struct PrintCase {
+    PrintOptions options;
+    int16_t ansiDetected = 0;
+    int16_t colorGraphics = 0;
+    int16_t suppressMarkup = 0;
+    std::string text;
+};
+
+PrintCase ReadPrintCase(std::string_view input) {
+    constexpr size_t kHeader = 5;
+    uint8_t header[kHeader] = {};
+    for (size_t i = 0; i < kHeader && i < input.size(); ++i)
+        header[i] = static_cast<uint8_t>(input[i]);
+    const uint8_t flags = header[0];
+    PrintCase c;
+    c.options = PrintOptions{
+        .fg = static_cast<int8_t>(header[1]),
+        .bg = static_cast<int8_t>(header[2]),
+        .blink = (flags & 1) != 0,
+        .beep = (flags & 2) != 0,
+        .row = header[3] % 30,
+        .col = header[4] % 90,
+        .newline = (flags & 4) != 0,
+        .centre = (flags & 8) != 0,
+        .caseMode = header[3] / 30 % 3 - 1,
+        .markup = (flags & 16) != 0,
+    };
+    c.suppressMarkup = (flags & 32) != 0 ? -1 : 0;
+    c.ansiDetected = (flags & 64) != 0 ? -1 : 0;
+    c.colorGraphics = (flags & 128) != 0 ? -1 : 0;
+    c.text = std::string(input.substr(std::min(kHeader, input.size())));
+    return c;
+}
+
+void RequireCursorOnScreen(const LocalScreen& screen) {
+    Require(screen.CursorRow() >= 1 && screen.CursorRow() <= LocalScreen::kRows &&
+                screen.CursorCol() >= 1 && screen.CursorCol() <= LocalScreen::kCols,
+            "the local cursor left the screen");
+}
+
+// The caller presses this key whenever the door waits.
+void CallerAnswers(DoorHarness& harness, const std::string& key) {
+    harness.platform.onIdle = [&harness, key] { harness.platform.line.Type(key); };
+}
+
+constexpr char kScreenFile[] = "SCREEN.RUF";
+
+}  // namespace
+
+void FuzzPrintAt(std::string_view input) {
+    DoorHarness harness;
+    StartRemoteCall(harness.platform);
+    PrintCase c = ReadPrintCase(input);
+    session.ansiDetected = c.ansiDetected;
+    session.colorGraphics = c.colorGraphics;
+    session.suppressMarkup = c.suppressMarkup;
+    RunToItsEnd([&] { PrintAt(c.text, c.options); });
+    Require(session.cursorRow >= 1 && session.cursorRow <= 23, "cursorRow left rows 1-23");
+    Require(session.cursorCol >= 1 && session.cursorCol <= 80, "cursorCol left columns 1-80");
+    Require(session.suppressMarkup == 0, "suppressMarkup outlived its PrintAt");
+    RequireCursorOnScreen(harness.platform.screen);
+    const MarkedUpText marked = ApplyMarkup(c.text, c.options.fg, c.options.bg, c.options.blink,
+                                            c.options.markup, c.suppressMarkup != 0);
+    Require(marked.visible.size() <= c.text.size(), "the visible text grew");
+}
+
+void FuzzLocalScreen(std::string_view input) {
+    // The whole screen as the file displays use it, then the text area with the cursor on
+    // the status line below it, as the status line leaves it.
+    for (int bottom : {LocalScreen::kRows, 23}) {
+        LocalScreen screen;
+        screen.SetViewport(1, bottom);
+        if (bottom != LocalScreen::kRows) screen.SetCursor(LocalScreen::kRows, LocalScreen::kCols);
+        for (char c : input) {
+            screen.Write(std::string_view(&c, 1));
+            RequireCursorOnScreen(screen);
+        }
+        Require(screen.ViewTop() == 1 && screen.ViewBottom() == bottom, "the viewport moved");
+    }
+}
+
+void FuzzShowTextFile(std::string_view input) {
+    DoorHarness harness;
+    StartRemoteCall(harness.platform);
+    CallerAnswers(harness, "\r");
+    harness.WriteFile(kScreenFile, std::string(input));
+    RunToItsEnd([&] {
+        ShowTextFile(kScreenFile, 1, 1);
+        ShowTextFile(kScreenFile, 0, 2);
+    });
+    RequireCursorOnScreen(harness.platform.screen);
+}
+
+void FuzzSendFileBlocks(std::string_view input) {
+    DoorHarness harness;
+    StartRemoteCall(harness.platform);
+    harness.WriteFile(kScreenFile, std::string(input));
+    LocalScreen& screen = harness.platform.screen;
+    for (const char* key : {"\r", "Q"}) {
+        CallerAnswers(harness, key);
+        RunToItsEnd([&] { SendFileBlocks(kScreenFile, key[0] == 'Q' ? 2 : 1, 0); });
+        Require(screen.ViewTop() == 1 && screen.ViewBottom() == 23,
+                "the text viewport was not put back");
+        RequireCursorOnScreen(screen);
+    }
+}
+
+}  // namespace ruf::test

@@ -1,0 +1,27 @@
+#include "support/remote_call.h"
+
+#include "door/session.h"
+#include "screen/status_line.h"
+
+namespace ruf::test {
+
+void StartRemoteCall(TestPlatform& platform) {
+    session.ansiDetected = -1;
+    session.colorGraphics = -1;
+    session.localDisplay = -1;
+    session.localMode = 0;
+    session.minutesAllowed = 60;
+    session.callerBaud = "38400";
+    session.bbsName = "Test BBS";
+    session.doorName = "RUF";
+    session.dropFileKind = 9;  // nothing is written back
+    session.comPort = 1;
+    platform.screen.SetViewport(1, 23);
+    platform.line.Open(1, false);
+    LocalTime now = platform.Now();
+    session.startMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+    session.logonMinute = session.startMinute;
+    UpdateTimeAccounting();
+}
+
+}  // namespace ruf::test

@@ -1,0 +1,11 @@
+// A door in the middle of a remote ANSI call on the test platform: the session record as
+// start-up leaves it for a caller on COM1, the line open, the time accounting started.
+#pragma once
+
+#include "support/test_platform.h"
+
+namespace ruf::test {
+
+void StartRemoteCall(TestPlatform& platform);
+
+}  // namespace ruf::test
