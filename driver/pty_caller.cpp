@@ -104,7 +104,7 @@ void PtyCaller::Take(std::string_view bytes) {
 }
 
 size_t PtyCaller::DrainSysop() {
-    if (sysop_ == nullptr) return 0;
+    if (sysop_ == nullptr || !sysopReading_) return 0;
     return ReadAvailable(sysop_->Master(), &sysopReceived_);
 }
 
@@ -112,7 +112,7 @@ size_t PtyCaller::Pump(int timeoutMs) {
     pollfd slots[2];
     int count = 0;
     if (line_.MasterOpen()) slots[count++] = {line_.Master(), POLLIN, 0};
-    if (sysop_ != nullptr) slots[count++] = {sysop_->Master(), POLLIN, 0};
+    if (sysop_ != nullptr && sysopReading_) slots[count++] = {sysop_->Master(), POLLIN, 0};
     if (count == 0) {
         if (timeoutMs > 0) usleep(static_cast<useconds_t>(timeoutMs) * 1000);
         return 0;
@@ -196,7 +196,7 @@ std::optional<ExitStatus> PtyCaller::WaitForExit(int timeoutMs) {
         pollfd slots[3];
         int count = 0;
         if (line_.MasterOpen()) slots[count++] = {line_.Master(), POLLIN, 0};
-        if (sysop_ != nullptr) slots[count++] = {sysop_->Master(), POLLIN, 0};
+        if (sysop_ != nullptr && sysopReading_) slots[count++] = {sysop_->Master(), POLLIN, 0};
         if (child_->ExitFd() >= 0) slots[count++] = {child_->ExitFd(), POLLIN, 0};
         // Without a pidfd the exit is only seen by asking again, so ask often.
         int wait = child_->ExitFd() >= 0 ? left : std::min(left, 5);

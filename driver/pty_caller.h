@@ -85,6 +85,8 @@ class PtyCaller {
     // Types on the sysop's terminal (SysopSide::kPty).
     void SendSysop(std::string_view bytes);
     void SetAnswerProbe(bool answer) { answerProbe_ = answer; }
+    // Off: the sysop's terminal stops reading (a stalled remote session), so its pty fills.
+    void SetSysopReading(bool reading) { sysopReading_ = reading; }
     int ProbesSeen() const { return probesSeen_; }
 
     // The caller's screen and every byte the door sent the caller, in order.
@@ -128,6 +130,7 @@ class PtyCaller {
     size_t probeScan_ = 0;
     int probesSeen_ = 0;
     bool answerProbe_ = true;
+    bool sysopReading_ = true;
     termios lineAtStart_{};
     termios sysopAtStart_{};
     std::optional<std::chrono::steady_clock::time_point> firstByte_;

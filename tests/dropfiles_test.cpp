@@ -532,8 +532,6 @@ testing::AssertionResult SameBytes(const std::string& actual, const std::string&
            << at << " (record " << at / 400 + 1 << " offset " << at % 400 << ")";
 }
 
-const std::string kUsersSysTail = "records that follow the caller's";
-
 class PcboardFiles : public DropFiles {
   protected:
     void PutPcboardFiles() {

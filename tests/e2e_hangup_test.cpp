@@ -160,5 +160,38 @@ const HangupCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(EndToEnd, HangupTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The sysop's remote terminal stops reading (its network went away): the caller's game goes
+// on, and the BBS's SIGHUP still ends the call and gives the sysop's tty its settings back.
+TEST(EndToEndHangup, StalledSysopTerminalHoldsNeitherTheGameNorTheWayOut) {
+    DoorRun run;
+    run.PrepareDoorSys("COM1:");
+    // Instruction pages that change every cell of the screen, and name no prompt.
+    for (const char* page : {"INSTR1.RUF", "INSTR2.RUF"}) {
+        std::string screen = "\x1b[2J";
+        for (int row = 1; row <= 22; ++row)
+            screen += "\x1b[1;3" + std::to_string(row % 8) + ";4" + std::to_string(row % 7) + "m" +
+                      std::string(79, page[5]) + "\r\n";
+        run.directory.Write(page, screen);
+    }
+    driver::PtyCaller& caller = run.StartOnSerial(driver::SysopSide::kPty);
+    CallerBot bot(caller);
+    ASSERT_TRUE(bot.AdvanceTo(Prompt::kCommand, kReachMs)) << ScreenDump(caller);
+    caller.SetSysopReading(false);
+    // Far more whole-screen changes than the sysop's pty can hold.
+    for (int round = 0; round < 40; ++round) {
+        caller.Send("?");
+        Prompt prompt = bot.NextPrompt(kReachMs);
+        while (prompt == Prompt::kPressEnter) {
+            caller.Send("\r");
+            prompt = bot.NextPrompt(kReachMs);
+        }
+        ASSERT_EQ(prompt, Prompt::kCommand) << "round " << round << "\n" << ScreenDump(caller);
+    }
+    caller.Signal(SIGHUP);
+    ExpectCleanExit(caller, kExitMs);
+    ExpectSysopRestored(caller);
+    ExpectMinutesWritten(run.directory.Read("DOOR.SYS"), 60, run.startMinute);
+}
+
 }  // namespace
 }  // namespace ruf::test

@@ -9,6 +9,7 @@
 
 #include "platform/frame_renderer.h"
 #include "platform/key_decoder.h"
+#include "platform/tty_output.h"
 
 namespace ruf {
 
@@ -35,24 +36,12 @@ constexpr int kMaxTerminals = 4;
 RestoreSlot restoreSlots[kMaxTerminals];
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-void WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<size_t>(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{fd, POLLOUT, 0};
-            poll(&p, 1, 100);
-        } else if (n == 0 || errno != EINTR) {
-            return;  // the tty is gone; nothing to show it on
-        }
-    }
-}
+// How long the way out gives a slow terminal to take the last frame and the reset.
+constexpr int kGiveBackDrainMs = 1000;
 
 class TtyTerminal : public LocalTerminal {
   public:
-    TtyTerminal(int fd, const termios& saved) : fd_(fd), saved_(saved) {
+    TtyTerminal(int fd, const termios& saved) : fd_(fd), saved_(saved), out_(fd) {
         for (auto& slot : restoreSlots) {
             int expected = -1;
             if (slot.fd.load() != -1) continue;
@@ -74,8 +63,9 @@ class TtyTerminal : public LocalTerminal {
 
     void Render(const LocalScreen& screen) override {
         if (suspended_) return;
+        out_.Flush();
         std::string frame = renderer_.Frame(screen);
-        if (!frame.empty()) WriteAll(fd_, frame.data(), frame.size());
+        if (!frame.empty() && !out_.Write(frame)) renderer_.Invalidate();
     }
 
     int InputFd() const override { return fd_; }
@@ -131,13 +121,16 @@ class TtyTerminal : public LocalTerminal {
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
         tcsetattr(fd_, TCSADRAIN, &raw);
-        WriteAll(fd_, kTakeScreen, sizeof kTakeScreen - 1);
+        out_.Write(kTakeScreen);
         renderer_.Invalidate();
     }
 
     void GiveBack() {
-        WriteAll(fd_, kGiveScreen, sizeof kGiveScreen - 1);
-        tcsetattr(fd_, TCSADRAIN, &saved_);
+        out_.Write(kGiveScreen);
+        // A terminal that stopped reading gets its settings back at once, not after a drain
+        // that would never end.
+        bool drained = out_.Drain(kGiveBackDrainMs);
+        tcsetattr(fd_, drained ? TCSADRAIN : TCSANOW, &saved_);
     }
 
     // Reads everything the tty holds into the decoder; false when nothing was there.
@@ -166,6 +159,7 @@ class TtyTerminal : public LocalTerminal {
     termios saved_;
     RestoreSlot* slot_ = nullptr;
     bool suspended_ = false;
+    TtyOutput out_;
     FrameRenderer renderer_;
     KeyDecoder decoder_;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ enum class Prompt {
 };
 
 const char* PromptName(Prompt prompt);
+inline void PrintTo(Prompt prompt, std::ostream* out) {
+    *out << PromptName(prompt);
+}
 
 class CallerBot {
   public:

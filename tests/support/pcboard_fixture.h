@@ -21,5 +21,7 @@ std::string PcbUser();
 std::string PcbUsers(const std::string& caller = PcbUser());
 std::string PcboardDat(int lines);
 std::string UsersSys(int version);
+// Bytes a USERS.SYS carries after the caller's record, which the door must keep.
+inline const std::string kUsersSysTail = "records that follow the caller's";
 
 }  // namespace ruf::test::pcboard
