@@ -1,6 +1,8 @@
 // Several nodes of a BBS running the door at once in one directory: each node is a process of
 // its own running the game's real file steps, all started together.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -9,9 +11,11 @@
 
 #include "door/session.h"
 #include "game/bltsubs.h"
+#include "game/data_lock.h"
 #include "game/game_session.h"
 #include "game/records.h"
 #include "platform/files.h"
+#include "platform/run_time_error.h"
 #include "records_fixture.h"
 #include "support/forked_child.h"
 
@@ -119,6 +123,28 @@ TEST_F(Nodes, PlayingAtOnceKeepEveryCallerEveryScoreAndCloseTheMonthOnce) {
         EXPECT_EQ(topTen.entries[i].score, expectedTop[i].first) << "entry " << i + 1;
         EXPECT_EQ(UpperCase(topTen.entries[i].name), expectedTop[i].second) << "entry " << i + 1;
     }
+}
+
+TEST_F(Nodes, ANodeStuckHoldingTheLockIsReportedAndNothingIsWritten) {
+    Signal held;
+    pid_t stuck = ForkChild([&]() -> int {
+        FileLock lock = LockDataFiles(0);
+        held.Raise();
+        for (;;) ::pause();
+    });
+    ASSERT_TRUE(held.Await());
+    game.gamesLeft = kGamesPerDay;
+    try {
+        PlaceCaller("JOE SMITH", kToday);
+        ADD_FAILURE() << "placed a caller while another node holds the lock";
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number, errors::kPermissionDenied);
+        EXPECT_EQ(error.line, 210);
+    }
+    ::kill(stuck, SIGKILL);
+    WaitChild(stuck);
+    EXPECT_FALSE(Exists(kPlayerFile));
+    EXPECT_EQ(callerRecordNumber, 0);
 }
 
 }  // namespace
