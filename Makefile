@@ -34,8 +34,9 @@ bench: all
 	cmake --build build -j $(JOBS) --target benchmarks
 	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done
 
+# DESTDIR stages the files under another root, for packaging.
 install: all
-	cmake --install build --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-test build-fuzz

@@ -1,8 +1,15 @@
+#include <cstdio>
+
+#include "door/help_and_version.h"
 #include "door/program.h"
 #include "game/flow.h"
 #include "platform/real_platform.h"
 
 int main(int argc, char** argv) {
+    if (auto text = ruf::HelpOrVersionText(argc, argv)) {
+        std::fwrite(text->data(), 1, text->size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     auto platform = ruf::MakeRealPlatform(argc, argv);
     ruf::InstallPlatform(platform.get());
     int code = ruf::RunProgram(&ruf::GameMain);

@@ -131,6 +131,23 @@ TEST_F(BoardTest, ChosenColourShowsOnThePlayedWild) {
     EXPECT_EQ(CallerScreen().At(4, 10).attr, 0x0E);
 }
 
+TEST_F(BoardTest, TheOpeningColourLeavesAWildDrawnNextUncoloured) {
+    for (int16_t slot = 1; slot <= 7; ++slot) GivePlayer(slot, slot, kRed);
+    GiveComputer(1, 4, kYellow);
+    turn.firstCardDone = false;
+    NextPicks({26, 53});  // a Wild turned first, another Wild drawn next
+    Answers({"B"});
+    EXPECT_EQ(TurnFirstCard(), Step::kCommandLoop);
+    EXPECT_EQ(CallerScreen().At(18, 72).attr, 0x09);  // the named colour on the discard
+    ASSERT_EQ(PlayerDraws(), Step::kContinue);
+    // Slot 8: the drawn Wild shows its four colours, not the colour named for the first one.
+    LocalScreen screen = CallerScreen();
+    EXPECT_EQ(screen.RowText(4).substr(45, 4), "WILD");
+    EXPECT_EQ(screen.At(4, 46).attr, 0x0E);
+    EXPECT_EQ(screen.At(4, 47).attr, 0x09);
+    EXPECT_EQ(screen.At(4, 48).attr, 0x0C);
+}
+
 TEST_F(BoardTest, RedrawShowsTheDiscardAgainWithoutTurningANewCard) {
     SetTop(cards::kWildDrawFour, kGreen);
     chosenColour = kGreen;

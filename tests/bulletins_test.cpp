@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/bltsubs.h"
+#include "game/data_lock.h"
 #include "game/record_formats.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
@@ -204,8 +205,10 @@ TEST_F(Bulletins, FilesTheyCannotUseEndWithTheSystemsErrorAndLoseNothing) {
         EXPECT_FALSE(Exists("RUF.BLT")) << c.label;
         EXPECT_FALSE(Exists("RUFG.BLT")) << c.label;
     }
-    for (const auto& entry : std::filesystem::directory_iterator("."))
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().filename() == kDataLockFile) continue;
         EXPECT_EQ(entry.path().filename(), "RUF.BUL") << "left behind";
+    }
 }
 
 // --- The screens ----------------------------------------------------------------------

@@ -12,9 +12,12 @@
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "support/harness.h"
+#include "support/pcboard_files.h"
 
 namespace ruf {
 namespace {
+
+using namespace test::pcboard;
 
 std::string Fixture(const std::string& name) {
     std::ifstream in(std::string(RUF_TEST_DATA) + "/dropfiles/" + name, std::ios::binary);
@@ -326,6 +329,16 @@ TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
     EXPECT_EQ(written.find('\n'), written.find("\r\n") + 1) << "lines end in CR LF";
 }
 
+TEST_F(DropFiles, DoorSysWithoutALastCallDateWritesNoneBack) {
+    // No "--" made of a date the BBS never gave.
+    Put("DOOR.SYS", CrLf({"COM1:", "2400", "8", "1", "2400", "Y", "N", "N", "N", "A", "B", "", "",
+                          "", "20", "5"}));
+    Read("DOOR.SYS", ReadDoorSys);
+    EXPECT_EQ(session.lastCallDate, "");
+    WriteDoorSys();
+    EXPECT_EQ(Lines(Get("DOOR.SYS")).at(16), "");
+}
+
 TEST_F(DropFiles, DoorSysNumberTooLargeForItsFieldIsAnOverflow) {
     // 40000 calls do not fit the 16-bit count; 40000 as a 32-bit security level does.
     Put("DOOR.SYS", CrLf({"COM1:", "2400", "8", "1", "2400", "Y", "N", "N", "N", "A", "B", "", "",
@@ -415,6 +428,25 @@ TEST_F(DropFiles, DorinfoNodeComesFromTheFileName) {
         Put(c.path, Fixture("DORINFO1.DEF"));
         Read(c.path, ReadDorinfoDef);
         EXPECT_EQ(session.nodeNumber, c.node) << c.path;
+    }
+}
+
+TEST_F(DropFiles, DorinfoConnectSpeedIsTheSpeedLinesFirstWord) {
+    struct Case {
+        std::string speedLine;
+        std::string speed;
+    } cases[] = {{"19200 BAUD,N,8,1", "19200"}, {"38400", "38400"}};
+    for (const Case& c : cases) {
+        session = DoorSession{};
+        const std::string file = CrLf({"BBS", "ED", "SYSOP", "COM1", c.speedLine, "0", "ANN", "LEE",
+                                       "Here", "1", " 20", " 30"});
+        Put("DORINFO1.DEF", file);
+        Read("DORINFO1.DEF", ReadDorinfoDef);
+        EXPECT_EQ(session.callerBaud, c.speed) << c.speedLine;
+        EXPECT_EQ(session.portSpeed, c.speed) << c.speedLine;
+        session.minutesLeft = 30;
+        WriteDorinfoDef();
+        EXPECT_EQ(Get("DORINFO1.DEF"), file) << "the speed line goes back as it was";
     }
 }
 
@@ -527,107 +559,6 @@ testing::AssertionResult SameBytes(const std::string& actual, const std::string&
     return testing::AssertionFailure()
            << "sizes " << actual.size() << " and " << expected.size() << ", first difference at "
            << at << " (record " << at / 400 + 1 << " offset " << at % 400 << ")";
-}
-
-// Bytes the door never writes, different in every record, so that a stray write shows.
-std::string Pattern(size_t length, int seed) {
-    std::string bytes(length, '\0');
-    for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + seed * 31) % 256);
-    return bytes;
-}
-
-void PutField(std::string& record, size_t offset, const std::string& text) {
-    record.replace(offset, text.size(), text);
-}
-
-void PutWord(std::string& record, size_t offset, int value) {
-    record[offset] = static_cast<char>(value & 0xFF);
-    record[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-std::string Padded(const std::string& text, size_t length, char pad = ' ') {
-    return text + std::string(length - text.size(), pad);
-}
-
-std::string PcboardSys() {
-    std::string r = Pattern(128, 1);
-    PutField(r, 0, "-1 0-1 0 -1Y");  // display, printer, page bell, alarm, exit, MNP, graphics
-    PutField(r, 13, "3840014400");
-    PutWord(r, 23, 7);
-    PutField(r, 25, Padded("JANE", 15));
-    PutField(r, 40, Padded("SECRET", 12));
-    PutWord(r, 52, 690);
-    PutWord(r, 54, 15);
-    PutField(r, 56, "11:30");
-    PutWord(r, 63, 500);
-    PutField(r, 65, "2");
-    PutField(r, 80, "AB  ");
-    PutField(r, 84, Padded("JANE Q CALLER", 25));
-    PutWord(r, 109, 60);
-    r[111] = 3;
-    r[125] = '2';
-    return r;
-}
-
-constexpr int kCallerRecord = 7;
-constexpr int kUserRecords = 8;
-
-std::string PcbUser() {
-    std::string r = Pattern(400, 2);
-    PutField(r, 25, Padded("Springfield", 24));
-    PutField(r, 61, Padded("217-555-0199", 13));
-    PutField(r, 74, Padded("217-555-0101", 13));
-    PutField(r, 87, "950131");
-    PutField(r, 98, "NZ");  // expert mode, protocol
-    PutField(r, 101, "950115");
-    r[107] = 110;
-    PutWord(r, 108, 47);
-    r[110] = 24;
-    PutWord(r, 111, 12);
-    PutWord(r, 113, 34);
-    PutField(r, 123, Padded("Likes cards", 30));
-    PutWord(r, 183, 99);
-    PutField(r, 185, "951231");
-    return r;
-}
-
-// The user file with the caller's record among others; record n of it replaced when given.
-std::string PcbUsers(const std::string& caller = PcbUser()) {
-    std::string file;
-    for (int n = 1; n <= kUserRecords; ++n)
-        file += n == kCallerRecord ? caller : Pattern(400, 10 + n);
-    return file;
-}
-
-std::string PcboardDat(int lines) {
-    std::string text;
-    for (int n = 1; n <= lines; ++n)
-        text += (n == 29   ? "PCBUSERS"
-                 : n == 30 ? "CALLER.LOG"
-                           : "line " + std::to_string(n)) +
-                "\r\n";
-    return text;
-}
-
-std::string UsersSys(int version) {
-    std::string r = Pattern(version >= 1500 ? 285 : 258, 3);
-    PutWord(r, 0, version);
-    PutField(r, 40, Padded("JANE Q CALLER", 26, '\0'));
-    PutField(r, 66, Padded("Springfield", 25, '\0'));
-    PutField(r, 91, Padded("SECRET", 13, '\0'));
-    PutField(r, 104, Padded("217-555-0199", 14));
-    PutField(r, 118, Padded("217-555-0101", 14));
-    r[140] = 1;
-    r[141] = 'Z';
-    PutWord(r, 145, 110);
-    PutWord(r, 147, 47);
-    r[149] = 24;
-    PutWord(r, 150, 12);
-    PutWord(r, 152, 34);
-    PutField(r, 158, Padded("Likes cards", 31, '\0'));
-    PutWord(r, 220, 99);
-    if (version >= 1500) PutField(r, 258, "Y" + Padded("Janie", 26, '\0'));
-    return r;
 }
 
 const std::string kUsersSysTail = "records that follow the caller's";

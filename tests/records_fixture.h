@@ -17,7 +17,7 @@
 namespace ruf::test {
 
 class RecordsFixture : public DoorFixture {
-protected:
+  protected:
     void SetUp() override {
         DoorFixture::SetUp();
         ResetRecordsState();

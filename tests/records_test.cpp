@@ -365,5 +365,55 @@ TEST_F(Records, ADamagedStampIsTakenAsAFirstRunAndLosesNothing) {
     }
 }
 
+// --- Other nodes and damaged files ----------------------------------------------------
+
+TEST_F(Records, ASaveAfterAnotherNodeClosedTheMonthKeepsEveryone) {
+    // JOE starts on the last evening of March; while he plays, another node closes the month
+    // and ANN becomes record 1 of April's new file.
+    Visit("BOB RAY", {3, 31, 1995}, 40, 1);
+    SetDate(3, 31, 1995, 23, 50);
+    session.userName = "JOE SMITH";
+    game.gamesLeft = 3;
+    FindCaller();
+    ASSERT_EQ(callerRecordNumber, 2);
+    std::filesystem::remove(kPlayerFile);
+    WriteFile(kPlayerFile, EncodeUserRecord({"ANN LEE", "04-01-1995", 2, 15, 15}));
+
+    game.points = 60;
+    game.gamesLeft = 2;
+    SaveCallerRecord();
+    std::vector<UserRecord> players = Players();
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(TrimRight(players[0].name), "ANN LEE");
+    EXPECT_EQ(players[0].points, 15);
+    EXPECT_EQ(TrimRight(players[1].name), "JOE SMITH");
+    EXPECT_EQ(players[1].points, 60);
+    EXPECT_EQ(players[1].bestPoints, 60) << "March's best closed with March";
+    EXPECT_EQ(players[1].lastPlayed, "03-31-1995");
+}
+
+TEST_F(Records, ATornHallOfFameKeepsItsWholeMonthsAndTheNextGoesAfterThem) {
+    std::string earlier = EncodeHallOfFameRecord({MonthLabel(1, 95), "EARLIER WINNER", 1000});
+    Visit("JOE SMITH", {2, 10, 1995}, 70, 1);
+    WriteFile(kHallOfFameFile, earlier + std::string(17, 'x'));
+    Visit("ANN LEE", {3, 1, 1995}, 0, 1);
+    EXPECT_EQ(ReadFile(kHallOfFameFile),
+              earlier + EncodeHallOfFameRecord({MonthLabel(2, 95), "JOE SMITH", 70}));
+}
+
+TEST_F(Records, AMonthCloseCutShortByACrashIsNotAppendedTwice) {
+    // The machine went down after November and December were appended, before the stamp
+    // moved on: the next run appends only what is missing.
+    Visit("JOE SMITH", {11, 20, 1994}, 70, 1);
+    std::string done = EncodeHallOfFameRecord({MonthLabel(11, 94), "JOE SMITH", 70}) +
+                       EncodeHallOfFameRecord({MonthLabel(12, 94), kNoWinner, 0});
+    WriteFile(kHallOfFameFile, done);
+    Visit("ANN LEE", {2, 3, 1995}, 5, 1);
+    EXPECT_EQ(ReadFile(kHallOfFameFile),
+              done + EncodeHallOfFameRecord({MonthLabel(1, 95), kNoWinner, 0}));
+    ASSERT_EQ(Players().size(), 1u);
+    EXPECT_EQ(TrimRight(Players()[0].name), "ANN LEE");
+}
+
 }  // namespace
 }  // namespace ruf::test

@@ -30,7 +30,8 @@ TEST(StartUp, LocalSessionReadsTheGameSettingsOfANamedConfiguration) {
     struct Case {
         std::string value;
         int16_t games;
-    } cases[] = {{"0", 2}, {"51", 2}, {"-3", 2}, {"lots", 2}, {"1", 1}, {"50", 50}, {"7", 7}};
+    } cases[] = {{"0", 2}, {"51", 2},  {"-3", 2},  {"lots", 2}, {"1", 1},     {"50", 50},
+                 {"7", 7}, {"2.7", 3}, {"0.4", 2}, {"0.6", 1},  {"50.4", 50}, {"50.6", 2}};
     for (const Case& c : cases) {
         DoorHarness harness;
         harness.WriteFile(

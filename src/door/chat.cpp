@@ -4,11 +4,11 @@
 #include <string>
 
 #include "door/input.h"
+#include "door/interrupted_input.h"
 #include "door/session.h"
 #include "door/sysop.h"
 #include "platform/platform.h"
 #include "screen/display.h"
-#include "screen/scrsave.h"
 #include "screen/status_line.h"
 
 namespace ruf {
@@ -49,11 +49,7 @@ void SysopChat() {
     // The sysop must see the chat even with the local screen switched off.
     int16_t display = session.localDisplay;
     session.localDisplay = -1;
-    SavedScreen cells{};
-    SaveScreen(cells, 0, 1);
-    int16_t row = session.cursorRow;
-    int16_t col = session.cursorCol;
-    std::string text = session.inputText;
+    InterruptedInput held = HoldInput();
 
     ClearScreen(0);
     LocalTime start = System().Now();
@@ -84,11 +80,7 @@ void SysopChat() {
     }
 
     PressEnter();
-    RepaintScreen(cells);
-    session.cursorRow = row;
-    session.cursorCol = col;
-    PrintAt("", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
-    session.inputText = text;
+    ResumeInput(held);
 }
 
 }  // namespace ruf

@@ -120,10 +120,9 @@ void AwaitTurn() {
     system.Wait(system.MonotonicMs() + kTurnWaitMs, true);
 }
 
-void RefreshPort() {
-    DisableCarrierEvent();
-    PortClose();
-    WaitSeconds(2);
+}  // namespace
+
+void OpenCallerPort() {
     if (session.useFossil == 1) {
         PortOpen(session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
         if (session.fossilStatus != kFossilPresent) {
@@ -134,8 +133,18 @@ void RefreshPort() {
             DoorExit("Y");
         }
     } else if (!PortOpen(session.comPort, session.irqNumber, 0, 0, 0, 3, 0)) {
+        // A COM device that cannot be opened would leave the caller in silence.
         throw RunTimeError{errors::kDeviceUnavailable, 0};
     }
+}
+
+namespace {
+
+void RefreshPort() {
+    DisableCarrierEvent();
+    PortClose();
+    WaitSeconds(2);
+    OpenCallerPort();
     if (PortCarrierLost()) OnCarrierLost();
     ArmCarrierEvent(&OnCarrierLost);
     session.localMode = 0;

@@ -30,6 +30,9 @@ void CheckIdle(int32_t& lastActivity);
 void KeyCode(const std::string& key);
 int32_t SecondsSinceMidnight();
 [[noreturn]] void OnCarrierLost();
+// Opens the caller's line for the session's port and kind; a FOSSIL that is not there ends the
+// call.
+void OpenCallerPort();
 void FlushLocalKeyboard();
 void LocalBackspace(int& row, int& col);
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "door/input.h"
+#include "door/interrupted_input.h"
 #include "door/serial_port.h"
 #include "door/session.h"
 #include "door/sysop.h"
 #include "platform/platform.h"
 #include "screen/display.h"
-#include "screen/scrsave.h"
 
 namespace ruf {
 
@@ -34,11 +34,7 @@ std::string TakeWaitingInput() {
 }  // namespace
 
 void SysopShell() {
-    SavedScreen cells{};
-    SaveScreen(cells, 0, 1);
-    int16_t row = session.cursorRow;
-    int16_t col = session.cursorCol;
-    std::string text = session.inputText;
+    InterruptedInput held = HoldInput();
 
     NewLines(1);
     PrintAt("Sysop has exited to DOS ...", {.fg = 12, .newline = true});
@@ -58,11 +54,7 @@ void SysopShell() {
     PrintAt("I'm back. Thanks for waiting!", {.fg = 11, .newline = true, .centre = true});
     PressEnter();
 
-    RepaintScreen(cells);
-    session.cursorRow = row;
-    session.cursorCol = col;
-    PrintAt("", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
-    session.inputText = text;
+    ResumeInput(held);
     PortReturnInput(typedMeanwhile);
 }
 

@@ -22,7 +22,6 @@ namespace {
 std::string fullCommandLine;
 std::string commandLineAsWritten;
 
-
 // Messages of the start-up failures go to the local screen only.
 void LocalLine(const std::string& text) {
     LocalScreen& screen = System().Screen();
@@ -171,19 +170,7 @@ std::string ConfigPathAsWritten() {
 }
 
 void OpenPort() {
-    if (session.useFossil == 1) {
-        PortOpen(session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
-        if (session.fossilStatus != kFossilPresent) {
-            ClearScreen(0);
-            PrintAt("Fossil driver not initialized!",
-                    {.fg = 12, .blink = true, .row = 10, .newline = true, .centre = true});
-            WaitSeconds(5);
-            DoorExit("Y");
-        }
-    } else if (!PortOpen(session.comPort, session.irqNumber, 0, 0, 0, 3, 0)) {
-        // A COM device that cannot be opened would leave the caller in silence.
-        throw RunTimeError{errors::kDeviceUnavailable, 0};
-    }
+    OpenCallerPort();
     ArmCarrierEvent(&OnCarrierLost);
 }
 

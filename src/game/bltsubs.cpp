@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "door/session.h"
+#include "game/data_lock.h"
 #include "game/record_formats.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kAtCreateDataFile = 110;
 constexpr int kAtReadDataFile = 120;
 constexpr int kAtWriteBulletins = 130;
+constexpr int kAtLockTopTen = 140;
 
 constexpr char kCrLf[] = "\r\n";
 
@@ -118,6 +120,9 @@ void LoadTopTen() {
 }
 
 void UpdateTopTen(int32_t points) {
+    // The list is read afresh and written back under the lock, so a node that ends its
+    // session at the same moment as another keeps both entries.
+    FileLock lock = LockDataFiles(kAtLockTopTen);
     LoadTopTen();
     auto& entries = topTen.entries;
     std::string caller = UpperCase(Trim(session.userName));

@@ -1,5 +1,7 @@
 #include "game/flow.h"
 
+#include <cmath>
+
 #include "door/config_file.h"
 #include "door/exit.h"
 #include "door/input.h"
@@ -28,7 +30,8 @@ void ReadGameSettings() {
     if (configFile.IsOpen()) {
         settings.showHallOfFameOnTopScores = NextGameField();
         settings.showComputerHand = NextGameField();
-        double games = LeadingNumber(NextGameField());
+        // A 16-bit field: a fraction is rounded as every number the door reads, then checked.
+        double games = std::nearbyint(LeadingNumber(NextGameField()));
         settings.gamesPerDay = (games < 1 || games > 50) ? 2 : static_cast<int16_t>(games);
         settings.showClosingScreen = NextGameField();
         settings.closingScreenFile = NextGameField();
@@ -56,7 +59,7 @@ void ResetGameState() {
 
 void GameMain() {
     session.doorName = "RUF";
-    session.doorVersion = " v1.0";
+    session.doorVersion = " v" RUF_VERSION;
     session.bulletinBaseName = "RUF";
     DoorStart();
     if (IsLocalCommandLine()) OpenLocalConfigFile();

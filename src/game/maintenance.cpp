@@ -1,8 +1,10 @@
 // The month stamp HOFCHK.RUF and the close of a month into the hall of fame.
 #include <optional>
+#include <vector>
 
 #include "door/exit.h"
 #include "game/bltsubs.h"
+#include "game/data_lock.h"
 #include "game/game_session.h"
 #include "game/records.h"
 #include "game/text.h"
@@ -14,6 +16,9 @@ namespace ruf {
 HallOfFameRecord hallOfFameBuffer;
 
 namespace {
+
+// Location number for the error log.
+constexpr int kAtMonthCheck = 230;
 
 struct MonthStamp {
     int month = 1;
@@ -50,10 +55,30 @@ void DeleteMonthFiles() {
     DeleteFile(TopTenDataFileName());
 }
 
+bool operator==(MonthStamp a, MonthStamp b) {
+    return a.month == b.month && a.year == b.year;
+}
+
+// The months a close appends, from the month being closed up to the current one. A close
+// that a crash cut short has left some of them in HOF.RUF already, with the stamp still on
+// the old month: those are not appended a second time.
+std::vector<MonthStamp> MonthsToAppend(MonthStamp last, MonthStamp now,
+                                       const RecordFile& hallOfFame) {
+    std::vector<MonthStamp> months;
+    for (MonthStamp month = last; months.size() < 13 && !(month == now); month = NextMonth(month))
+        months.push_back(month);
+    int64_t count = hallOfFame.RecordCount();
+    if (count == 0) return months;
+    std::string lastLabel = DecodeHallOfFameRecord(hallOfFame.Read(count)).monthLabel;
+    for (size_t i = 0; i < months.size(); ++i)
+        if (MonthLabel(months[i].month, months[i].year) == lastLabel)
+            return {months.begin() + static_cast<std::ptrdiff_t>(i) + 1, months.end()};
+    return months;
+}
+
 // The month's winner, then an empty entry for every month nobody played, up to the
 // current month; then the month's players and scores go.
-void CloseMonth(MonthStamp last, int month, int year) {
-    hallOfFameBuffer.monthLabel = MonthLabel(last.month, last.year);
+void CloseMonth(MonthStamp last, MonthStamp now) {
     {
         RecordFile hallOfFame(kHallOfFameFile, HallOfFameRecord::kLength);
         RecordFile players(kPlayerFile, UserRecord::kLength);
@@ -66,16 +91,43 @@ void CloseMonth(MonthStamp last, int month, int year) {
                 hallOfFameBuffer.winnerName = TrimRight(player.name);
             }
         }
-        hallOfFame.Write(hallOfFame.RecordCount() + 1, EncodeHallOfFameRecord(hallOfFameBuffer));
-
-        MonthStamp empty = NextMonth(last);
-        for (int months = 0; months < 12 && (empty.month != month || empty.year != year);
-             ++months, empty = NextMonth(empty)) {
-            HallOfFameRecord nobody{MonthLabel(empty.month, empty.year), kNoWinner, 0};
-            hallOfFame.Write(hallOfFame.RecordCount() + 1, EncodeHallOfFameRecord(nobody));
+        for (MonthStamp month : MonthsToAppend(last, now, hallOfFame)) {
+            HallOfFameRecord entry{MonthLabel(month.month, month.year), kNoWinner, 0};
+            if (month == last) entry = hallOfFameBuffer;
+            // Each record goes on in one write at the end of the whole records.
+            hallOfFame.Write(hallOfFame.RecordCount() + 1, EncodeHallOfFameRecord(entry));
         }
     }
     DeleteMonthFiles();
+}
+
+enum class MonthCheck { kFirstRun, kSameMonth, kClosed, kOutdated };
+
+// The stamp is read, and the month closed, under the lock: a node that waited while another
+// closed the month finds the new stamp and closes nothing.
+MonthCheck CheckMonth(MonthStamp now) {
+    FileLock lock = LockDataFiles(kAtMonthCheck);
+    std::optional<MonthStamp> last = ReadMonthStamp();
+    if (!last) {
+        WriteMonthStamp(now.month, now.year);
+        return MonthCheck::kFirstRun;
+    }
+    if (FilesOutdated(now.month, now.year, last->month, last->year)) {
+        DeleteMonthFiles();
+        DeleteFile(kHallOfFameFile);
+        DeleteFile(kMonthStampFile);
+        UpdateTopTen(0);
+        return MonthCheck::kOutdated;
+    }
+    hallOfFameBuffer.monthLabel = MonthLabel(last->month, last->year);
+    if (*last == now) {
+        WriteMonthStamp(now.month, now.year);
+        return MonthCheck::kSameMonth;
+    }
+    CloseMonth(*last, now);
+    UpdateTopTen(0);
+    WriteMonthStamp(now.month, now.year);
+    return MonthCheck::kClosed;
 }
 
 }  // namespace
@@ -95,33 +147,22 @@ void PrepareHallOfFameBuffer() {
 }
 
 void MonthlyMaintenance() {
-    int month = game.currentMonth;
-    int year = game.currentYear;
-    std::optional<MonthStamp> last = ReadMonthStamp();
-    if (!last) {
-        WriteMonthStamp(month, year);
-        return;
+    // What the caller is told comes after the files are done, so no node waits on another
+    // caller's line.
+    switch (CheckMonth({game.currentMonth, game.currentYear})) {
+        case MonthCheck::kFirstRun:
+        case MonthCheck::kSameMonth:
+            return;
+        case MonthCheck::kOutdated:
+            ClearScreen(0);
+            ShowText("My files are severely outdated..", 10, 12, 0, false, true);
+            ShowText("Deleting old files.. please run me again.", 10, 13, 0, false, true);
+            DoorExit("Y");
+        case MonthCheck::kClosed:
+            ClearScreen(0);
+            ShowText("Performing Hall Of Fame Maintenance..", 10, 12, 0, false, true);
+            return;
     }
-    if (FilesOutdated(month, year, last->month, last->year)) {
-        ClearScreen(0);
-        ShowText("My files are severely outdated..", 10, 12, 0, false, true);
-        ShowText("Deleting old files.. please run me again.", 10, 13, 0, false, true);
-        DeleteMonthFiles();
-        DeleteFile(kHallOfFameFile);
-        DeleteFile(kMonthStampFile);
-        UpdateTopTen(0);
-        DoorExit("Y");
-    }
-    if (last->month == month && last->year == year) {
-        hallOfFameBuffer.monthLabel = MonthLabel(last->month, last->year);
-        WriteMonthStamp(month, year);
-        return;
-    }
-    ClearScreen(0);
-    ShowText("Performing Hall Of Fame Maintenance..", 10, 12, 0, false, true);
-    CloseMonth(*last, month, year);
-    UpdateTopTen(0);
-    WriteMonthStamp(month, year);
 }
 
 }  // namespace ruf

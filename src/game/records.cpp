@@ -1,10 +1,9 @@
 #include "game/records.h"
 
-#include <memory>
-
 #include "door/exit.h"
 #include "door/session.h"
 #include "game/bltsubs.h"
+#include "game/data_lock.h"
 #include "game/game_session.h"
 #include "game/text.h"
 #include "platform/files.h"
@@ -17,12 +16,16 @@ int32_t callerRecordNumber = 0;
 
 namespace {
 
-// USER.RUF stays open from FindCaller until the record is saved.
-std::unique_ptr<RecordFile> playerFile;
+// Location numbers for the error log.
+constexpr int kAtPlaceCaller = 210;
+constexpr int kAtSaveCaller = 220;
 
-RecordFile& OpenPlayerFile() {
-    if (!playerFile) playerFile = std::make_unique<RecordFile>(kPlayerFile, UserRecord::kLength);
-    return *playerFile;
+// The first record that holds this 30-character name, or 0.
+int64_t RecordOf(const RecordFile& file, const std::string& name) {
+    int64_t count = file.RecordCount();
+    for (int64_t number = 1; number <= count; ++number)
+        if (FixedText(DecodeUserRecord(file.Read(number)).name, 30) == name) return number;
+    return 0;
 }
 
 }  // namespace
@@ -35,11 +38,12 @@ CallerVisit PlaceCaller(const std::string& userName, const std::string& today) {
     caller.lastPlayed = today;
     caller.gamesLeft = game.gamesLeft;
 
-    RecordFile& file = OpenPlayerFile();
-    int64_t count = file.RecordCount();
-    for (int64_t number = 1; number <= count; ++number) {
+    // USER.RUF is opened for each step rather than held for the session: another node may
+    // close the month and start a new file meanwhile.
+    FileLock lock = LockDataFiles(kAtPlaceCaller);
+    RecordFile file(kPlayerFile, UserRecord::kLength);
+    if (int64_t number = RecordOf(file, caller.name); number > 0) {
         UserRecord stored = DecodeUserRecord(file.Read(number));
-        if (FixedText(stored.name, 30) != caller.name) continue;
         if (stored.lastPlayed == today) {
             if (stored.gamesLeft <= 0) return CallerVisit::kNoGamesLeft;
             playerRecord = stored;
@@ -62,7 +66,7 @@ CallerVisit PlaceCaller(const std::string& userName, const std::string& today) {
     caller.points = 0;
     caller.bestPoints = 0;
     playerRecord = caller;
-    callerRecordNumber = static_cast<int32_t>(count + 1);
+    callerRecordNumber = static_cast<int32_t>(file.RecordCount() + 1);
     file.Write(callerRecordNumber, EncodeUserRecord(playerRecord));
     return CallerVisit::kNewCaller;
 }
@@ -88,15 +92,30 @@ void FindCaller() {
 
 void SaveCallerRecord() {
     if (callerRecordNumber < 1) return;  // the caller was never placed
+    FileLock lock = LockDataFiles(kAtSaveCaller);
+    RecordFile file(kPlayerFile, UserRecord::kLength);
+    // The record is read again where it goes: the caller may have played on another node
+    // meanwhile, or another node may have closed the month and started USER.RUF afresh, so
+    // the caller's place is looked up by name and the record appended when it has gone.
+    std::string name = FixedText(playerRecord.name, 30);
+    int64_t number = callerRecordNumber;
+    if (number > file.RecordCount() ||
+        FixedText(DecodeUserRecord(file.Read(number)).name, 30) != name)
+        number = RecordOf(file, name);
+    if (number > 0) {
+        playerRecord.bestPoints = DecodeUserRecord(file.Read(number)).bestPoints;
+    } else {
+        number = file.RecordCount() + 1;
+        playerRecord.bestPoints = 0;  // last month's best closed with the month
+    }
     playerRecord.gamesLeft = game.gamesLeft;
     playerRecord.points = game.points;
     if (game.points > playerRecord.bestPoints) playerRecord.bestPoints = game.points;
-    OpenPlayerFile().Write(callerRecordNumber, EncodeUserRecord(playerRecord));
-    playerFile.reset();
+    callerRecordNumber = static_cast<int32_t>(number);
+    file.Write(number, EncodeUserRecord(playerRecord));
 }
 
 void ResetRecordsState() {
-    playerFile.reset();
     playerRecord = UserRecord{};
     callerRecordNumber = 0;
     hallOfFameBuffer = HallOfFameRecord{};

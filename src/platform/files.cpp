@@ -62,6 +62,17 @@ void WriteAll(int fd, const char* data, size_t size) {
     }
 }
 
+// The rename itself reaches the disk with its directory. A file system that cannot sync a
+// directory still has the file whole, old or new, so a failure here is passed over.
+void SyncDirectoryOf(const std::string& path) {
+    size_t separator = path.find_last_of('/');
+    std::string directory = separator == std::string::npos ? "." : path.substr(0, separator + 1);
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -132,6 +143,7 @@ void ReplaceFile(const std::string& path, const std::string& contents) {
         ::unlink(temporary.c_str());
         throw RunTimeError{ErrorNumberFromErrno(saved), 0};
     }
+    SyncDirectoryOf(path);
 }
 
 void AppendToFile(const std::string& path, const std::string& contents) {
@@ -254,6 +266,8 @@ void RecordFile::Write(int64_t number, const std::string& bytes) {
     } while (n < 0 && errno == EINTR);
     if (n < 0) ThrowErrno();
     if (static_cast<size_t>(n) != record.size()) throw RunTimeError{errors::kDiskFull, 0};
+    // A saved caller or month survives a crash of the machine right after.
+    if (::fdatasync(fd_) != 0) ThrowErrno();
 }
 
 }  // namespace ruf

@@ -50,7 +50,7 @@ class RecordFile {
     int64_t RecordCount() const;
     // The record's bytes; a record past the end reads as zero bytes (as the system does).
     std::string Read(int64_t number) const;
-    // Writes the record in one piece at its offset.
+    // Writes the record in one piece at its offset and waits until it is on disk.
     void Write(int64_t number, const std::string& bytes);
     const std::string& Path() const { return path_; }
 

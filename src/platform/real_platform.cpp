@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-
 #include "platform/files.h"
 #include "platform/local_terminal.h"
 #include "platform/posix_platform.h"

@@ -28,6 +28,10 @@ void ApplyCaseMode(std::string& text, int caseMode) {
 void WriteLocal(std::string_view bytes) {
     LocalScreen& screen = System().Screen();
     screen.SetCursor(session.cursorRow, session.cursorCol);
+    // The console device's colour is its own: every ANSI output string ends with a reset, so
+    // the white set for teletype output must not brighten a dark blinking colour, which
+    // starts without one.
+    if (session.ansiDetected == -1) screen.SetAttribute(0x07);
     screen.Write(bytes);
 }
 

@@ -55,6 +55,18 @@ bool DoorHarness::HasFile(const std::string& name) const {
     return std::filesystem::exists(name);
 }
 
+std::map<std::string, std::string> DoorHarness::Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = ReadFile(entry.path().string());
+    return files;
+}
+
+void DoorHarness::PutFiles(const std::map<std::string, std::string>& files) const {
+    for (const auto& [name, contents] : files) WriteFile(name, contents);
+}
+
 LocalScreen DoorHarness::CallerScreen() const {
     LocalScreen screen;
     screen.Write(platform.line.sent);

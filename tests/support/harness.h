@@ -2,6 +2,7 @@
 // keeps what it left behind: the exit code, the caller's bytes, the local screen, the files.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "platform/local_screen.h"
@@ -22,6 +23,10 @@ class DoorHarness {
     void WriteFile(const std::string& name, const std::string& contents) const;
     std::string ReadFile(const std::string& name) const;
     bool HasFile(const std::string& name) const;
+    // Every file of the working directory by name, to carry the door's directory from one
+    // run (a fresh process) to the next.
+    std::map<std::string, std::string> Files() const;
+    void PutFiles(const std::map<std::string, std::string>& files) const;
     const std::string& Directory() const { return directory_; }
 
     // The caller's screen, drawn from every byte the door sent.

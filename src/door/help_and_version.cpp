@@ -1,0 +1,39 @@
+#include "door/help_and_version.h"
+
+#include <string_view>
+
+namespace ruf {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: ruf CONFIG-FILE [/FD]\n"
+    "       ruf [CONFIG-FILE] LOCAL\n"
+    "       ruf --help | --version\n"
+    "\n"
+    "A card game door for one caller at a time. Start it in the door's directory: it reads\n"
+    "its screens there and keeps USER.RUF, HOF.RUF, RUF.BUL, the bulletins RUF.BLT and\n"
+    "RUFG.BLT, and the error log GANTRY.ERR there.\n"
+    "\n"
+    "  CONFIG-FILE  the door's configuration file (for example RUF.CFG): the drop file's\n"
+    "               path, the BBS name, the sysop's first and last name, then the game's\n"
+    "               settings\n"
+    "  /FD          the caller's connection is standard input and output, as a BBS that\n"
+    "               runs native doors hands it over\n"
+    "  LOCAL        a local game at this terminal, with no drop file and no caller's line\n"
+    "\n"
+    "Without /FD or LOCAL the drop file's port names the caller's serial line: COMn is the\n"
+    "device in the environment variable RUF_COMn, else /dev/ttyS(n-1).\n"
+    "The words LOCAL and /FD may stand anywhere after the configuration file, in any case.\n";
+
+}  // namespace
+
+std::optional<std::string> HelpOrVersionText(int argc, char** argv) {
+    if (argc < 2) return std::nullopt;
+    const std::string_view first = argv[1];
+    if (first == "--help") return std::string(kUsage);
+    if (first == "--version") return "ruf " RUF_VERSION "\n";
+    return std::nullopt;
+}
+
+}  // namespace ruf

@@ -1,0 +1,29 @@
+#include "door/interrupted_input.h"
+
+#include "door/session.h"
+#include "screen/display.h"
+#include "screen/scrsave.h"
+
+namespace ruf {
+
+InterruptedInput HoldInput() {
+    InterruptedInput held;
+    SaveScreen(held.cells, 0, 1);
+    held.row = session.cursorRow;
+    held.col = session.cursorCol;
+    held.text = session.inputText;
+    held.noNewline = session.noNewlineAfterInput;
+    session.noNewlineAfterInput = 0;
+    return held;
+}
+
+void ResumeInput(const InterruptedInput& held) {
+    RepaintScreen(held.cells);
+    session.cursorRow = held.row;
+    session.cursorCol = held.col;
+    PrintAt("", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
+    session.inputText = held.text;
+    session.noNewlineAfterInput = held.noNewline;
+}
+
+}  // namespace ruf

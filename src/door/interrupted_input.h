@@ -1,0 +1,25 @@
+// What the sysop's shell and chat put aside of the input they interrupt, and bring back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "door/sysop.h"
+
+namespace ruf {
+
+struct InterruptedInput {
+    SavedScreen cells{};
+    int16_t row = 1;
+    int16_t col = 1;
+    std::string text;
+    // The interrupted input's one-shot "no line advance", which the inner inputs would use up.
+    int16_t noNewline = 0;
+};
+
+// Saves the local screen, the output position and the input so far.
+InterruptedInput HoldInput();
+// Repaints both screens from the saved cells and puts the cursor and the input back.
+void ResumeInput(const InterruptedInput& held);
+
+}  // namespace ruf

@@ -1,0 +1,100 @@
+// Whole sessions of the real door binary on a pty: the BBS's connection on standard input
+// and output (/FD), and a serial line with the sysop's terminal beside it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "game/record_formats.h"
+#include "platform/files.h"
+#include "support/caller_bot.h"
+#include "support/door_run.h"
+
+namespace ruf::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kStartMs = 20000;   // generous: the sanitizer build on a loaded machine
+constexpr int kPromptMs = 30000;  // the longest designed pause is five seconds
+constexpr int kExitMs = 10000;
+
+// What a finished session leaves: the caller's record, the top ten and both bulletins.
+void ExpectSessionRecorded(const DoorRun& run) {
+    const DoorDirectory& directory = run.directory;
+    ExpectDataFilesWhole(directory);
+    std::string users = directory.Read("USER.RUF");
+    ASSERT_EQ(users.size(), size_t{UserRecord::kLength});
+    UserRecord record = DecodeUserRecord(users);
+    EXPECT_EQ(Trim(record.name), "JANE Q CALLER");
+    EXPECT_EQ(record.gamesLeft, 0) << "the one game of the day is charged";
+    EXPECT_GE(record.bestPoints, record.points);
+
+    std::string topTen = directory.Read("RUF.BUL");
+    std::string plain = directory.Read("RUF.BLT");
+    std::string ansi = directory.Read("RUFG.BLT");
+    EXPECT_EQ(SplitLines(topTen).front(), "RUF.BLT");
+    EXPECT_NE(plain.find("RUF Top Ten Scores"), std::string::npos);
+    EXPECT_NE(ansi.find("\x1b["), std::string::npos);
+    bool listed = record.points > 0;
+    EXPECT_EQ(topTen.find("Jane Q Caller") != std::string::npos, listed) << topTen;
+    EXPECT_EQ(plain.find("Jane Q Caller") != std::string::npos, listed) << plain;
+    EXPECT_EQ(ansi.find("Jane Q Caller") != std::string::npos, listed);
+}
+
+TEST(EndToEndSession, BbsConnectionOnStandardIoPlaysAWholeSession) {
+    DoorRun run;
+    run.PrepareDoorSys("COM1:");
+    driver::PtyCaller& caller = run.StartOnStdio();
+    ASSERT_TRUE(caller.WaitForText("Running on", kStartMs)) << ScreenDump(caller);
+    EXPECT_GE(caller.ProbesSeen(), 1);
+    EXPECT_TRUE(caller.ScreenContains("The Test Board"));
+
+    CallerBot bot(caller);
+    ASSERT_TRUE(bot.PlayToEnd(35s, kPromptMs)) << "stuck after " << bot.CommandsGiven()
+                                               << " commands at " << PromptName(bot.Last()) << "\n"
+                                               << ScreenDump(caller);
+    EXPECT_GT(bot.CommandsGiven(), 0);
+    ExpectCleanExit(caller, kExitMs);
+    ExpectLineRestored(caller);
+    ExpectSessionRecorded(run);
+
+    std::string doorSys = run.directory.Read("DOOR.SYS");
+    ExpectMinutesWritten(doorSys, 60, run.startMinute);
+    auto written = SplitLines(doorSys);
+    auto original = SplitLines(DoorSysNaming("COM1:"));
+    ASSERT_EQ(written.size(), original.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (i == 18) continue;  // the minutes, checked above
+        EXPECT_EQ(written[i], original[i]) << "DOOR.SYS line " << i + 1;
+    }
+}
+
+TEST(EndToEndSession, SerialLineWithSysopKeysWritesTheirChangesBack) {
+    DoorRun run;
+    run.PrepareDoorSys("COM1:");
+    driver::PtyCaller& caller = run.StartOnSerial(driver::SysopSide::kPty);
+    ASSERT_TRUE(caller.WaitForText("Running on", kStartMs)) << ScreenDump(caller);
+
+    // The sysop gives five minutes (up arrow) and one security level (right arrow).
+    size_t sysopBefore = caller.SysopReceived().size();
+    caller.SendSysop("\x1b[A");
+    caller.SendSysop("\x1b[C");
+    ASSERT_TRUE(
+        caller.WaitFor([&] { return caller.SysopReceived().size() > sysopBefore; }, kPromptMs));
+
+    CallerBot bot(caller);
+    ASSERT_TRUE(bot.PlayToEnd(5s, kPromptMs)) << "stuck at " << PromptName(bot.Last()) << "\n"
+                                              << ScreenDump(caller);
+    ExpectCleanExit(caller, kExitMs);
+    ExpectSysopRestored(caller);
+    ExpectSessionRecorded(run);
+
+    std::string doorSys = run.directory.Read("DOOR.SYS");
+    ExpectMinutesWritten(doorSys, 65, run.startMinute);
+    EXPECT_EQ(SplitLines(doorSys)[14], "111");
+    // The caller's line saw no sysop-only output: the status rows never reach it.
+    EXPECT_EQ(caller.Received().find("\x1b[?1049h"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ruf::test

@@ -1,0 +1,97 @@
+#include "platform/file_lock.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "support/forked_child.h"
+#include "support/harness.h"
+
+namespace ruf::test {
+namespace {
+
+constexpr char kLock[] = "NODES.LCK";
+constexpr int kExitLocked = 0;
+constexpr int kExitRefused = 70;
+
+// Another node's attempt at the lock: 0 when it got it, 70 when its wait ran out.
+int OtherNodeTakes(int waitMs) {
+    pid_t child = ForkChild([&] {
+        try {
+            FileLock lock(kLock, waitMs);
+            return kExitLocked;
+        } catch (const RunTimeError& error) {
+            return error.number;
+        }
+    });
+    return WaitChild(child);
+}
+
+class FileLockTest : public ::testing::Test {
+  protected:
+    DoorHarness harness;  // a fresh working directory
+};
+
+TEST_F(FileLockTest, AWaitingNodeGetsTheLockOnlyAfterTheHolderIsDone) {
+    Signal held;
+    pid_t holder = ForkChild([&] {
+        FileLock lock(kLock, 1000);
+        held.Raise();
+        ::usleep(300 * 1000);
+        AppendToFile("order", "holder done\n");
+        return 0;
+    });
+    ASSERT_TRUE(held.Await());
+    {
+        FileLock lock(kLock, 5000);
+        AppendToFile("order", "waiter in\n");
+    }
+    EXPECT_EQ(WaitChild(holder), 0);
+    EXPECT_EQ(ReadWholeFile("order"), "holder done\nwaiter in\n");
+}
+
+TEST_F(FileLockTest, AStuckHolderIsReportedAndAKilledOneLetsGo) {
+    Signal held;
+    pid_t holder = ForkChild([&]() -> int {
+        FileLock lock(kLock, 1000);
+        held.Raise();
+        for (;;) ::pause();
+    });
+    ASSERT_TRUE(held.Await());
+    try {
+        FileLock lock(kLock, 200);
+        ADD_FAILURE() << "took a lock another node holds";
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number, errors::kPermissionDenied);
+    }
+    // A node that dies holding the lock never leaves it held.
+    ::kill(holder, SIGKILL);
+    EXPECT_EQ(WaitChild(holder), 128 + SIGKILL);
+    EXPECT_EQ(OtherNodeTakes(1000), kExitLocked);
+}
+
+TEST_F(FileLockTest, NestedHoldsKeepTheLockUntilTheLastLetsGo) {
+    {
+        FileLock outer(kLock, 1000);
+        { FileLock inner(kLock, 1000); }
+        EXPECT_EQ(OtherNodeTakes(100), kExitRefused) << "the inner hold let the lock go";
+    }
+    EXPECT_EQ(OtherNodeTakes(100), kExitLocked);
+}
+
+TEST_F(FileLockTest, ALockFileThatCannotBeMadeIsAnError) {
+    try {
+        FileLock lock("no/such/directory/NODES.LCK", 100);
+        ADD_FAILURE() << "locked a file that cannot exist";
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number, errors::kFileNotFound);
+    }
+    // The failed attempt holds nothing: the next one takes the lock afresh.
+    { FileLock lock(kLock, 100); }
+    EXPECT_EQ(OtherNodeTakes(100), kExitLocked);
+}
+
+}  // namespace
+}  // namespace ruf::test

@@ -1,0 +1,64 @@
+#include "support/door_directory.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace ruf::test {
+
+namespace fs = std::filesystem;
+
+DoorDirectory::DoorDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "ruf-door-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    for (const auto& entry : fs::directory_iterator(std::string(RUF_SOURCE_DIR) + "/data"))
+        fs::copy_file(entry.path(), fs::path(path_) / entry.path().filename());
+}
+
+DoorDirectory::~DoorDirectory() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void DoorDirectory::WriteConfig(const std::string& dropFilePath, const GameFields& fields,
+                                const std::string& extraLines) const {
+    std::ostringstream text;
+    text << dropFilePath << "\r\nThe Test Board\r\nSam\r\nSysop\r\n"
+         << extraLines << "0\r\n"
+         << fields.hallOfFameOnTopScores << "\r\n"
+         << fields.showComputerHand << "\r\n"
+         << fields.gamesPerDay << "\r\n"
+         << fields.showClosingScreen << "\r\n"
+         << fields.closingScreenFile << "\r\n";
+    Write("RUF.CFG", text.str());
+}
+
+void DoorDirectory::Write(const std::string& name, const std::string& contents) const {
+    std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+std::string DoorDirectory::Read(const std::string& name) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+bool DoorDirectory::Has(const std::string& name) const {
+    return fs::exists(PathOf(name));
+}
+
+std::string TestData(const std::string& relativePath) {
+    std::ifstream in(std::string(RUF_TEST_DATA) + "/" + relativePath, std::ios::binary);
+    if (!in) throw std::runtime_error("missing test data " + relativePath);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+}  // namespace ruf::test

@@ -1,0 +1,128 @@
+#include "support/door_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "game/record_formats.h"
+#include "platform/files.h"
+#include "support/harness.h"
+
+namespace ruf::test {
+
+std::string DoorSysNaming(const std::string& port) {
+    std::string fixture = TestData("dropfiles/DOOR.SYS");
+    return port + fixture.substr(fixture.find("\r\n"));
+}
+
+int MinuteOfDay() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 60 + local.tm_min;
+}
+
+ino_t FileIdentity(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+void DoorRun::PrepareDoorSys(const std::string& port, const GameFields& fields) {
+    directory.Write("DOOR.SYS", DoorSysNaming(port));
+    directory.WriteConfig(directory.PathOf("DOOR.SYS"), fields);
+}
+
+driver::PtyCaller& DoorRun::StartOnStdio(bool controllingTty, bool answerProbe) {
+    driver::CallerOptions options;
+    options.args = {"RUF.CFG", "/FD"};
+    options.controllingTty = controllingTty;
+    options.answerProbe = answerProbe;
+    return Start(options);
+}
+
+driver::PtyCaller& DoorRun::StartOnSerial(driver::SysopSide sysop) {
+    driver::CallerOptions options;
+    options.args = {"RUF.CFG"};
+    options.line = driver::LineKind::kSerial;
+    options.sysop = sysop;
+    return Start(options);
+}
+
+driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
+    options.binary = RUF_BINARY;
+    options.workingDirectory = directory.Path();
+    startMinute = MinuteOfDay();
+    caller = std::make_unique<driver::PtyCaller>(options);
+    return *caller;
+}
+
+std::string ScreenDump(const driver::PtyCaller& caller) {
+    return "caller's screen:\n" + ScreenText(caller.Screen());
+}
+
+void ExpectCleanExit(driver::PtyCaller& caller, int deadlineMs) {
+    auto status = caller.WaitForExit(deadlineMs);
+    ASSERT_TRUE(status.has_value()) << "the door still runs after " << deadlineMs << " ms\n"
+                                    << ScreenDump(caller);
+    EXPECT_TRUE(status->exited) << "killed by signal " << status->signal << "\n"
+                                << ScreenDump(caller);
+    EXPECT_EQ(status->code, 0) << ScreenDump(caller);
+}
+
+namespace {
+
+void ExpectSameSettings(const termios& before, const termios& after) {
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+    EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
+}
+
+}  // namespace
+
+void ExpectLineRestored(const driver::PtyCaller& caller) {
+    termios now{};
+    ASSERT_TRUE(caller.LineSettings(&now));
+    ExpectSameSettings(caller.LineSettingsAtStart(), now);
+}
+
+void ExpectSysopRestored(const driver::PtyCaller& caller) {
+    termios now{};
+    ASSERT_TRUE(caller.SysopSettings(&now));
+    ExpectSameSettings(caller.SysopSettingsAtStart(), now);
+}
+
+void ExpectDataFilesWhole(const DoorDirectory& directory) {
+    if (directory.Has("USER.RUF")) {
+        std::string users = directory.Read("USER.RUF");
+        ASSERT_EQ(users.size() % UserRecord::kLength, 0u) << "USER.RUF is " << users.size();
+        for (size_t at = 0; at < users.size(); at += UserRecord::kLength) {
+            UserRecord record = DecodeUserRecord(users.substr(at, UserRecord::kLength));
+            EXPECT_FALSE(Trim(record.name).empty()) << "record at " << at;
+        }
+    }
+    if (directory.Has("HOF.RUF")) {
+        EXPECT_EQ(directory.Read("HOF.RUF").size() % HallOfFameRecord::kLength, 0u);
+    }
+    if (directory.Has("RUF.BUL")) {
+        auto lines = SplitLines(directory.Read("RUF.BUL"));
+        ASSERT_EQ(lines.size(), 11u);
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_NE(lines[i].find(','), std::string::npos) << lines[i];
+    }
+}
+
+void ExpectMinutesWritten(const std::string& doorSys, int allowed, int startMinute) {
+    auto lines = SplitLines(doorSys);
+    ASSERT_GE(lines.size(), 19u);
+    int spentAtMost = MinuteOfDay() - startMinute;
+    if (spentAtMost < 0) spentAtMost += 1440;
+    int left = std::stoi(lines[18]);
+    EXPECT_LE(left, allowed);
+    EXPECT_GE(left, allowed - spentAtMost);
+}
+
+}  // namespace ruf::test
