@@ -1,8 +1,7 @@
 // The nine drop-file readers on fuzzed files, each followed by the status line drawn from
 // what it read and by its writer, which puts the same file back for the BBS.
-#include <array>
-#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "door/session.h"
@@ -38,21 +37,43 @@ std::string WithLocalUserFile(const std::string& pcboardDat) {
     return joined;
 }
 
-// Who the caller is and what the door only carries through for the BBS: the written-back
-// file must give the same again, or the BBS would see another caller.
-struct Carried {
-    std::string userName, userCity, userPassword, homePhone, businessPhone;
-    int32_t securityLevel = 0;
-    int16_t userRecord = 0;
-    std::array<std::string, 53> keptLines{};
-    std::array<int32_t, 53> keptNumbers{};
-    bool operator==(const Carried&) const = default;
-};
+// Who the caller is and what the door carries through for the BBS, by field name: the
+// fields a reader takes as they stand (a date or a port it rewrites may settle on a second
+// pass, and is left out).
+using Fields = std::vector<std::pair<const char*, std::string>>;
 
-Carried CarriedNow() {
-    return {session.userName,   session.userCity,      session.userPassword,
-            session.homePhone,  session.businessPhone, session.securityLevel,
-            session.userRecord, session.keptLines,     session.keptNumbers};
+Fields Carried() {
+    const DoorSession& s = session;
+    Fields fields = {
+        {"userName", s.userName},
+        {"userCity", s.userCity},
+        {"userPassword", s.userPassword},
+        {"homePhone", s.homePhone},
+        {"businessPhone", s.businessPhone},
+        {"expertMode", s.expertMode},
+        {"defaultProtocol", s.defaultProtocol},
+        {"userComment", s.userComment},
+        {"userAlias", s.userAlias},
+        {"securityLevel", std::to_string(s.securityLevel)},
+        {"totalUploads", std::to_string(s.totalUploads)},
+        {"totalDownloads", std::to_string(s.totalDownloads)},
+        {"userRecord", std::to_string(s.userRecord)},
+    };
+    for (size_t line = 1; line < s.keptLines.size(); ++line) {
+        fields.emplace_back("kept line", std::to_string(line) + ": " + s.keptLines[line]);
+        fields.emplace_back("kept number",
+                            std::to_string(line) + ": " + std::to_string(s.keptNumbers[line]));
+    }
+    return fields;
+}
+
+// The written-back file must give the same caller again, or the BBS would see another one.
+void RequireSameCaller(const Fields& read) {
+    const auto again = Carried();
+    for (size_t i = 0; i < read.size(); ++i)
+        Require(again[i].second == read[i].second,
+                std::string("the written-back drop file changes ") + read[i].first + " from \"" +
+                    read[i].second + "\" to \"" + again[i].second + "\"");
 }
 
 void Run(const DropFileCase& format, std::string_view input) {
@@ -64,12 +85,12 @@ void Run(const DropFileCase& format, std::string_view input) {
                           name == "PCBOARD.DAT" ? WithLocalUserFile(contents[i]) : contents[i]);
     }
     bool written = false;
-    Carried read;
+    Fields read;
     RunToItsEnd([&] {
         session.dropFilePath = format.files.front();
         format.read();
         DrawStatusLine();
-        read = CarriedNow();
+        read = Carried();
         if (!format.write) return;
         format.write();
         written = true;
@@ -83,7 +104,7 @@ void Run(const DropFileCase& format, std::string_view input) {
         readAgain = true;
     });
     Require(readAgain, "the written-back drop file does not read");
-    Require(CarriedNow() == read, "the written-back drop file reads as another caller");
+    RequireSameCaller(read);
 }
 
 void ReadUserinfoBesideDoorSys() {

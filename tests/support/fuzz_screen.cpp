@@ -1,5 +1,6 @@
 // The output path on fuzzed input: PrintAt's colour markup, the local screen's ANSI
 // interpreter, and the two file displays on fuzzed screen files.
+#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,20 @@ PrintCase ReadPrintCase(std::string_view input) {
     return c;
 }
 
+// The text with every ESC "[" ... letter sequence taken out.
+std::string WithoutColourSequences(const std::string& text) {
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\x1b' || i + 1 >= text.size() || text[i + 1] != '[') {
+            plain += text[i];
+            continue;
+        }
+        i += 2;
+        while (i < text.size() && !std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+    }
+    return plain;
+}
+
 void RequireCursorOnScreen(const LocalScreen& screen) {
     Require(screen.CursorRow() >= 1 && screen.CursorRow() <= LocalScreen::kRows &&
                 screen.CursorCol() >= 1 && screen.CursorCol() <= LocalScreen::kCols,
@@ -81,6 +96,10 @@ void FuzzPrintAt(std::string_view input) {
     const MarkedUpText marked = ApplyMarkup(c.text, c.options.fg, c.options.bg, c.options.blink,
                                             c.options.markup, c.suppressMarkup != 0);
     Require(marked.visible.size() <= c.text.size(), "the visible text grew");
+    // A terminal without colour sees what a colour terminal shows, without the colours.
+    if (c.options.markup && c.suppressMarkup == 0 && c.text.find('\x1b') == std::string::npos)
+        Require(WithoutColourSequences(marked.coloured) == marked.visible,
+                "the visible text differs from the coloured text");
 }
 
 void FuzzLocalScreen(std::string_view input) {
@@ -115,9 +134,19 @@ void FuzzSendFileBlocks(std::string_view input) {
     StartRemoteCall(harness.platform);
     harness.WriteFile(kScreenFile, std::string(input));
     LocalScreen& screen = harness.platform.screen;
+    // Up to the DOS end-of-file mark, the whole screen reaches a caller who does not stop it.
+    const std::string screenBytes(input.substr(0, input.find('\x1a')));
     for (const char* key : {"\r", "Q"}) {
         CallerAnswers(harness, key);
-        RunToItsEnd([&] { SendFileBlocks(kScreenFile, key[0] == 'Q' ? 2 : 1, 0); });
+        harness.platform.line.sent.clear();
+        bool shown = false;
+        RunToItsEnd([&] {
+            SendFileBlocks(kScreenFile, key[0] == 'Q' ? 2 : 1, 0);
+            shown = true;
+        });
+        if (shown && key[0] == '\r')
+            Require(harness.platform.line.sent.starts_with(screenBytes),
+                    "the caller did not get the whole screen");
         Require(screen.ViewTop() == 1 && screen.ViewBottom() == 23,
                 "the text viewport was not put back");
         RequireCursorOnScreen(screen);
