@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "support/harness.h"
-#include "support/pcboard_fixture.h"
+#include "support/pcboard_files.h"
 
 namespace ruf {
 namespace {
@@ -329,6 +329,16 @@ TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
     EXPECT_EQ(written.find('\n'), written.find("\r\n") + 1) << "lines end in CR LF";
 }
 
+TEST_F(DropFiles, DoorSysWithoutALastCallDateWritesNoneBack) {
+    // No "--" made of a date the BBS never gave.
+    Put("DOOR.SYS", CrLf({"COM1:", "2400", "8", "1", "2400", "Y", "N", "N", "N", "A", "B", "", "",
+                          "", "20", "5"}));
+    Read("DOOR.SYS", ReadDoorSys);
+    EXPECT_EQ(session.lastCallDate, "");
+    WriteDoorSys();
+    EXPECT_EQ(Lines(Get("DOOR.SYS")).at(16), "");
+}
+
 TEST_F(DropFiles, DoorSysNumberTooLargeForItsFieldIsAnOverflow) {
     // 40000 calls do not fit the 16-bit count; 40000 as a 32-bit security level does.
     Put("DOOR.SYS", CrLf({"COM1:", "2400", "8", "1", "2400", "Y", "N", "N", "N", "A", "B", "", "",
@@ -418,6 +428,25 @@ TEST_F(DropFiles, DorinfoNodeComesFromTheFileName) {
         Put(c.path, Fixture("DORINFO1.DEF"));
         Read(c.path, ReadDorinfoDef);
         EXPECT_EQ(session.nodeNumber, c.node) << c.path;
+    }
+}
+
+TEST_F(DropFiles, DorinfoConnectSpeedIsTheSpeedLinesFirstWord) {
+    struct Case {
+        std::string speedLine;
+        std::string speed;
+    } cases[] = {{"19200 BAUD,N,8,1", "19200"}, {"38400", "38400"}};
+    for (const Case& c : cases) {
+        session = DoorSession{};
+        const std::string file = CrLf({"BBS", "ED", "SYSOP", "COM1", c.speedLine, "0", "ANN", "LEE",
+                                       "Here", "1", " 20", " 30"});
+        Put("DORINFO1.DEF", file);
+        Read("DORINFO1.DEF", ReadDorinfoDef);
+        EXPECT_EQ(session.callerBaud, c.speed) << c.speedLine;
+        EXPECT_EQ(session.portSpeed, c.speed) << c.speedLine;
+        session.minutesLeft = 30;
+        WriteDorinfoDef();
+        EXPECT_EQ(Get("DORINFO1.DEF"), file) << "the speed line goes back as it was";
     }
 }
 
@@ -531,6 +560,8 @@ testing::AssertionResult SameBytes(const std::string& actual, const std::string&
            << "sizes " << actual.size() << " and " << expected.size() << ", first difference at "
            << at << " (record " << at / 400 + 1 << " offset " << at % 400 << ")";
 }
+
+const std::string kUsersSysTail = "records that follow the caller's";
 
 class PcboardFiles : public DropFiles {
   protected:

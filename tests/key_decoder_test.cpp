@@ -52,7 +52,10 @@ TEST(KeyDecoder, SequencesOfEachTerminalFamily) {
         {"rxvt", "\x1b[11~", Ext(59)},      {"rxvt", "\x1b[12~", Ext(60)},
         {"rxvt", "\x1b[13~", Ext(61)},      {"rxvt", "\x1b[14~", Ext(62)},
         {"rxvt", "\x1b[7~", Ext(71)},       {"rxvt", "\x1b[8~", Ext(79)},
-        {"rxvt", "\x1b[11^", Ext(59)},
+        {"rxvt", "\x1b[11^", Ext(59)},      {"rxvt", "\x1b[a", Ext(72)},
+        {"rxvt", "\x1b[d", Ext(75)},        {"rxvt", "\x1bOb", Ext(80)},
+        {"rxvt", "\x1bOc", Ext(77)},        {"rxvt", "\x1b[2$", Ext(82)},
+        {"rxvt", "\x1b[7$", Ext(71)},
     };
     for (const auto& c : cases) {
         // Each sequence alone, and between plain keys so its length is taken exactly.
@@ -138,6 +141,8 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
         "\x1b[200~",    // bracketed paste start
         "\x1b[24;80R",  // cursor position report
         "\x1b[1;5 q",   // intermediate byte
+        "\x1b[1;2$y",   // a mode report: "$" brings in its final byte here
+        "\x1b[99$",     // rxvt's form, but no such key
         "\x1b[[Z",      // not a Linux console key
         "\x1bOx",       // keypad in application mode
         "\x1b"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "game/turn_flags.h"
 #include "platform/files.h"
 #include "support/harness.h"
+#include "support/pcboard_files.h"
 
 namespace ruf::test {
 namespace {
@@ -37,7 +39,8 @@ enum class Turn {
 
 struct Script {
     bool answersProbe = true;
-    int actFromGame = 1;  // the game of this call in which the caller turns to `act`
+    int64_t introReadMs = 0;  // how long the caller reads the introduction before Enter
+    int actFromGame = 1;      // the game of this call in which the caller turns to `act`
     Turn act = Turn::kQuit;
 };
 
@@ -54,10 +57,16 @@ class Caller {
     Caller(DoorHarness& harness, const Script& script) : harness_(harness), script_(script) {}
 
     void Answer() {
-        if (stopped_) return;
+        if (stopped_ || harness_.platform.NowMs() < enterAtMs_) return;
         const LocalScreen& screen = harness_.platform.screen;
         const std::string prompt = screen.RowText(21).substr(19, 25);
-        if (screen.RowText(23).find("Press (ENTER)") != std::string::npos) return Type("\r");
+        if (screen.RowText(23).find("Press (ENTER)") != std::string::npos) {
+            if (enterAtMs_ < 0) {  // the first prompt is the introduction's
+                enterAtMs_ = harness_.platform.NowMs() + script_.introReadMs;
+                return harness_.platform.line.Type("\r", enterAtMs_);
+            }
+            return Type("\r");
+        }
         // The error report waits for the sysop, not the caller.
         if (screen.RowText(20).find("Aborting") != std::string::npos) return;
         if (prompt.starts_with("Enter Command")) return Command();
@@ -86,7 +95,18 @@ class Caller {
         return slots;
     }
 
+  public:
+    // The side panel's counters as the first command prompt of the call showed them.
+    std::string firstGamesLeft;
+    std::string firstPoints;
+
+  private:
     void Command() {
+        if (firstGamesLeft.empty()) {
+            const LocalScreen& screen = harness_.platform.screen;
+            firstGamesLeft = screen.RowText(2).substr(74, 3);
+            firstPoints = screen.RowText(4).substr(66, 8);
+        }
         // Every game that ends shows its points once.
         const int game = static_cast<int>(Count(harness_.platform.line.sent, " Points!")) + 1;
         const Turn act = game >= script_.actFromGame ? script_.act : Turn::kPlay;
@@ -111,6 +131,7 @@ class Caller {
     DoorHarness& harness_;
     Script script_;
     bool stopped_ = false;
+    int64_t enterAtMs_ = -1;
     bool hangUpAfterDraw_ = false;
 };
 
@@ -119,7 +140,9 @@ struct CallResult {
     std::string sent;         // every byte the caller received
     std::string seenLocally;  // the sysop's screen before every wait and at the end
     std::string doorSys;      // the drop file as the door left it
-    int16_t minutesLeft = 0;  // at the exit
+    std::map<std::string, std::string> files;  // the directory as the call left it
+    int16_t minutesLeft = 0;                   // at the exit
+    std::string firstGamesLeft, firstPoints;   // the counters at the first command prompt
 };
 
 class Calls : public ::testing::Test {
@@ -131,9 +154,7 @@ class Calls : public ::testing::Test {
                     const std::function<void(DoorHarness&)>& prepare = {}) {
         DoorHarness harness;
         harness.PutFiles(directory_);
-        harness.WriteFile("RUF.CFG",
-                          "DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\nreserved\r\nN\r\nN\r\n" +
-                              gamesPerDay + "\r\nN\r\nNONE\r\n");
+        harness.WriteFile("RUF.CFG", Config("DOOR.SYS"));
         harness.WriteFile("DOOR.SYS", DoorSys(name, minutes));
         harness.platform.SetStart(when);
         SeedCardPick(static_cast<uint32_t>(++calls_ * 7919));
@@ -148,10 +169,20 @@ class Calls : public ::testing::Test {
         result.sent = harness.platform.line.sent;
         result.seenLocally = harness.platform.seenLocally + harness.LocalText();
         result.doorSys = harness.ReadFile("DOOR.SYS");
+        result.files = harness.Files();
         result.minutesLeft = session.minutesLeft;
+        result.firstGamesLeft = caller.firstGamesLeft;
+        result.firstPoints = caller.firstPoints;
         directory_ = harness.Files();
         directory_.erase("DOOR.SYS");
         return result;
+    }
+
+    // The configuration naming this drop file; GTUSER.BBS takes two more lines before the
+    // game's fields.
+    std::string Config(const std::string& dropFile, const std::string& gtuserLines = "") const {
+        return dropFile + "\r\nTest BBS\r\nSam\r\nSysop\r\n" + gtuserLines +
+               "reserved\r\nN\r\nN\r\n" + gamesPerDay + "\r\nN\r\nNONE\r\n";
     }
 
     // The sample DOOR.SYS with this caller, a remote line and these minutes.
@@ -235,10 +266,8 @@ TEST_F(Calls, ACallerDayByDay) {
     // Back the same afternoon: the day's last game, with the morning's points.
     CallResult second = Call("Joe Smith", kMondayLater, {.actFromGame = 2, .act = Turn::kQuit});
     EXPECT_NE(second.sent.find("WELCOME BACK!! "), std::string::npos);
-    const size_t board = second.sent.find("Games Left");
-    ASSERT_NE(board, std::string::npos);
-    EXPECT_NE(second.sent.find(" 1", board), std::string::npos);
-    EXPECT_NE(second.sent.find(NumberText(monday), board), std::string::npos);
+    EXPECT_EQ(second.firstGamesLeft, " 1 ");
+    EXPECT_EQ(Trim(second.firstPoints), Trim(NumberText(monday)));
     const size_t noGames = second.sent.find("SORRY, NO GAMES LEFT...");
     ASSERT_NE(noGames, std::string::npos);
     EXPECT_EQ(second.sent.find("Enter Command", noGames), std::string::npos)
@@ -264,15 +293,34 @@ TEST_F(Calls, ACallerDayByDay) {
     // Tuesday: a new allowance from 0 points, no greeting; the best day stays.
     CallResult fourth = Call("JOE SMITH", kTuesday, {.actFromGame = 1, .act = Turn::kQuit});
     EXPECT_EQ(fourth.sent.find("WELCOME BACK"), std::string::npos);
-    const size_t tuesdayBoard = fourth.sent.find("Games Left");
-    ASSERT_NE(tuesdayBoard, std::string::npos);
-    EXPECT_NE(fourth.sent.find(" 3", tuesdayBoard), std::string::npos);
+    EXPECT_EQ(fourth.firstGamesLeft, " 3 ");
+    EXPECT_EQ(Trim(fourth.firstPoints), "0");
     players = Players();
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0].lastPlayed, "03-14-1995");
     EXPECT_EQ(players[0].gamesLeft, 2);
     EXPECT_EQ(players[0].points, 0);
     EXPECT_EQ(players[0].bestPoints, std::max(monday2, std::max(monday, 0)));
+}
+
+TEST_F(Calls, TheDateIsTakenAfterTheIntroduction) {
+    Call("JOE SMITH", {1995, 3, 31, 20, 0, 0}, {.actFromGame = 2, .act = Turn::kQuit});
+    const int32_t march = std::max(Players().at(0).bestPoints, 0);
+
+    // Started a minute before midnight, the introduction read into April: the new month.
+    CallResult late = Call("JOE SMITH", {1995, 3, 31, 23, 59, 0}, {.introReadMs = 90000});
+    EXPECT_NE(late.sent.find("Performing Hall Of Fame Maintenance.."), std::string::npos);
+    const std::string hallOfFame = File(kHallOfFameFile);
+    ASSERT_EQ(hallOfFame.size(), size_t{HallOfFameRecord::kLength});
+    const HallOfFameRecord winner = DecodeHallOfFameRecord(hallOfFame);
+    EXPECT_EQ(winner.monthLabel, " 3/95 ");
+    EXPECT_EQ(TrimRight(winner.winnerName), march > 0 ? "JOE SMITH" : kNoWinner);
+    EXPECT_EQ(winner.winnerPoints, march);
+    std::vector<UserRecord> players = Players();
+    ASSERT_EQ(players.size(), 1u) << "March's players went with the month";
+    EXPECT_EQ(players[0].lastPlayed, "04-01-1995");
+    EXPECT_EQ(players[0].gamesLeft, 2);
+    EXPECT_EQ(File(kMonthStampFile).substr(0, 4), std::string("\x00\x00\x80\x40", 4));
 }
 
 TEST_F(Calls, TheFrameworkEndingACallLeavesTheRecordAsFindCallerWroteIt) {
@@ -365,6 +413,100 @@ TEST_F(Calls, RefusedBeforeTheFirstGame) {
         // Nothing of the game's was read or written.
         for (const char* file : {kPlayerFile, kMonthStampFile, "RUF.BUL", "HOF.RUF"})
             EXPECT_EQ(directory_.count(file), 0u) << file;
+    }
+}
+
+TEST_F(Calls, EveryDropFileKindPlaysACallAndIsWrittenBackInItsFormat) {
+    using namespace pcboard;
+    auto fixture = [](const char* name) {
+        return ReadFileAt(std::string(RUF_TEST_DATA) + "/dropfiles/" + name);
+    };
+    const std::map<std::string, std::string> pcboardFiles = {
+        {"PCBOARD.SYS", PcboardSys()}, {"PCBOARD.DAT", PcboardDat(119)}, {"PCBUSERS", PcbUsers()}};
+    struct Case {
+        std::string dropFile;  // as the configuration names it
+        std::map<std::string, std::string> bbsFiles;
+        std::string gtuserLines;
+        std::string caller;                  // as USER.RUF keeps the name
+        size_t minutesLine = 0;              // the text line that takes the minutes left
+        std::string minutesSign;             // " " where the format writes a number field
+        std::vector<size_t> changedLines{};  // other lines the door writes anew
+    } cases[] = {
+        {"DOOR.SYS", {{"DOOR.SYS", fixture("DOOR.SYS")}}, "", "JANE Q CALLER", 19, ""},
+        {"callinfo.bbs", {{"callinfo.bbs", fixture("CALLINFO.BBS")}}, "", "JOHN DOE", 5, "", {9}},
+        {"DORINFO1.DEF", {{"DORINFO1.DEF", fixture("DORINFO1.DEF")}}, "", "MARY SMITH", 12, " "},
+        {"SFDOORS.DAT", {{"SFDOORS.DAT", fixture("SFDOORS.DAT")}}, "", "BOB JONES", 7, ""},
+        {"TRIBBS.SYS", {{"TRIBBS.SYS", fixture("TRIBBS.SYS")}}, "", "SAM SYSOP", 7, ""},
+        {"USERINFO.DAT",
+         {{"USERINFO.DAT", fixture("USERINFO.DAT")}, {"DOOR.SYS", fixture("DOOR.SYS")}},
+         "",
+         "ANN USER",
+         8,
+         ""},
+        {"GTUSER.BBS", {{"GTUSER.BBS", fixture("GTUSER.BBS")}}, "2\r\n3\r\n", "JOHN", 0, ""},
+        {"PCBOARD.SYS", pcboardFiles, "", "JANE Q CALLER", 0, ""},
+        {"USERS.SYS", pcboardFiles, "", "JANE Q CALLER", 0, ""},
+    };
+    cases[8].bbsFiles["USERS.SYS"] = UsersSys(1500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropFile);
+        directory_.clear();
+        // The caller reads the introduction for two minutes, so the minutes left have changed.
+        CallResult call = Call("", {1995, 1, 15, 12, 0, 0}, {.introReadMs = 120000}, 600, "RUF.CFG",
+                               [&](DoorHarness& harness) {
+                                   harness.PutFiles(c.bbsFiles);
+                                   harness.WriteFile("RUF.CFG", Config(c.dropFile, c.gtuserLines));
+                               });
+        EXPECT_EQ(call.exitCode, 0);
+        EXPECT_NE(call.sent.find("Enter Command"), std::string::npos);
+        EXPECT_NE(call.sent.find("UPDATING HIGH SCORES..."), std::string::npos);
+        EXPECT_EQ(game.settings.gamesPerDay, 3) << "the game's fields follow the framework's";
+        std::vector<UserRecord> players = Players();
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(TrimRight(players[0].name), c.caller);
+
+        const std::string& written = call.files[c.dropFile];
+        const std::string& original = c.bbsFiles.at(c.dropFile);
+        if (c.dropFile == "GTUSER.BBS") {
+            EXPECT_EQ(written, original) << "never written back";
+        } else if (c.minutesLine != 0) {
+            const std::vector<std::string> before = SplitLines(original);
+            const std::vector<std::string> after = SplitLines(written);
+            ASSERT_EQ(after.size(), before.size());
+            EXPECT_LT(call.minutesLeft, session.minutesAllowed);
+            EXPECT_EQ(after[c.minutesLine - 1], c.minutesSign + std::to_string(call.minutesLeft));
+            for (size_t line = 1; line <= after.size(); ++line) {
+                const bool changes =
+                    line == c.minutesLine || std::find(c.changedLines.begin(), c.changedLines.end(),
+                                                       line) != c.changedLines.end();
+                if (!changes) {
+                    EXPECT_EQ(after[line - 1], before[line - 1]) << "line " << line;
+                }
+            }
+        }
+        if (c.bbsFiles.count("PCBOARD.SYS") != 0) {
+            const std::string sys = call.files["PCBOARD.SYS"];
+            ASSERT_EQ(sys.size(), 128u);
+            EXPECT_EQ(static_cast<uint8_t>(sys[109]) | static_cast<uint8_t>(sys[110]) << 8,
+                      call.minutesLeft);
+            EXPECT_EQ(sys.substr(84, 25), c.bbsFiles.at("PCBOARD.SYS").substr(84, 25));
+            const std::string users = call.files["PCBUSERS"];
+            ASSERT_EQ(users.size(), size_t{kUserRecords} * 400);
+            const size_t caller = (kCallerRecord - 1) * 400;
+            if (c.dropFile == "PCBOARD.SYS") {
+                EXPECT_TRUE(users == c.bbsFiles.at("PCBUSERS"))
+                    << "the caller's record goes back as it was read";
+            } else {
+                EXPECT_EQ(users[caller + 98], 'Y') << "USERS.SYS's expert mode reaches the BBS";
+                EXPECT_TRUE(users.substr(0, caller) == c.bbsFiles.at("PCBUSERS").substr(0, caller));
+            }
+        }
+        if (c.dropFile == "USERS.SYS") {
+            EXPECT_EQ(call.files["USERS.SYS"][39], '\x01');
+        }
+        if (c.dropFile == "USERINFO.DAT") {
+            EXPECT_EQ(call.files["DOOR.SYS"], fixture("DOOR.SYS")) << "read, never written";
+        }
     }
 }
 

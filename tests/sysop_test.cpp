@@ -254,8 +254,8 @@ TEST_F(SysopTest, RepaintRebuildsTheSavedScreenOnTheCallersTerminal) {
         int shown = ch;
         if (row == 23 && col <= 32) {
             ch = col - 1;
-            bool acted = ch == 0 || ch == 7 || ch == 8 || ch == 9 || ch == 10 || ch == 13 ||
-                         ch == 26 || ch == 27;
+            bool acted = ch == 0 || ch == 7 || ch == 8 || ch == 9 || ch == 10 || ch == 11 ||
+                         ch == 12 || ch == 13 || ch == 26 || ch == 27;
             shown = acted ? ' ' : ch;
         }
         cells[i] = static_cast<uint16_t>(ch | attr << 8);
@@ -316,6 +316,7 @@ TEST_F(SysopTest, ChatLinesFromBothSidesWrapAndTheScreenComesBack) {
     platform().keys.Press("S", start + 2000);
     platform().line.Type("\x1b", start + 2100);  // the caller's ESC is only a control character
     platform().keys.Press("Y", start + 2200);
+    platform().keys.Press(kF10, start + 2250);  // no chat inside the chat
     platform().keys.Press("\r", start + 2300);
     platform().keys.Press(kEscKey, start + 3000);
     platform().keys.Press("\r", start + 4000);
@@ -366,21 +367,34 @@ TEST_F(SysopTest, ChatFromAPressEnterPromptAdvancesOnTheFirstLine) {
     EXPECT_EQ(session.cursorRow, 8);
 }
 
-TEST_F(SysopTest, ChatWithTheLocalScreenOffIsShownToTheSysop) {
+TEST_F(SysopTest, ChatAndShellWithTheLocalScreenOffGiveTheCallerTheScreenBack) {
+    DrawSomeScreen();
     SysopKey(17152);
-    platform().keys.Press(kF10);
-    platform().keys.Press(kEscKey, At(1000));
-    platform().keys.Press("\r", At(2000));
-    platform().keys.Press("\r", At(3000));
+    PrintAt("Printed while the sysop looked away", {.fg = 13, .row = 12, .col = 5});
+    session.cursorRow = 21;
+    session.cursorCol = 34;
+    const LocalScreen callerBefore = harness.CallerScreen();
     bool sysopSawChat = false;
     platform().onIdle = [&] {
         if (session.chatActive == 1)
             sysopSawChat = platform().screen.RowText(1).starts_with("Sysop CHAT active");
     };
-    LineInput({});
+    platform().onShell = [&] { platform().keys.Press("\r", At(1000)); };
+
+    for (const std::string& key : {kF10, kF5}) {
+        SCOPED_TRACE(key == kF10 ? "chat" : "shell");
+        platform().keys.Press(key);
+        if (key == kF10) {
+            platform().keys.Press(kEscKey, At(1000));
+            platform().keys.Press("\r", At(2000));
+        }
+        platform().line.Type("\r", At(5000));
+        LineInput({.echo = 0});
+        EXPECT_EQ(session.localDisplay, 0);
+        for (int row = 1; row <= 25; ++row) EXPECT_EQ(platform().screen.RowText(row), kBlankRow);
+        EXPECT_EQ(FirstTextAreaDifference(callerBefore, harness.CallerScreen()), "");
+    }
     EXPECT_TRUE(sysopSawChat);
-    EXPECT_EQ(session.localDisplay, 0);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(platform().screen.RowText(row), kBlankRow);
 }
 
 TEST_F(SysopTest, ShellTimeCountsAndTheCallersKeysWait) {

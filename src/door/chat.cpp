@@ -1,6 +1,5 @@
 // Chat between the sysop and the caller: both type into the same lines until the sysop's
 // ESC; the minutes spent chatting are given back to the caller.
-#include <cstdio>
 #include <string>
 
 #include "door/input.h"
@@ -17,12 +16,6 @@ namespace {
 
 constexpr int kMinutesPerDay = 1440;
 constexpr uint8_t kLightGreyOnBlack = 0x07;
-
-std::string ClockText(const LocalTime& now) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", now.hour, now.minute);
-    return text;
-}
 
 int MinuteOfDay(const LocalTime& now) {
     return now.hour * 60 + now.minute;
@@ -49,7 +42,7 @@ void SysopChat() {
     // The sysop must see the chat even with the local screen switched off.
     int16_t display = session.localDisplay;
     session.localDisplay = -1;
-    InterruptedInput held = HoldInput();
+    InterruptedInput held = HoldInput(display == -1);
 
     ClearScreen(0);
     LocalTime start = System().Now();

@@ -1,14 +1,19 @@
 #include "door/interrupted_input.h"
 
+#include "door/caller_view.h"
 #include "door/session.h"
 #include "screen/display.h"
 #include "screen/scrsave.h"
 
 namespace ruf {
 
-InterruptedInput HoldInput() {
+InterruptedInput HoldInput(bool localScreenShown) {
     InterruptedInput held;
-    SaveScreen(held.cells, 0, 1);
+    if (localScreenShown) {
+        SaveScreen(held.cells, 0, 1);
+    } else {
+        SaveCallerView(held.cells);
+    }
     held.row = session.cursorRow;
     held.col = session.cursorCol;
     held.text = session.inputText;

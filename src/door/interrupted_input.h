@@ -17,8 +17,9 @@ struct InterruptedInput {
     int16_t noNewline = 0;
 };
 
-// Saves the local screen, the output position and the input so far.
-InterruptedInput HoldInput();
+// Saves the screen, the output position and the input so far. With the local screen switched
+// off (and so blank) the caller's screen is saved instead, so that it can be rebuilt.
+InterruptedInput HoldInput(bool localScreenShown);
 // Repaints both screens from the saved cells and puts the cursor and the input back.
 void ResumeInput(const InterruptedInput& held);
 

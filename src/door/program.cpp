@@ -1,5 +1,6 @@
 #include "door/program.h"
 
+#include "door/caller_view.h"
 #include "door/config_file.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
@@ -27,6 +28,7 @@ void ResetDoorState() {
     session = DoorSession{};
     configFile.Close();
     ResetCarrierEvent();
+    ResetCallerView();
 }
 
 }  // namespace ruf

@@ -32,7 +32,7 @@ CellColour ColourOf(uint16_t cell) {
 }
 
 // The console device never leaves these on the screen; sent raw they would move the
-// caller's cursor or start a sequence and shift the rest of the row.
+// caller's cursor, clear the caller's screen (form feed) or start a sequence.
 char Shown(uint16_t cell) {
     char ch = static_cast<char>(cell & 0xFF);
     switch (ch) {
@@ -41,6 +41,8 @@ char Shown(uint16_t cell) {
         case 8:
         case 9:
         case 10:
+        case 11:
+        case 12:
         case 13:
         case 26:
         case 27:

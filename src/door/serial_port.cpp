@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/caller_view.h"
 #include "platform/platform.h"
 
 namespace ruf {
@@ -70,7 +71,11 @@ uint8_t PortReadByte() {
 
 void PortSendText(std::string_view text) {
     if (!Line().IsOpen()) return;
-    if (!Line().Send(text)) RaiseCarrierEvent();
+    if (Line().Send(text)) {
+        ShowToCallerView(text);
+    } else {
+        RaiseCarrierEvent();
+    }
 }
 
 bool PortCarrierLost() {

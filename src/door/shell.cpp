@@ -34,7 +34,7 @@ std::string TakeWaitingInput() {
 }  // namespace
 
 void SysopShell() {
-    InterruptedInput held = HoldInput();
+    InterruptedInput held = HoldInput(session.localDisplay == -1);
 
     NewLines(1);
     PrintAt("Sysop has exited to DOS ...", {.fg = 12, .newline = true});

@@ -40,10 +40,6 @@ std::string TwoDigits(int value) {
     return text.size() < 2 ? "0" + text : text;
 }
 
-std::string ClockText(const LocalTime& now) {
-    return TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
-}
-
 int16_t MinuteOfDay(const std::string& hhmm) {
     if (hhmm.size() < 2) return 0;
     return static_cast<int16_t>(LeadingNumber(hhmm.substr(0, 2)) * 60 +

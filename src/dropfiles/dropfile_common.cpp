@@ -62,8 +62,7 @@ void SetLogonTimeToNow() {
 }
 
 std::string ClockText() {
-    const LocalTime now = System().Now();
-    return TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
+    return ClockText(System().Now());
 }
 
 std::string TodayText() {

@@ -103,10 +103,4 @@ std::string DateText(const LocalTime& time) {
     return text;
 }
 
-std::string ClockText(const LocalTime& time) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", time.hour % 100, time.minute % 100);
-    return text;
-}
-
 }  // namespace ruf

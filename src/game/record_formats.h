@@ -53,8 +53,7 @@ std::string FixedText(const std::string& text, size_t width);
 // Text without its trailing blanks.
 std::string TrimRight(const std::string& text);
 
-// "mm-dd-yyyy" and "hh:mm", as the system date and time read.
+// "mm-dd-yyyy", as the system date reads.
 std::string DateText(const LocalTime& time);
-std::string ClockText(const LocalTime& time);
 
 }  // namespace ruf

@@ -66,7 +66,7 @@ bool IsFinal(unsigned char c) {
     return c >= 0x40 && c <= 0x7E;
 }
 
-// Keys named by the last byte of CSI or SS3 (xterm cursor keys, F1-F4 with modifiers).
+// Keys named by the last byte of CSI or SS3 (cursor keys, F1-F4, with or without modifiers).
 std::string LetterFinalKey(unsigned char final) {
     switch (final) {
         case 'A':
@@ -86,6 +86,15 @@ std::string LetterFinalKey(unsigned char final) {
         case 'R':
         case 'S':
             return Extended(FunctionScan(final - 'P' + 1));
+        // rxvt's arrows with Shift (CSI) or Ctrl (SS3) held.
+        case 'a':
+            return Extended(kScanUp);
+        case 'b':
+            return Extended(kScanDown);
+        case 'c':
+            return Extended(kScanRight);
+        case 'd':
+            return Extended(kScanLeft);
         default:
             return "";
     }
@@ -144,6 +153,12 @@ std::string CsiKey(std::string_view params, unsigned char final) {
     return LetterFinalKey(final);
 }
 
+Step RxvtShiftedKey(std::string_view params, size_t dollarAt) {
+    std::string key = CsiKey(params, '$');
+    if (key.empty()) return Dropped(dollarAt + 1);
+    return Key(dollarAt + 1, key);
+}
+
 Step ControlSequence(std::string_view in, bool atEnd) {
     // The Linux console's F1-F5: ESC [ [ A .. ESC [ [ E.
     if (in.size() > 2 && in[2] == '[') {
@@ -155,6 +170,11 @@ Step ControlSequence(std::string_view in, bool atEnd) {
     size_t i = 2;
     while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F) ++i;
     size_t paramsEnd = i;
+    // rxvt ends its Shift editing keys with "$" after a bare number (ESC [ 2 $), a byte that
+    // elsewhere only brings in a final one.
+    std::string_view params = in.substr(2, paramsEnd - 2);
+    bool bareNumber = !params.empty() && params.find_first_not_of("0123456789") == params.npos;
+    if (bareNumber && i < in.size() && in[i] == '$') return RxvtShiftedKey(params, i);
     while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F) ++i;
     if (i >= kMaxSequence) return Overflow(i);
     if (i == in.size()) return atEnd ? Dropped(i) : NeedMore();
@@ -162,7 +182,7 @@ Step ControlSequence(std::string_view in, bool atEnd) {
     // A control or ESC inside the sequence breaks it off; that byte starts anew.
     if (!IsFinal(final)) return Dropped(i);
     std::string key;
-    if (paramsEnd == i) key = CsiKey(in.substr(2, paramsEnd - 2), final);
+    if (paramsEnd == i) key = CsiKey(params, final);
     if (key.empty()) return Dropped(i + 1);
     return Key(i + 1, key);
 }

@@ -75,6 +75,9 @@ class Platform {
     virtual bool HangupRequested() = 0;
 };
 
+// "hh:mm", as the clock reads on the status line, in the chat and in the files.
+std::string ClockText(const LocalTime& time);
+
 Platform& System();
 void InstallPlatform(Platform* platform);
 

@@ -5,10 +5,13 @@
 namespace ruf {
 
 void SaveScreen(SavedScreen& cells, int /*page*/, int /*fast*/) {
-    const auto& screen = System().Screen().Cells();
-    for (size_t i = 0; i < cells.size(); ++i) {
-        cells[i] = static_cast<uint16_t>(screen[i].ch | (screen[i].attr << 8));
-    }
+    CopyScreenCells(System().Screen(), cells);
+}
+
+void CopyScreenCells(const LocalScreen& screen, SavedScreen& cells) {
+    const auto& all = screen.Cells();
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = static_cast<uint16_t>(all[i].ch | (all[i].attr << 8));
 }
 
 }  // namespace ruf

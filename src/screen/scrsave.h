@@ -2,11 +2,14 @@
 #pragma once
 
 #include "door/sysop.h"
+#include "platform/local_screen.h"
 
 namespace ruf {
 
 // Fills cells with the local screen's 2000 cells, character in the low byte and attribute in
 // the high byte. The screen has one page and shows no snow, so page and fast do not matter.
 void SaveScreen(SavedScreen& cells, int page, int fast);
+// The same copy from any screen.
+void CopyScreenCells(const LocalScreen& screen, SavedScreen& cells);
 
 }  // namespace ruf

@@ -68,12 +68,6 @@ std::string TimesOnText(int timesOn) {
     return (timesOn < 0 ? "" : " ") + std::to_string(timesOn) + " ";
 }
 
-std::string ClockText(const LocalTime& now) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", now.hour, now.minute);
-    return text;
-}
-
 std::string NodeText() {
     return std::to_string(session.nodeNumber) + (session.nodeNumber < 10 ? " " : "");
 }

@@ -1,27 +1,33 @@
-#include "support/pcboard_fixture.h"
+// PCBoard's binary files as a BBS leaves them for a door: PCBOARD.SYS, PCBOARD.DAT, the
+// user file with the caller's record among others, and USERS.SYS. Every byte the door does
+// not interpret follows a pattern, so a stray write shows.
+#pragma once
+
+#include <string>
 
 namespace ruf::test::pcboard {
 
-std::string Pattern(size_t length, int seed) {
+// Bytes the door never writes, different in every record, so that a stray write shows.
+inline std::string Pattern(size_t length, int seed) {
     std::string bytes(length, '\0');
     for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + seed * 31) % 256);
     return bytes;
 }
 
-void PutField(std::string& record, size_t offset, const std::string& text) {
+inline void PutField(std::string& record, size_t offset, const std::string& text) {
     record.replace(offset, text.size(), text);
 }
 
-void PutWord(std::string& record, size_t offset, int value) {
+inline void PutWord(std::string& record, size_t offset, int value) {
     record[offset] = static_cast<char>(value & 0xFF);
     record[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
-std::string Padded(const std::string& text, size_t length, char pad) {
+inline std::string Padded(const std::string& text, size_t length, char pad = ' ') {
     return text + std::string(length - text.size(), pad);
 }
 
-std::string PcboardSys() {
+inline std::string PcboardSys() {
     std::string r = Pattern(128, 1);
     PutField(r, 0, "-1 0-1 0 -1Y");  // display, printer, page bell, alarm, exit, MNP, graphics
     PutField(r, 13, "3840014400");
@@ -41,7 +47,10 @@ std::string PcboardSys() {
     return r;
 }
 
-std::string PcbUser() {
+constexpr int kCallerRecord = 7;
+constexpr int kUserRecords = 8;
+
+inline std::string PcbUser() {
     std::string r = Pattern(400, 2);
     PutField(r, 25, Padded("Springfield", 24));
     PutField(r, 61, Padded("217-555-0199", 13));
@@ -60,14 +69,15 @@ std::string PcbUser() {
     return r;
 }
 
-std::string PcbUsers(const std::string& caller) {
+// The user file with the caller's record among others; record n of it replaced when given.
+inline std::string PcbUsers(const std::string& caller = PcbUser()) {
     std::string file;
     for (int n = 1; n <= kUserRecords; ++n)
         file += n == kCallerRecord ? caller : Pattern(400, 10 + n);
     return file;
 }
 
-std::string PcboardDat(int lines) {
+inline std::string PcboardDat(int lines) {
     std::string text;
     for (int n = 1; n <= lines; ++n)
         text += (n == 29   ? "PCBUSERS"
@@ -77,7 +87,7 @@ std::string PcboardDat(int lines) {
     return text;
 }
 
-std::string UsersSys(int version) {
+inline std::string UsersSys(int version) {
     std::string r = Pattern(version >= 1500 ? 285 : 258, 3);
     PutWord(r, 0, version);
     PutField(r, 40, Padded("JANE Q CALLER", 26, '\0'));

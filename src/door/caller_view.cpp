@@ -1,0 +1,26 @@
+#include "door/caller_view.h"
+
+#include "platform/local_screen.h"
+#include "screen/scrsave.h"
+
+namespace ruf {
+
+namespace {
+
+LocalScreen callerView;
+
+}  // namespace
+
+void ShowToCallerView(std::string_view bytes) {
+    callerView.Write(bytes);
+}
+
+void SaveCallerView(SavedScreen& cells) {
+    CopyScreenCells(callerView, cells);
+}
+
+void ResetCallerView() {
+    callerView = LocalScreen{};
+}
+
+}  // namespace ruf

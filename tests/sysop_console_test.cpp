@@ -1,0 +1,184 @@
+// The real program in a real terminal emulator: ruf LOCAL runs inside a private tmux server,
+// the sysop's keys go in as the terminal sends them, and the screen is read back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs a shell command; its standard output, and whether it succeeded.
+bool RunCommand(const std::string& command, std::string* output = nullptr) {
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return false;
+    std::string text;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    int status = pclose(pipe);
+    if (output != nullptr) *output = text;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A tmux server of our own on a socket in a fresh directory holding the door's files.
+class DoorInTmux {
+  public:
+    DoorInTmux() {
+        std::string pattern = (fs::temp_directory_path() / "ruf-tmux-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        directory_ = pattern;
+        for (const auto& entry : fs::directory_iterator(fs::path(RUF_SOURCE_DIR) / "data"))
+            fs::copy_file(entry.path(), directory_ / entry.path().filename());
+        tmux_ = "env -u TMUX tmux -f /dev/null -S " + Quoted((directory_ / "tmux.sock").string());
+    }
+    ~DoorInTmux() {
+        if (started_) RunCommand(tmux_ + " kill-server");
+        std::error_code ignored;
+        if (!directory_.empty()) fs::remove_all(directory_, ignored);
+    }
+
+    bool Start() {
+        // The sysop's shell is a plain sh with a prompt the test can find; the exit code of
+        // the door is left in a file.
+        std::string door = "env SHELL=/bin/sh PS1='shell> ' " + Quoted(RUF_BINARY) +
+                           " LOCAL; echo $? > " + Quoted(ExitCodePath());
+        started_ = RunCommand(tmux_ + " new-session -d -s door -x 80 -y 25 -c " +
+                              Quoted(directory_.string()) + " " + Quoted(door));
+        return started_;
+    }
+    // The door's exit code once it has ended, "" before.
+    std::string ExitCode() const {
+        std::string text;
+        RunCommand("cat " + Quoted(ExitCodePath()), &text);
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    void Keys(const std::string& keys) { RunCommand(tmux_ + " send-keys -t door " + keys); }
+    void Type(const std::string& text) {
+        RunCommand(tmux_ + " send-keys -t door -l " + Quoted(text));
+    }
+    std::string Screen() {
+        std::string text;
+        RunCommand(tmux_ + " capture-pane -p -t door", &text);
+        return text;
+    }
+    // Waits until the screen satisfies the check; a slow machine gets plenty of time.
+    template <typename Check>
+    bool WaitFor(Check check) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (check(Screen())) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    bool WaitForText(const std::string& text) {
+        return WaitFor(
+            [&](const std::string& screen) { return screen.find(text) != std::string::npos; });
+    }
+
+  private:
+    std::string ExitCodePath() const { return (directory_ / "exit-code").string(); }
+
+    fs::path directory_;
+    std::string tmux_;
+    bool started_ = false;
+};
+
+// The rows of the text area: everything above the two status rows.
+std::string TextArea(const std::string& screen) {
+    size_t end = 0;
+    for (int row = 0; row < 23 && end != std::string::npos; ++row) {
+        end = screen.find('\n', end);
+        if (end != std::string::npos) ++end;
+    }
+    return screen.substr(0, end);
+}
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(" \n") == std::string::npos;
+}
+
+TEST(SysopConsole, SysopKeysOnTheRealProgramInATerminal) {
+    if (!RunCommand("command -v tmux")) GTEST_SKIP() << "tmux is not installed";
+    DoorInTmux door;
+    ASSERT_TRUE(door.Start());
+    ASSERT_TRUE(door.WaitForText("HOME=Help")) << door.Screen();
+    ASSERT_TRUE(door.WaitForText("Press (ENTER) to Continue")) << door.Screen();
+    const std::string intro = TextArea(door.Screen());
+    EXPECT_NE(intro.find("Running on: Local"), std::string::npos) << intro;
+
+    // Home shows the key help with the toggles, F3 turns the printer on, Home again the status.
+    door.Keys("Home");
+    EXPECT_TRUE(door.WaitForText("F3=Print[N]  F4=Page[N]  F5=Shell")) << door.Screen();
+    door.Keys("F3");
+    EXPECT_TRUE(door.WaitForText("F3=Print[Y]")) << door.Screen();
+    door.Keys("Home");
+    EXPECT_TRUE(door.WaitForText("HOME=Help")) << door.Screen();
+
+    // Up gives five minutes: 999 left become 1004; Right raises the level; Alt-N is ignored
+    // without a PCBoard drop file but redraws the status line.
+    door.Keys("Up");
+    EXPECT_TRUE(door.WaitForText("HOME=Help 1004")) << door.Screen();
+    door.Keys("Right");
+    EXPECT_TRUE(door.WaitForText("Sec(0)=1 ")) << door.Screen();
+    door.Keys("Home");
+    EXPECT_TRUE(door.WaitForText("F10=Chat")) << door.Screen();
+    door.Keys("M-n");
+    EXPECT_TRUE(door.WaitForText("HOME=Help 1004")) << door.Screen();
+
+    // F10: chat, typed text in the chat, ESC ends it, Enter brings the screen back.
+    door.Keys("F10");
+    EXPECT_TRUE(door.WaitForText("Sysop CHAT active at")) << door.Screen();
+    door.Type("hello from the sysop");
+    EXPECT_TRUE(door.WaitForText("hello from the sysop")) << door.Screen();
+    door.Keys("Escape");
+    EXPECT_TRUE(door.WaitForText("Sysop CHAT ended at")) << door.Screen();
+    door.Keys("Enter");
+    EXPECT_TRUE(door.WaitFor([&](const std::string& s) { return TextArea(s) == intro; }))
+        << door.Screen();
+
+    // F5: the sysop's shell on the same terminal, then back to the same screen.
+    door.Keys("F5");
+    EXPECT_TRUE(door.WaitForText("shell>")) << door.Screen();
+    door.Type("echo shell-$((6*7))");
+    door.Keys("Enter");
+    EXPECT_TRUE(door.WaitForText("shell-42")) << door.Screen();
+    door.Type("exit");
+    door.Keys("Enter");
+    EXPECT_TRUE(door.WaitForText("I'm back. Thanks for waiting!")) << door.Screen();
+    door.Keys("Enter");
+    EXPECT_TRUE(door.WaitFor([&](const std::string& s) {
+        return TextArea(s) == intro && s.find("HOME=Help") != std::string::npos;
+    })) << door.Screen();
+
+    // F9 twice: the local screen goes blank, then only the status rows come back.
+    door.Keys("F9");
+    EXPECT_TRUE(door.WaitFor(IsBlank)) << door.Screen();
+    door.Keys("F9");
+    EXPECT_TRUE(door.WaitFor([](const std::string& s) {
+        return IsBlank(TextArea(s)) && s.find("HOME=Help") != std::string::npos;
+    })) << door.Screen();
+
+    // F8 sends the caller back to the BBS: the program ends well.
+    door.Keys("F8");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (door.ExitCode().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(door.ExitCode(), "0") << door.Screen();
+}
+
+}  // namespace
