@@ -1,5 +1,6 @@
 #include "platform/local_terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -177,9 +178,13 @@ void RestoreTerminalsFromSignal() {
     for (auto& slot : restoreSlots) {
         int fd = slot.fd.load();
         if (fd < 0 || !slot.active.exchange(false)) continue;
-        // write() and tcsetattr() are async-signal-safe; a short write is left as it is.
+        // write(), fcntl() and tcsetattr() are async-signal-safe; a short write is left as it
+        // is, and a terminal that stopped reading does not hold the crash up.
+        int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
         ssize_t ignored = write(fd, kGiveScreen, sizeof kGiveScreen - 1);
         (void)ignored;
+        if (flags >= 0) fcntl(fd, F_SETFL, flags);
         tcsetattr(fd, TCSANOW, &slot.saved);
     }
     errno = savedErrno;
