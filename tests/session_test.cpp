@@ -532,5 +532,44 @@ TEST_F(Calls, AConfigurationShortOfTheGameFieldsEndsBeforeAnyRecord) {
     }
 }
 
+TEST_F(Calls, DamagedDataFilesLoseNothingMore) {
+    const std::string earlier = EncodeUserRecord({"ANN LEE", "03-13-1995", 2, 40, 90});
+    const std::string shortTopTen = "RUF.BLT\r\n 500 ,Ann Lee\r\n";
+    struct Case {
+        const char* label;
+        std::map<std::string, std::string> files;
+        const char* logged;  // the error the call ends with, or nothing
+    } cases[] = {
+        {"torn records and a nonsense stamp",
+         {{kPlayerFile, earlier + std::string(30, '\xFF')},
+          {kHallOfFameFile, EncodeHallOfFameRecord({" 2/95", "BOB RAY", 7}) + "torn"},
+          {kMonthStampFile, std::string(256, '\x7F')}},
+         nullptr},
+        {"a top ten short of its lines",
+         {{kPlayerFile, earlier}, {"RUF.BUL", shortTopTen}},
+         "ERROR #  62  in Line 120 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        directory_ = c.files;
+        CallResult call = Call("JOE SMITH", kMonday, {.act = Turn::kQuit});
+        EXPECT_EQ(call.exitCode, 0);
+        std::vector<UserRecord> players = Players();
+        ASSERT_EQ(players.size(), 2u);
+        EXPECT_EQ(File(kPlayerFile).substr(0, UserRecord::kLength), earlier);
+        EXPECT_EQ(TrimRight(players[1].name), "JOE SMITH") << "the caller's game is saved";
+        EXPECT_EQ(players[1].gamesLeft, 2);
+        if (c.logged == nullptr) {
+            EXPECT_EQ(File("GANTRY.ERR"), "");
+            EXPECT_EQ(File(kHallOfFameFile).size(), 44u) << "the hall of fame as it was";
+            EXPECT_EQ(SplitLines(File("RUF.BUL")).size(), 11u);
+        } else {
+            EXPECT_NE(File("GANTRY.ERR").find(c.logged), std::string::npos) << File("GANTRY.ERR");
+            EXPECT_EQ(File("RUF.BUL"), shortTopTen);
+            EXPECT_EQ(call.doorSys, DoorSys("JOE SMITH", 600)) << "the drop file stays as it was";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ruf::test
