@@ -19,9 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace pcb = pcboard;
 
-// Bytes a USERS.SYS carries after the caller's record, which the door must keep.
-const std::string kUsersSysTail = "records that follow the caller's";
-
 constexpr int kPromptMs = 30000;
 constexpr int kExitMs = 10000;
 
@@ -91,16 +88,16 @@ const FormatCase kFormats[] = {
     {"UsersSys", "USERS.SYS",
      [](const DoorDirectory& directory) {
          PutPcboardFiles(directory);
-         directory.Write("USERS.SYS", pcb::UsersSys(1500) + kUsersSysTail);
+         directory.Write("USERS.SYS", pcb::UsersSys(1500) + pcb::kUsersSysTail);
      },
      [](const DoorDirectory& directory) {
          // The record carries the time of this call; its caller and what follows it stay.
          std::string users = directory.Read("USERS.SYS");
          std::string original = pcb::UsersSys(1500);
-         ASSERT_EQ(users.size(), original.size() + kUsersSysTail.size());
+         ASSERT_EQ(users.size(), original.size() + pcb::kUsersSysTail.size());
          EXPECT_EQ(users.substr(0, 39), original.substr(0, 39));
          EXPECT_EQ(users.substr(40, 94), original.substr(40, 94)) << "name to phone numbers";
-         EXPECT_EQ(users.substr(original.size()), kUsersSysTail);
+         EXPECT_EQ(users.substr(original.size()), pcb::kUsersSysTail);
          EXPECT_EQ(directory.Read("PCBUSERS").size(), pcb::PcbUsers().size());
      }},
     TextFormat("DOOR.SYS"),
