@@ -27,12 +27,15 @@ TEST_F(LineInputTest, SingleKeyReturnsAtOnceFromEitherSide) {
 }
 
 TEST_F(LineInputTest, FullLineRingsAndBackspaceEdits) {
-    platform().line.Type("abcdef");
-    platform().line.Type("\b\r");
-    sent().clear();
-    EXPECT_EQ(Read({.maxLength = 5, .autoReturn = 0}), "abcd");
-    EXPECT_NE(sent().find('\a'), std::string::npos);
-    EXPECT_NE(sent().find("\b \b"), std::string::npos);
+    // Backspace arrives as BS or, from many terminals, as DEL.
+    for (const std::string backspace : {"\b", "\x7f"}) {
+        platform().line.Type("abcdef");
+        platform().line.Type(backspace + "\r");
+        sent().clear();
+        EXPECT_EQ(Read({.maxLength = 5, .autoReturn = 0}), "abcd");
+        EXPECT_NE(sent().find('\a'), std::string::npos);
+        EXPECT_NE(sent().find("\b \b"), std::string::npos);
+    }
 }
 
 TEST_F(LineInputTest, ControlCharactersAndHighBytesAreDropped) {

@@ -21,6 +21,7 @@ namespace {
 
 constexpr char kEnter = 13;
 constexpr char kBackspaceKey = 8;
+constexpr uint8_t kDeleteKey = 127;
 constexpr char kEscKey = 27;
 constexpr size_t kMaxWrappedLines = 20;
 // Waking twice a second sees every second of the clock, so the once-a-second checks happen
@@ -111,7 +112,7 @@ void Finish(const InputLine& line) {
 
 bool IsPrintable(const std::string& key) {
     return key.size() == 1 && static_cast<uint8_t>(key[0]) > 31 &&
-           static_cast<uint8_t>(key[0]) < 128;
+           static_cast<uint8_t>(key[0]) < 127;
 }
 
 // Blocks until the next turn is due: a key, a hang-up, or half a second.
@@ -191,6 +192,8 @@ void LineInput(const LineInputOptions& options) {
         std::string remote;
         if (session.localMode == 0) {
             uint8_t byte = PortReadByte();
+            // Many callers' terminals send DEL for their Backspace key.
+            if (byte == kDeleteKey) byte = kBackspaceKey;
             if (byte != 0 && !(session.useFossil == 1 && byte == '*')) {
                 remote.assign(1, static_cast<char>(byte));
                 KeyCode(remote);
