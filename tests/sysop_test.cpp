@@ -176,6 +176,16 @@ TEST_F(SysopTest, UpThreeTimesShowsFifteenMoreMinutes) {
     EXPECT_EQ(platform().screen.RowText(25).substr(70, 3), " 75");
 }
 
+TEST_F(SysopTest, KeysArrivingWithTheCallersAreNeitherLost) {
+    // The caller's letter and Enter and the sysop's Up and a letter arrive together.
+    platform().line.Type("ab\r");
+    platform().keys.Press(kUp);
+    platform().keys.Press("z");
+    LineInput({});
+    EXPECT_EQ(session.inputText, "zab");
+    EXPECT_EQ(session.timeAdjust, -5);
+}
+
 TEST_F(SysopTest, F8SendsTheCallerBackWithThanks) {
     platform().keys.Press(kF8);
     EXPECT_TRUE(Ends([] { LineInput({}); }));

@@ -189,8 +189,11 @@ void LineInput(const LineInputOptions& options) {
             OnCarrierLost();
         ServeCarrierEvent();
 
+        // One key a turn, the sysop's first: a key from one side that arrives with the
+        // other's stays queued for the next turn instead of being lost behind it.
+        std::string local = System().Keys().ReadKey();
         std::string remote;
-        if (session.localMode == 0) {
+        if (session.localMode == 0 && local.empty()) {
             uint8_t byte = PortReadByte();
             // Many callers' terminals send DEL for their Backspace key.
             if (byte == kDeleteKey) byte = kBackspaceKey;
@@ -199,7 +202,6 @@ void LineInput(const LineInputOptions& options) {
                 KeyCode(remote);
             }
         }
-        std::string local = System().Keys().ReadKey();
 
         if (remote == kBackspace || local == kBackspace) {
             Backspace(line);
