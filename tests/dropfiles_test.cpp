@@ -11,6 +11,7 @@
 #include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "support/file_text.h"
 #include "support/harness.h"
 #include "support/pcboard_files.h"
 
@@ -20,11 +21,7 @@ namespace {
 using namespace test::pcboard;
 
 std::string Fixture(const std::string& name) {
-    std::ifstream in(std::string(RUF_TEST_DATA) + "/dropfiles/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    return test::TestData("dropfiles/" + name);
 }
 
 // Lines joined with CR LF after each, as the door writes them.

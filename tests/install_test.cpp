@@ -6,19 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/file_text.h"
 #include "support/run_command.h"
 
 namespace ruf::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 TEST(InstallTest, StagesTheBinaryAndTheDoorFilesUnderDestdirAndPrefix) {
     TemporaryDirectory stage;
@@ -40,7 +34,7 @@ TEST(InstallTest, StagesTheBinaryAndTheDoorFilesUnderDestdirAndPrefix) {
         const fs::path installed = root / "share/ruf" / entry.path().filename();
         SCOPED_TRACE(installed.string());
         ASSERT_TRUE(fs::is_regular_file(installed));
-        EXPECT_EQ(Contents(installed), Contents(entry.path()));
+        EXPECT_EQ(FileText(installed), FileText(entry.path()));
         ++dataFiles;
     }
     EXPECT_GT(dataFiles, 0);

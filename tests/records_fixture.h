@@ -13,6 +13,7 @@
 #include "game/records.h"
 #include "screen/status_line.h"
 #include "support/door_fixture.h"
+#include "support/file_text.h"
 
 namespace ruf::test {
 
@@ -43,9 +44,7 @@ class RecordsFixture : public DoorFixture {
         harness.WriteFile(path, contents);
     }
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-    std::string Fixture(const std::string& name) const {
-        return ReadFile(std::string(RUF_TEST_DATA) + "/records/" + name);
-    }
+    std::string Fixture(const std::string& name) const { return TestData("records/" + name); }
 };
 
 }  // namespace ruf::test

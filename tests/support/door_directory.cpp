@@ -43,22 +43,11 @@ void DoorDirectory::Write(const std::string& name, const std::string& contents) 
 }
 
 std::string DoorDirectory::Read(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    return FileText(PathOf(name));
 }
 
 bool DoorDirectory::Has(const std::string& name) const {
     return fs::exists(PathOf(name));
-}
-
-std::string TestData(const std::string& relativePath) {
-    std::ifstream in(std::string(RUF_TEST_DATA) + "/" + relativePath, std::ios::binary);
-    if (!in) throw std::runtime_error("missing test data " + relativePath);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
 }
 
 }  // namespace ruf::test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/file_text.h"
+
 namespace ruf::test {
 
 struct GameFields {
@@ -35,8 +37,5 @@ class DoorDirectory {
   private:
     std::string path_;
 };
-
-// A fixture file of tests/data, whole.
-std::string TestData(const std::string& relativePath);
 
 }  // namespace ruf::test

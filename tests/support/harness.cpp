@@ -12,6 +12,7 @@
 #include "door/program.h"
 #include "game/flow.h"
 #include "platform/platform.h"
+#include "support/file_text.h"
 
 namespace ruf::test {
 
@@ -45,10 +46,7 @@ void DoorHarness::WriteFile(const std::string& name, const std::string& contents
 }
 
 std::string DoorHarness::ReadFile(const std::string& name) const {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    return FileText(name);
 }
 
 bool DoorHarness::HasFile(const std::string& name) const {
