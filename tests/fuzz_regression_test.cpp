@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/fuzz_entries.h"
 
 namespace ruf::test {
@@ -16,18 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
 void Replay(const FuzzEntry& entry, const fs::path& directory) {
     if (!fs::is_directory(directory)) return;
     for (const fs::directory_entry& file : fs::directory_iterator(directory)) {
         SCOPED_TRACE(file.path().string());
-        const std::string input = Contents(file.path());
+        const std::string input = FileText(file.path());
         EXPECT_NO_THROW(entry.run(input));
     }
 }

@@ -19,7 +19,6 @@ namespace ruf {
 
 namespace {
 
-constexpr char kEnter = 13;
 constexpr char kBackspaceKey = 8;
 constexpr uint8_t kDeleteKey = 127;
 constexpr char kEscKey = 27;
