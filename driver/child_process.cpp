@@ -31,17 +31,17 @@ struct ExecImage {
     std::vector<char*> envp;
 };
 
-ExecImage BuildImage(const SpawnSpec& spec) {
+ExecImage BuildImage(const SpawnRequest& request) {
     ExecImage image;
-    image.argvStore.push_back(spec.binary);
-    for (const auto& arg : spec.args) image.argvStore.push_back(arg);
+    image.argvStore.push_back(request.binary);
+    for (const auto& arg : request.args) image.argvStore.push_back(arg);
     std::map<std::string, std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string text = *entry;
         auto equals = text.find('=');
         if (equals != std::string::npos) env[text.substr(0, equals)] = text.substr(equals + 1);
     }
-    for (const auto& [name, value] : spec.environment) env[name] = value;
+    for (const auto& [name, value] : request.environment) env[name] = value;
     for (const auto& [name, value] : env) image.envStore.push_back(name + "=" + value);
     for (auto& arg : image.argvStore) image.argv.push_back(arg.data());
     image.argv.push_back(nullptr);
@@ -56,19 +56,19 @@ ExecImage BuildImage(const SpawnSpec& spec) {
     _exit(127);
 }
 
-[[noreturn]] void RunChild(const SpawnSpec& spec, const ExecImage& image, int nullFd,
+[[noreturn]] void RunChild(const SpawnRequest& request, const ExecImage& image, int nullFd,
                            int reportFd) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGPIPE, SIGCHLD}) signal(sig, SIG_DFL);
     if (setsid() < 0) ChildFail(reportFd);
-    if (spec.controllingTtyFd >= 0 && ioctl(spec.controllingTtyFd, TIOCSCTTY, 0) != 0)
+    if (request.controllingTtyFd >= 0 && ioctl(request.controllingTtyFd, TIOCSCTTY, 0) != 0)
         ChildFail(reportFd);
-    int in = spec.stdinFd >= 0 ? spec.stdinFd : nullFd;
-    int out = spec.stdoutFd >= 0 ? spec.stdoutFd : nullFd;
+    int in = request.stdinFd >= 0 ? request.stdinFd : nullFd;
+    int out = request.stdoutFd >= 0 ? request.stdoutFd : nullFd;
     if (dup2(in, 0) < 0 || dup2(out, 1) < 0) ChildFail(reportFd);
-    if (!spec.workingDirectory.empty() && chdir(spec.workingDirectory.c_str()) != 0)
+    if (!request.workingDirectory.empty() && chdir(request.workingDirectory.c_str()) != 0)
         ChildFail(reportFd);
     // Only 0, 1 and 2 reach the door: every other descriptor (the report pipe too) closes
     // at the exec, however many callers the parent holds open.
@@ -86,8 +86,8 @@ double Seconds(const timeval& value) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const SpawnSpec& spec) {
-    ExecImage image = BuildImage(spec);
+ChildProcess::ChildProcess(const SpawnRequest& request) {
+    ExecImage image = BuildImage(request);
     int nullFd = open("/dev/null", O_RDWR | O_CLOEXEC);
     int report[2];
     if (nullFd < 0 || pipe2(report, O_CLOEXEC) != 0)
@@ -100,7 +100,7 @@ ChildProcess::ChildProcess(const SpawnSpec& spec) {
         close(report[1]);
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     }
-    if (pid_ == 0) RunChild(spec, image, nullFd, report[1]);
+    if (pid_ == 0) RunChild(request, image, nullFd, report[1]);
     close(nullFd);
     close(report[1]);
     int childErrno = 0;
@@ -112,7 +112,8 @@ ChildProcess::ChildProcess(const SpawnSpec& spec) {
     if (got == static_cast<ssize_t>(sizeof childErrno)) {
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
-        throw std::runtime_error("cannot start " + spec.binary + ": " + std::strerror(childErrno));
+        throw std::runtime_error("cannot start " + request.binary + ": " +
+                                 std::strerror(childErrno));
     }
     pidFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 }

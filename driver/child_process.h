@@ -12,7 +12,7 @@
 
 namespace ruf::driver {
 
-struct SpawnSpec {
+struct SpawnRequest {
     std::string binary;
     std::vector<std::string> args;                                 // argv[1..]
     std::vector<std::pair<std::string, std::string>> environment;  // set over the parent's
@@ -36,7 +36,7 @@ struct ExitStatus {
 class ChildProcess {
   public:
     // Forks and execs; throws std::runtime_error when the program cannot be started.
-    explicit ChildProcess(const SpawnSpec& spec);
+    explicit ChildProcess(const SpawnRequest& request);
     // A child still running is killed (SIGKILL) and reaped.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

@@ -58,23 +58,23 @@ void WriteAll(int fd, std::string_view bytes) {
 
 PtyCaller::PtyCaller(const CallerOptions& options)
     : line_(options.rows, options.cols), answerProbe_(options.answerProbe) {
-    SpawnSpec spec{.binary = options.binary,
-                   .args = options.args,
-                   .environment = options.environment,
-                   .workingDirectory = options.workingDirectory};
+    SpawnRequest request{.binary = options.binary,
+                         .args = options.args,
+                         .environment = options.environment,
+                         .workingDirectory = options.workingDirectory};
     if (options.line == LineKind::kStdio) {
-        spec.stdinFd = spec.stdoutFd = line_.Slave();
-        if (options.controllingTty) spec.controllingTtyFd = line_.Slave();
+        request.stdinFd = request.stdoutFd = line_.Slave();
+        if (options.controllingTty) request.controllingTtyFd = line_.Slave();
     } else {
-        spec.environment.emplace_back(options.serialVariable, line_.SlavePath());
+        request.environment.emplace_back(options.serialVariable, line_.SlavePath());
         if (options.sysop == SysopSide::kPty) {
             sysop_ = std::make_unique<PtyPair>(options.rows, options.cols);
-            spec.stdinFd = spec.stdoutFd = spec.controllingTtyFd = sysop_->Slave();
+            request.stdinFd = request.stdoutFd = request.controllingTtyFd = sysop_->Slave();
             sysop_->SlaveSettings(&sysopAtStart_);
         }
     }
     line_.SlaveSettings(&lineAtStart_);
-    child_ = std::make_unique<ChildProcess>(spec);
+    child_ = std::make_unique<ChildProcess>(request);
 }
 
 PtyCaller::~PtyCaller() = default;
