@@ -42,7 +42,6 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    pid_t Pid() const { return pid_; }
     std::chrono::steady_clock::time_point StartedAt() const { return startedAt_; }
 
     // A descriptor that becomes readable when the child ends (a pidfd), or -1 where the

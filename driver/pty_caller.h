@@ -84,7 +84,6 @@ class PtyCaller {
     void Send(std::string_view bytes);
     // Types on the sysop's terminal (SysopSide::kPty).
     void SendSysop(std::string_view bytes);
-    void SetAnswerProbe(bool answer) { answerProbe_ = answer; }
     // Off: the sysop's terminal stops reading (a stalled remote session), so its pty fills.
     void SetSysopReading(bool reading) { sysopReading_ = reading; }
     int ProbesSeen() const { return probesSeen_; }
@@ -107,7 +106,6 @@ class PtyCaller {
     std::optional<ExitStatus> WaitForExit(int timeoutMs);
     bool Running() { return !child_->TryReap().has_value(); }
 
-    pid_t Pid() const { return child_->Pid(); }
     double CpuSecondsSoFar() const { return child_->CpuSecondsSoFar(); }
     // The line's settings now (the door's tty under kStdio); false after a hang-up.
     bool LineSettings(termios* settings) const { return line_.SlaveSettings(settings); }

@@ -119,10 +119,9 @@ struct DoorSession {
 
 extern DoorSession session;
 
-// The four strings built once at start.
+// The three strings built once at start.
 inline constexpr char kLineEnd[] = "\r\n";
 inline constexpr char kEscape[] = "\x1b";
-inline constexpr char kBlank[] = " ";
 inline constexpr char kBackspace[] = "\b";
 
 }  // namespace ruf

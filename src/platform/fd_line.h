@@ -38,8 +38,6 @@ class FdLine : public SerialLine {
     void Attach(int inFd, int outFd, bool modemLines);
     // Stops using them; the ring is emptied, the fds are left to the owner.
     void Detach();
-    int InFd() const { return inFd_; }
-    int OutFd() const { return outFd_; }
     // The line stays down until the fds are attached afresh.
     void MarkDown() { down_ = true; }
     bool Down() const { return down_; }
@@ -48,7 +46,6 @@ class FdLine : public SerialLine {
     // Reads what the fd has without blocking, as far as the ring has room.
     void DrainAvailable();
     void ReadOnce();
-    void Push(const uint8_t* bytes, size_t length);
     bool ModemCarrierLow() const;
 
     std::array<uint8_t, kReceiveBufferSize> ring_{};

@@ -38,7 +38,6 @@ class LocalScreen {
 
     // Attribute = background x 16 + foreground, blink in bit 7.
     void SetAttribute(uint8_t attr) { attr_ = attr; }
-    uint8_t Attribute() const { return attr_; }
 
     // Clears the viewport in the current attribute and homes the cursor to its top row.
     void ClearViewport();

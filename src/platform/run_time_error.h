@@ -5,9 +5,7 @@
 namespace ruf {
 
 namespace errors {
-constexpr int kIllegalFunctionCall = 5;
 constexpr int kOverflow = 6;
-constexpr int kBadFileNumber = 52;
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceIoError = 57;
 constexpr int kDiskFull = 61;

@@ -33,8 +33,6 @@ void AnsiColor(int fg, int bg, std::string& fgPiece, std::string& bgPiece);
 std::string ColorSequence(int fg, int bg, bool blink);
 // Removes the "*", "%" prefixes in front of delimiters, scanning from position start (1-based).
 void StripMarkupCodes(std::string& text, int start);
-// The text a terminal without colour receives: prefixes and paired delimiters removed.
-std::string VisibleText(const std::string& text);
 
 void ClearScreen(int& background);
 void ClearScreen(int&& background);

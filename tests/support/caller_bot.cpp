@@ -107,7 +107,6 @@ void CallerBot::Answer(Prompt prompt) {
                 caller_.Send("\r");
                 return;
             }
-            ++played_;
             caller_.Send(slotKey_);
             slotKey_.clear();
             return;

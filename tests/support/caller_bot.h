@@ -45,7 +45,6 @@ class CallerBot {
     void ResumeAtLastPrompt();
 
     int CommandsGiven() const { return commands_; }
-    int CardsPlayed() const { return played_; }
     bool Quit() const { return quit_; }
     Prompt Last() const { return last_; }
 
@@ -62,7 +61,6 @@ class CallerBot {
     bool quitWanted_ = false;
     bool quit_ = false;
     int commands_ = 0;
-    int played_ = 0;
 };
 
 }  // namespace ruf::test

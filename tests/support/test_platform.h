@@ -22,7 +22,6 @@ class TestLine : public SerialLine {
     void Type(const std::string& bytes, int64_t atMs = -1);
     // The caller's line drops at that moment.
     void DropCarrierAt(int64_t atMs) { dropAtMs_ = atMs; }
-    void DropCarrier() { carrier_ = false; }
 
     std::string sent;          // everything the door sent, in order
     bool openFails = false;    // a COM device that cannot be opened
