@@ -10,6 +10,7 @@
 #include "platform/run_time_error.h"
 #include "records_fixture.h"
 #include "screen/display.h"
+#include "support/raised_error.h"
 
 namespace ruf::test {
 namespace {
@@ -33,16 +34,6 @@ class Bulletins : public RecordsFixture {
     Entries Listed() {
         LoadTopTen();  // as the next session finds the file
         return Entries(topTen.entries.begin(), topTen.entries.end());
-    }
-
-    RunTimeError FailureOf(int32_t points) {
-        try {
-            UpdateTopTen(points);
-        } catch (const RunTimeError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no error";
-        return {};
     }
 };
 
@@ -198,7 +189,7 @@ TEST_F(Bulletins, FilesTheyCannotUseEndWithTheSystemsErrorAndLoseNothing) {
     cases[1].data.replace(cases[1].data.find("500"), 3, "99999999999");
     for (const Case& c : cases) {
         WriteFile("RUF.BUL", c.data);
-        RunTimeError error = FailureOf(900);
+        RunTimeError error = RaisedError([] { UpdateTopTen(900); });
         EXPECT_EQ(error.number, c.number) << c.label;
         EXPECT_NE(error.line, 0) << c.label;
         EXPECT_EQ(ReadFile("RUF.BUL"), c.data) << c.label;

@@ -14,11 +14,13 @@
 #include "support/file_text.h"
 #include "support/harness.h"
 #include "support/pcboard_files.h"
+#include "support/raised_error.h"
 
 namespace ruf {
 namespace {
 
 using namespace test::pcboard;
+using test::RaisedError;
 
 std::string Fixture(const std::string& name) {
     return test::TestData("dropfiles/" + name);
@@ -56,18 +58,6 @@ class InTemporaryDirectory {
         session.dropFilePath = path;
         reader();
     }
-    // The run-time error the call raised.
-    template <typename Call>
-    RunTimeError ErrorOf(Call call) {
-        try {
-            call();
-        } catch (const RunTimeError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no run-time error";
-        return {};
-    }
-
     test::DoorHarness harness;
 };
 
@@ -340,7 +330,7 @@ TEST_F(DropFiles, DoorSysNumberTooLargeForItsFieldIsAnOverflow) {
     // 40000 calls do not fit the 16-bit count; 40000 as a 32-bit security level does.
     Put("DOOR.SYS", CrLf({"COM1:", "2400", "8", "1", "2400", "Y", "N", "N", "N", "A", "B", "", "",
                           "", "40000", "40000"}));
-    RunTimeError error = ErrorOf([&] { Read("DOOR.SYS", ReadDoorSys); });
+    RunTimeError error = RaisedError([&] { Read("DOOR.SYS", ReadDoorSys); });
     EXPECT_EQ(error.number, errors::kOverflow);
     EXPECT_EQ(error.line, 30);
     EXPECT_EQ(session.securityLevel, 40000);
@@ -352,7 +342,7 @@ TEST_F(DropFiles, AWriteThatFailsLeavesTheBbsFileWhole) {
     // The new file cannot be made beside the old one (a directory has its name).
     std::filesystem::create_directory("DOOR.SYS.new");
     ChangeBySysop();
-    RunTimeError error = ErrorOf(WriteDoorSys);
+    RunTimeError error = RaisedError(WriteDoorSys);
     EXPECT_NE(error.number, 0);
     EXPECT_EQ(Get("DOOR.SYS"), Fixture("DOOR.SYS"));
 }
@@ -541,7 +531,7 @@ TEST_F(DropFiles, GtuserLogonBeforeMidnightAndShortLines) {
     EXPECT_EQ(session.minutesAllowed, 60 - 20);
 
     Put("GTUSER.BBS", "A ANN LEE X 2400 ANSI 01/01/95 90\n");
-    RunTimeError error = ErrorOf([&] { Read("GTUSER.BBS", ReadGtuserBbs); });
+    RunTimeError error = RaisedError([&] { Read("GTUSER.BBS", ReadGtuserBbs); });
     EXPECT_EQ(error.number, errors::kInputPastEnd);
     EXPECT_EQ(error.line, 45);
 }
@@ -668,12 +658,12 @@ TEST_F(PcboardFiles, DamagedPcboardFilesAreFaultsAtReaderFifty) {
         session = DoorSession{};
         PutPcboardFiles();
         c.damage(*this);
-        RunTimeError error = ErrorOf([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
+        RunTimeError error = RaisedError([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
         EXPECT_EQ(error.number, c.number) << c.what;
         EXPECT_EQ(error.line, 50) << c.what;
     }
     DeleteFile("PCBUSERS");
-    ErrorOf([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
+    RaisedError([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
     EXPECT_FALSE(harness.HasFile("PCBUSERS")) << "a missing user file is not created";
 }
 
@@ -681,7 +671,7 @@ TEST_F(PcboardFiles, SecurityAboveOneByteIsAFaultBeforeAnyFileIsWritten) {
     PutPcboardFiles();
     Read("PCBOARD.SYS", ReadPcboardSys);
     session.securityLevel = 256;
-    RunTimeError error = ErrorOf(WritePcboardSys);
+    RunTimeError error = RaisedError(WritePcboardSys);
     EXPECT_EQ(error.number, errors::kOverflow);
     EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
     EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
@@ -757,7 +747,7 @@ TEST_F(PcboardFiles, UsersSysWithoutPcboardSysEndsWithAMessage) {
 TEST_F(PcboardFiles, ShortUsersSysIsAFault) {
     PutPcboardFiles();
     Put("USERS.SYS", UsersSys(1500).substr(0, 284));
-    RunTimeError error = ErrorOf([&] { Read("USERS.SYS", ReadUsersSys); });
+    RunTimeError error = RaisedError([&] { Read("USERS.SYS", ReadUsersSys); });
     EXPECT_EQ(error.number, errors::kInputPastEnd);
 }
 

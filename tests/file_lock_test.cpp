@@ -8,6 +8,7 @@
 #include "platform/run_time_error.h"
 #include "support/forked_child.h"
 #include "support/harness.h"
+#include "support/raised_error.h"
 
 namespace ruf::test {
 namespace {
@@ -60,12 +61,8 @@ TEST_F(FileLockTest, AStuckHolderIsReportedAndAKilledOneLetsGo) {
         for (;;) ::pause();
     });
     ASSERT_TRUE(held.Await());
-    try {
-        FileLock lock(kLock, 200);
-        ADD_FAILURE() << "took a lock another node holds";
-    } catch (const RunTimeError& error) {
-        EXPECT_EQ(error.number, errors::kPermissionDenied);
-    }
+    EXPECT_EQ(RaisedError([] { FileLock lock(kLock, 200); }).number, errors::kPermissionDenied)
+        << "took a lock another node holds";
     // A node that dies holding the lock never leaves it held.
     ::kill(holder, SIGKILL);
     EXPECT_EQ(WaitChild(holder), 128 + SIGKILL);
@@ -82,12 +79,9 @@ TEST_F(FileLockTest, NestedHoldsKeepTheLockUntilTheLastLetsGo) {
 }
 
 TEST_F(FileLockTest, ALockFileThatCannotBeMadeIsAnError) {
-    try {
-        FileLock lock("no/such/directory/NODES.LCK", 100);
-        ADD_FAILURE() << "locked a file that cannot exist";
-    } catch (const RunTimeError& error) {
-        EXPECT_EQ(error.number, errors::kFileNotFound);
-    }
+    EXPECT_EQ(RaisedError([] { FileLock lock("no/such/directory/NODES.LCK", 100); }).number,
+              errors::kFileNotFound)
+        << "locked a file that cannot exist";
     // The failed attempt holds nothing: the next one takes the lock afresh.
     { FileLock lock(kLock, 100); }
     EXPECT_EQ(OtherNodeTakes(100), kExitLocked);

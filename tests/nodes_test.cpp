@@ -18,6 +18,7 @@
 #include "platform/run_time_error.h"
 #include "records_fixture.h"
 #include "support/forked_child.h"
+#include "support/raised_error.h"
 
 namespace ruf::test {
 namespace {
@@ -134,13 +135,9 @@ TEST_F(Nodes, ANodeStuckHoldingTheLockIsReportedAndNothingIsWritten) {
     });
     ASSERT_TRUE(held.Await());
     game.gamesLeft = kGamesPerDay;
-    try {
-        PlaceCaller("JOE SMITH", kToday);
-        ADD_FAILURE() << "placed a caller while another node holds the lock";
-    } catch (const RunTimeError& error) {
-        EXPECT_EQ(error.number, errors::kPermissionDenied);
-        EXPECT_EQ(error.line, 210);
-    }
+    const RunTimeError error = RaisedError([] { PlaceCaller("JOE SMITH", kToday); });
+    EXPECT_EQ(error.number, errors::kPermissionDenied);
+    EXPECT_EQ(error.line, 210);
     ::kill(stuck, SIGKILL);
     WaitChild(stuck);
     EXPECT_FALSE(Exists(kPlayerFile));
