@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/run_command.h"
+#include "support/temporary_directory.h"
 
 namespace ruf::test {
 namespace {

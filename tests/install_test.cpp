@@ -8,6 +8,7 @@
 
 #include "support/file_text.h"
 #include "support/run_command.h"
+#include "support/temporary_directory.h"
 
 namespace ruf::test {
 namespace {

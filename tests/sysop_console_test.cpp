@@ -1,18 +1,16 @@
 // The real program in a real terminal emulator: ruf LOCAL runs inside a private tmux server,
 // the sysop's keys go in as the terminal sends them, and the screen is read back.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <thread>
 
-namespace {
+#include "support/door_directory.h"
+#include "support/run_command.h"
 
-namespace fs = std::filesystem;
+namespace ruf::test {
+namespace {
 
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
@@ -20,34 +18,17 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs a shell command; its standard output, and whether it succeeded.
-bool RunCommand(const std::string& command, std::string* output = nullptr) {
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return false;
-    std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    int status = pclose(pipe);
-    if (output != nullptr) *output = text;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+bool Succeeds(const std::string& command) {
+    return RunCommand(command).exitCode == 0;
 }
 
 // A tmux server of our own on a socket in a fresh directory holding the door's files.
 class DoorInTmux {
   public:
-    DoorInTmux() {
-        std::string pattern = (fs::temp_directory_path() / "ruf-tmux-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        directory_ = pattern;
-        for (const auto& entry : fs::directory_iterator(fs::path(RUF_SOURCE_DIR) / "data"))
-            fs::copy_file(entry.path(), directory_ / entry.path().filename());
-        tmux_ = "env -u TMUX tmux -f /dev/null -S " + Quoted((directory_ / "tmux.sock").string());
-    }
+    DoorInTmux()
+        : tmux_("env -u TMUX tmux -f /dev/null -S " + Quoted(directory_.PathOf("tmux.sock"))) {}
     ~DoorInTmux() {
         if (started_) RunCommand(tmux_ + " kill-server");
-        std::error_code ignored;
-        if (!directory_.empty()) fs::remove_all(directory_, ignored);
     }
 
     bool Start() {
@@ -55,14 +36,13 @@ class DoorInTmux {
         // the door is left in a file.
         std::string door = "env SHELL=/bin/sh PS1='shell> ' " + Quoted(RUF_BINARY) +
                            " LOCAL; echo $? > " + Quoted(ExitCodePath());
-        started_ = RunCommand(tmux_ + " new-session -d -s door -x 80 -y 25 -c " +
-                              Quoted(directory_.string()) + " " + Quoted(door));
+        started_ = Succeeds(tmux_ + " new-session -d -s door -x 80 -y 25 -c " +
+                            Quoted(directory_.Path()) + " " + Quoted(door));
         return started_;
     }
     // The door's exit code once it has ended, "" before.
     std::string ExitCode() const {
-        std::string text;
-        RunCommand("cat " + Quoted(ExitCodePath()), &text);
+        std::string text = directory_.Read("exit-code");
         while (!text.empty() && text.back() == '\n') text.pop_back();
         return text;
     }
@@ -71,9 +51,7 @@ class DoorInTmux {
         RunCommand(tmux_ + " send-keys -t door -l " + Quoted(text));
     }
     std::string Screen() {
-        std::string text;
-        RunCommand(tmux_ + " capture-pane -p -t door", &text);
-        return text;
+        return RunCommand(tmux_ + " capture-pane -p -t door 2>/dev/null").output;
     }
     // Waits until the screen satisfies the check; a slow machine gets plenty of time.
     template <typename Check>
@@ -91,9 +69,9 @@ class DoorInTmux {
     }
 
   private:
-    std::string ExitCodePath() const { return (directory_ / "exit-code").string(); }
+    std::string ExitCodePath() const { return directory_.PathOf("exit-code"); }
 
-    fs::path directory_;
+    DoorDirectory directory_;
     std::string tmux_;
     bool started_ = false;
 };
@@ -113,7 +91,7 @@ bool IsBlank(const std::string& text) {
 }
 
 TEST(SysopConsole, SysopKeysOnTheRealProgramInATerminal) {
-    if (!RunCommand("command -v tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (!Succeeds("command -v tmux")) GTEST_SKIP() << "tmux is not installed";
     DoorInTmux door;
     ASSERT_TRUE(door.Start());
     ASSERT_TRUE(door.WaitForText("HOME=Help")) << door.Screen();
@@ -182,3 +160,4 @@ TEST(SysopConsole, SysopKeysOnTheRealProgramInATerminal) {
 }
 
 }  // namespace
+}  // namespace ruf::test

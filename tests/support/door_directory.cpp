@@ -1,27 +1,16 @@
 #include "support/door_directory.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace ruf::test {
 
 namespace fs = std::filesystem;
 
 DoorDirectory::DoorDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "ruf-door-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
     for (const auto& entry : fs::directory_iterator(std::string(RUF_SOURCE_DIR) + "/data"))
-        fs::copy_file(entry.path(), fs::path(path_) / entry.path().filename());
-}
-
-DoorDirectory::~DoorDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+        fs::copy_file(entry.path(), fs::path(Path()) / entry.path().filename());
 }
 
 void DoorDirectory::WriteConfig(const std::string& dropFilePath, const GameFields& fields,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/file_text.h"
+#include "support/temporary_directory.h"
 
 namespace ruf::test {
 
@@ -19,12 +20,9 @@ struct GameFields {
 class DoorDirectory {
   public:
     DoorDirectory();
-    ~DoorDirectory();
-    DoorDirectory(const DoorDirectory&) = delete;
-    DoorDirectory& operator=(const DoorDirectory&) = delete;
 
-    const std::string& Path() const { return path_; }
-    std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const { return directory_.Path(); }
+    std::string PathOf(const std::string& name) const { return Path() + "/" + name; }
 
     // RUF.CFG: the drop file's path, the board's and sysop's names, then the game's fields.
     void WriteConfig(const std::string& dropFilePath, const GameFields& fields = {},
@@ -35,7 +33,7 @@ class DoorDirectory {
     bool Has(const std::string& name) const;
 
   private:
-    std::string path_;
+    TemporaryDirectory directory_;
 };
 
 }  // namespace ruf::test

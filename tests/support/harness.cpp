@@ -19,10 +19,7 @@ namespace ruf::test {
 DoorHarness::DoorHarness() {
     char cwd[PATH_MAX];
     if (::getcwd(cwd, sizeof cwd) != nullptr) previous_ = cwd;
-    std::string pattern = (std::filesystem::temp_directory_path() / "ruf-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    directory_ = pattern;
-    if (::chdir(directory_.c_str()) != 0) throw std::runtime_error("chdir failed");
+    if (::chdir(Directory().c_str()) != 0) throw std::runtime_error("chdir failed");
     InstallPlatform(&platform);
     ResetDoorState();
     ResetGameState();
@@ -31,8 +28,6 @@ DoorHarness::DoorHarness() {
 DoorHarness::~DoorHarness() {
     InstallPlatform(nullptr);
     if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) std::abort();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
 }
 
 int DoorHarness::Run(const std::string& commandLine) {
@@ -55,7 +50,7 @@ bool DoorHarness::HasFile(const std::string& name) const {
 
 std::map<std::string, std::string> DoorHarness::Files() const {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_))
+    for (const auto& entry : std::filesystem::directory_iterator(Directory()))
         if (entry.is_regular_file())
             files[entry.path().filename().string()] = ReadFile(entry.path().string());
     return files;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/local_screen.h"
+#include "support/temporary_directory.h"
 #include "support/test_platform.h"
 
 namespace ruf::test {
@@ -27,7 +28,7 @@ class DoorHarness {
     // run (a fresh process) to the next.
     std::map<std::string, std::string> Files() const;
     void PutFiles(const std::map<std::string, std::string>& files) const;
-    const std::string& Directory() const { return directory_; }
+    const std::string& Directory() const { return directory_.Path(); }
 
     // The caller's screen, drawn from every byte the door sent.
     LocalScreen CallerScreen() const;
@@ -38,8 +39,8 @@ class DoorHarness {
     TestPlatform platform;
 
   private:
-    std::string directory_;
     std::string previous_;
+    TemporaryDirectory directory_;
 };
 
 // The text of all rows of a screen, joined by "\n".

@@ -1,11 +1,8 @@
 #include "support/run_command.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <stdexcept>
 
 namespace ruf::test {
 
@@ -20,17 +17,6 @@ CommandResult RunCommand(const std::string& commandLine) {
     const int status = pclose(pipe);
     if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
-}
-
-TemporaryDirectory::TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ruf-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace ruf::test

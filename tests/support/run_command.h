@@ -12,17 +12,4 @@ struct CommandResult {
 
 CommandResult RunCommand(const std::string& commandLine);
 
-// A fresh directory under the system's temporary directory, removed with the object.
-class TemporaryDirectory {
-  public:
-    TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 }  // namespace ruf::test
