@@ -1,5 +1,5 @@
 // The one way the program ends: DoorExit and ReportError finish their work and throw this;
-// only main and the test harness catch it.
+// only RunProgram, which main and the test harness go through, catches it.
 #pragma once
 
 namespace ruf {
