@@ -1,134 +1,38 @@
-// The real caller lines and the platform's wait, driven over pty pairs and pipes.
+// The real caller lines, the serial device and the BBS's connection, driven over pty pairs
+// and pipes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/caller_line.h"
-#include "platform/posix_platform.h"
 #include "platform/signals.h"
 #include "platform/stdio_line.h"
 #include "platform/uart_line.h"
+#include "support/modem_pty.h"
 
 namespace ruf {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A pty whose slave side is reached by name only, as a COM device is: the test holds the
-// master (the caller's modem) and no slave fd of its own, so a close by the line would show
-// as a hang-up here.
-class Pty {
-  public:
-    Pty() {
-        int slave = -1;
-        char name[128];
-        if (openpty(&master_, &slave, name, nullptr, nullptr) != 0) std::abort();
-        name_ = name;
-        close(slave);
-    }
-    ~Pty() { CloseMaster(); }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    const std::string& Name() const { return name_; }
-    void Type(const std::string& bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    // What arrives at the caller's end within the time given.
-    std::string Received(std::chrono::milliseconds within = 300ms) {
-        std::string got;
-        auto end = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < end) {
-            pollfd fd{master_, POLLIN, 20};
-            if (poll(&fd, 1, 20) <= 0) continue;
-            if (fd.revents & POLLHUP) break;
-            char buffer[256];
-            ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            got.append(buffer, static_cast<size_t>(n));
-        }
-        return got;
-    }
-    // The master sees the slave side hung up (no slave fd open any more).
-    bool SeesHangup() {
-        pollfd fd{master_, POLLIN, 0};
-        return poll(&fd, 1, 50) > 0 && (fd.revents & POLLHUP);
-    }
-    void CloseMaster() {
-        if (master_ >= 0) close(master_);
-        master_ = -1;
-    }
-    // The slave's current settings, through a fd opened just for the look.
-    termios SlaveSettings() const {
-        termios settings{};
-        int fd = open(name_.c_str(), O_RDWR | O_NOCTTY);
-        if (fd >= 0) {
-            tcgetattr(fd, &settings);
-            close(fd);
-        }
-        return settings;
-    }
-
-  private:
-    int master_ = -1;
-    std::string name_;
-};
-
-// Names a device as COMn for the test and forgets it afterwards.
-class ComVariable {
-  public:
-    ComVariable(int port, const std::string& path) : name_("RUF_COM" + std::to_string(port)) {
-        setenv(name_.c_str(), path.c_str(), 1);
-    }
-    ~ComVariable() { unsetenv(name_.c_str()); }
-
-  private:
-    std::string name_;
-};
-
-std::string ReadAll(SerialLine& line) {
-    std::string got;
-    while (line.InputReady()) got += static_cast<char>(line.ReadByte());
-    return got;
-}
-
-// Polls the line until it has at least the bytes expected (the pty needs a moment).
-std::string ReadAtLeast(SerialLine& line, size_t count) {
-    std::string got;
-    auto end = std::chrono::steady_clock::now() + 2s;
-    while (got.size() < count && std::chrono::steady_clock::now() < end) {
-        got += ReadAll(line);
-        if (got.size() < count) std::this_thread::sleep_for(5ms);
-    }
-    return got;
-}
-
-// CPU time this process has used, user and system, in microseconds.
-int64_t CpuMicroseconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * int64_t{1000000} +
-           usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
-}
+using test::ComVariable;
+using test::ModemPty;
+using test::ReadAll;
+using test::ReadAtLeast;
 
 class UartLineTest : public ::testing::Test {
   protected:
     void SetUp() override { InstallSignalHandlers(nullptr); }
-    Pty pty;
+    ModemPty pty;
     ComVariable com{3, pty.Name()};
     UartLine line;
 };
@@ -373,7 +277,7 @@ TEST(CallerLine, FossilTakesTheBbsConnectionWhateverThePortElseTheComDevice) {
     int toDoor[2], toCaller[2];
     ASSERT_EQ(pipe(toDoor), 0);
     ASSERT_EQ(pipe(toCaller), 0);
-    Pty pty;
+    ModemPty pty;
     ComVariable com(2, pty.Name());
     CallerLine line(toDoor[0], toCaller[1]);
     EXPECT_FALSE(line.IsOpen());
@@ -393,247 +297,6 @@ TEST(CallerLine, FossilTakesTheBbsConnectionWhateverThePortElseTheComDevice) {
     EXPECT_FALSE(line.Open(9, false));  // /dev/ttyS8 is not there (or not ours)
     EXPECT_FALSE(line.IsOpen());
     for (int fd : {toDoor[0], toDoor[1], toCaller[0], toCaller[1]}) close(fd);
-}
-
-// The platform's wait over a COM line on a pty.
-class PlatformWaitTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        InstallSignalHandlers(nullptr);
-        ASSERT_TRUE(platform.Line().Open(4, false));
-    }
-    int64_t Elapsed(int64_t since) { return platform.MonotonicMs() - since; }
-
-    Pty pty;
-    ComVariable com{4, pty.Name()};
-    PosixPlatform platform{"RUF.CFG", nullptr};
-};
-
-TEST_F(PlatformWaitTest, WakesEarlyOnInputButOtherwiseSleepsWhileBuffering) {
-    std::thread caller([&] {
-        std::this_thread::sleep_for(100ms);
-        pty.Type("1");
-    });
-    int64_t start = platform.MonotonicMs();
-    platform.Wait(start + 3000, true);
-    caller.join();
-    EXPECT_LT(Elapsed(start), 600);  // well inside one poll slice
-    EXPECT_EQ(platform.Line().ReadByte(), '1');
-
-    // Without wakeOnInput the wait runs to its end, taking what arrives into the ring.
-    pty.Type("abc");
-    start = platform.MonotonicMs();
-    platform.Wait(start + 300, false);
-    EXPECT_GE(Elapsed(start), 300);
-    EXPECT_TRUE(platform.ActiveLine()->HasBufferedInput());
-    EXPECT_EQ(ReadAll(platform.Line()), "abc");
-}
-
-TEST_F(PlatformWaitTest, AFullRingLosesNothingAndDoesNotSpin) {
-    // More than the ring holds: the kernel keeps the rest until there is room again.
-    std::string burst;
-    for (int i = 0; i < 3000; ++i) burst += static_cast<char>('A' + i % 26);
-    pty.Type(burst);
-    int64_t cpu = CpuMicroseconds();
-    int64_t start = platform.MonotonicMs();
-    platform.Wait(start + 300, false);
-    EXPECT_LT(CpuMicroseconds() - cpu, 20000);
-    EXPECT_GE(Elapsed(start), 300);
-    EXPECT_EQ(ReadAtLeast(platform.Line(), burst.size()), burst);
-
-    // A purge empties the kernel's share as well as the ring.
-    pty.Type(burst);
-    std::this_thread::sleep_for(100ms);
-    platform.Line().PurgeInput();
-    EXPECT_EQ(ReadAll(platform.Line()), "");
-}
-
-TEST_F(PlatformWaitTest, IdleWaitUsesNoCpu) {
-    int64_t cpu = CpuMicroseconds();
-    int64_t start = platform.MonotonicMs();
-    platform.Wait(start + 1000, true);
-    EXPECT_LT(CpuMicroseconds() - cpu, 5000);
-    EXPECT_GE(Elapsed(start), 1000);
-}
-
-TEST_F(PlatformWaitTest, CallerHangingUpEndsTheWait) {
-    std::thread caller([&] {
-        std::this_thread::sleep_for(100ms);
-        pty.CloseMaster();
-    });
-    int64_t start = platform.MonotonicMs();
-    platform.Wait(start + 3000, false);
-    caller.join();
-    EXPECT_LT(Elapsed(start), 600);  // well inside one poll slice
-    EXPECT_TRUE(platform.Line().CarrierLost());
-    EXPECT_FALSE(platform.HangupRequested());
-}
-
-// Each signal ends the process's session for good, so each runs in a child of its own.
-TEST_F(PlatformWaitTest, HangupSignalsEndEveryWaitAndDropTheCarrier) {
-    for (int sig : {SIGHUP, SIGTERM}) {
-        EXPECT_EXIT(
-            {
-                // Raised in another thread, so it cannot interrupt the wait's poll(): only
-                // the wake pipe can end the wait.
-                std::thread bbs([sig] {
-                    std::this_thread::sleep_for(100ms);
-                    raise(sig);
-                });
-                int64_t start = platform.MonotonicMs();
-                platform.Wait(start + 5000, false);
-                bbs.join();
-                bool early = Elapsed(start) < 600;
-                int64_t again = platform.MonotonicMs();
-                platform.Wait(again + 5000, false);
-                bool atOnce = Elapsed(again) < 100;
-                bool ok = early && atOnce && platform.HangupRequested() &&
-                          platform.Line().CarrierLost() && !platform.Line().Send("x");
-                std::_Exit(ok ? 0 : 1);
-            },
-            ::testing::ExitedWithCode(0), "")
-            << "signal " << sig;
-    }
-}
-
-// A sysop's terminal: keys come in on a raw pty, as from a terminal window; every call is
-// recorded.
-class FakeTerminal : public LocalTerminal {
-  public:
-    FakeTerminal() {
-        if (openpty(&window_, &tty_, nullptr, nullptr, nullptr) != 0) std::abort();
-        termios raw{};
-        tcgetattr(tty_, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(tty_, TCSANOW, &raw);
-    }
-    ~FakeTerminal() override {
-        for (int fd : {window_, tty_})
-            if (fd >= 0) close(fd);
-    }
-    void Press(char key) { [[maybe_unused]] ssize_t n = write(window_, &key, 1); }
-    // The sysop closes the terminal window: the tty hangs up.
-    void CloseWindow() {
-        close(window_);
-        window_ = -1;
-    }
-
-    void Render(const LocalScreen&) override { log += "render "; }
-    int InputFd() const override { return tty_; }
-    void OnReadable() override {
-        char key;
-        if (read(tty_, &key, 1) == 1) pending += key;
-    }
-    bool KeyWaiting() override { return !pending.empty(); }
-    std::string ReadKey() override {
-        std::string key = pending.substr(0, 1);
-        pending.erase(0, key.size());
-        return key;
-    }
-    void Suspend() override { log += "suspend "; }
-    void Resume() override { log += "resume "; }
-
-    std::string log;
-    std::string pending;
-
-  private:
-    int window_ = -1;
-    int tty_ = -1;
-};
-
-TEST(PlatformTerminal, RendersBeforeWaitingAndWakesOnTheSysopsKeys) {
-    InstallSignalHandlers(nullptr);
-    auto owned = std::make_unique<FakeTerminal>();
-    FakeTerminal& terminal = *owned;
-    PosixPlatform platform("RUF.CFG", std::move(owned));
-    EXPECT_FALSE(platform.Keys().KeyWaiting());
-
-    std::thread sysop([&] {
-        std::this_thread::sleep_for(100ms);
-        terminal.Press('S');
-    });
-    int64_t start = platform.MonotonicMs();
-    platform.Wait(start + 3000, true);
-    sysop.join();
-    EXPECT_LT(platform.MonotonicMs() - start, 600);
-    EXPECT_EQ(terminal.log, "render ");
-    EXPECT_EQ(platform.Keys().ReadKey(), "S");
-    EXPECT_EQ(platform.Keys().ReadKey(), "");
-
-    // The sysop's tty hanging up (readable, but only ever at its end) leaves nothing to poll,
-    // and nothing to spin on.
-    terminal.CloseWindow();
-    int64_t cpu = CpuMicroseconds();
-    start = platform.MonotonicMs();
-    platform.Wait(start + 300, true);
-    EXPECT_LT(CpuMicroseconds() - cpu, 20000);
-    EXPECT_GE(platform.MonotonicMs() - start, 300);
-}
-
-TEST(PlatformTerminal, TheShellRunsBetweenSuspendAndResume) {
-    char dir[] = "/tmp/ruf-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string script = std::string(dir) + "/sysop-shell";
-    std::string marker = std::string(dir) + "/ran";
-    {
-        FILE* file = fopen(script.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        fprintf(file, "#!/bin/sh\necho \"$0\" > '%s'\n", marker.c_str());
-        fclose(file);
-        chmod(script.c_str(), 0700);
-    }
-    const char* oldShell = getenv("SHELL");
-    std::string saved = oldShell != nullptr ? oldShell : "";
-    setenv("SHELL", script.c_str(), 1);
-
-    auto owned = std::make_unique<FakeTerminal>();
-    FakeTerminal& terminal = *owned;
-    PosixPlatform platform("RUF.CFG", std::move(owned));
-    platform.RunShell();
-    EXPECT_EQ(terminal.log, "suspend resume ");
-    FILE* ran = fopen(marker.c_str(), "r");
-    ASSERT_NE(ran, nullptr) << "the shell did not run";
-    char line[512] = {};
-    EXPECT_NE(fgets(line, sizeof line, ran), nullptr);
-    fclose(ran);
-    EXPECT_EQ(std::string(line), script + "\n");
-
-    // Without a terminal there is no one to hand a shell to.
-    unlink(marker.c_str());
-    PosixPlatform headless("RUF.CFG /FD", nullptr);
-    headless.RunShell();
-    EXPECT_NE(access(marker.c_str(), F_OK), 0);
-
-    if (oldShell != nullptr)
-        setenv("SHELL", saved.c_str(), 1);
-    else
-        unsetenv("SHELL");
-    unlink(script.c_str());
-    rmdir(dir);
-}
-
-void MarkRestored() {
-    const char text[] = "ttys restored\n";
-    [[maybe_unused]] ssize_t n = write(2, text, sizeof text - 1);
-}
-
-TEST(Signals, ABrokenPipeIsAnErrorNotADeath) {
-    InstallSignalHandlers(nullptr);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    close(fds[0]);
-    EXPECT_EQ(write(fds[1], "x", 1), -1);
-    EXPECT_EQ(errno, EPIPE);
-    close(fds[1]);
-}
-
-TEST(Signals, FatalOnesRestoreTheTtysThenDieOfIt) {
-    EXPECT_EXIT(
-        {
-            InstallSignalHandlers(&MarkRestored);
-            raise(SIGABRT);
-        },
-        ::testing::KilledBySignal(SIGABRT), "ttys restored");
 }
 
 }  // namespace
