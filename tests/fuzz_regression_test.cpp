@@ -32,6 +32,16 @@ TEST(FuzzRegression, EveryKeptInputRunsClean) {
     }
 }
 
+// A kept input in a directory that names no entry would never be replayed.
+TEST(FuzzRegression, EveryKeptDirectoryNamesAnEntry) {
+    for (const fs::path& kept :
+         {fs::path(RUF_TEST_DATA) / "fuzz", fs::path(RUF_SOURCE_DIR) / "fuzz" / "seeds"}) {
+        for (const fs::directory_entry& directory : fs::directory_iterator(kept))
+            EXPECT_NE(FindFuzzEntry(directory.path().filename().string()), nullptr)
+                << directory.path();
+    }
+}
+
 // The files of a composite input, as the drop-file entries lay them out.
 TEST(FuzzRegression, MultiFileInputsSplitAtTheSeparator) {
     const std::string sep(kFileSeparator);
