@@ -1,0 +1,247 @@
+// PCBOARD.SYS with PCBOARD.DAT and the caller's record in the PCBoard user file, and
+// USERS.SYS, both record versions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "door/program_end.h"
+#include "door/session.h"
+#include "dropfiles/getsys.h"
+#include "dropfiles/putsys.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "support/dropfile_fixture.h"
+#include "support/pcboard_files.h"
+#include "support/raised_error.h"
+
+namespace ruf {
+namespace {
+
+using namespace test::pcboard;
+using test::ChangeBySysop;
+using test::DropFiles;
+using test::RaisedError;
+
+// Binary files compared byte for byte, reported by the first offset where they differ.
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return testing::AssertionFailure()
+           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at "
+           << at << " (record " << at / 400 + 1 << " offset " << at % 400 << ")";
+}
+
+class PcboardFiles : public DropFiles {
+  protected:
+    void PutPcboardFiles() {
+        Put("PCBOARD.SYS", PcboardSys());
+        Put("PCBOARD.DAT", PcboardDat(119));
+        Put("PCBUSERS", PcbUsers());
+    }
+};
+
+TEST_F(PcboardFiles, PcboardSysReadsTheCallerAndWritesBothRecordsBack) {
+    PutPcboardFiles();
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    EXPECT_EQ(session.dropFileKind, 1);
+    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_EQ(session.printerOn, 0);
+    EXPECT_EQ(session.pageBell, -1);
+    EXPECT_EQ(session.pcbExitFlag, "");
+    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_EQ(session.graphicsMode, "Y");
+    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_EQ(session.portSpeed, "38400");
+    EXPECT_EQ(session.callerBaud, "14400");
+    EXPECT_EQ(session.userRecord, kCallerRecord);
+    EXPECT_EQ(session.userFirstName, "JANE");
+    EXPECT_EQ(session.userName, "JANE Q CALLER");
+    EXPECT_EQ(session.logonMinute, 690);
+    EXPECT_EQ(session.minutesUsed, 15);
+    EXPECT_EQ(session.pcbByteLimit, 500 * 1024);
+    EXPECT_EQ(session.minutesAllowed, 60);
+    EXPECT_EQ(session.nodeNumber, 3);
+    EXPECT_EQ(session.comPort, 2);
+    EXPECT_EQ(session.pcbUsersPath, "PCBUSERS");
+    EXPECT_EQ(session.pcbCallerLogPath, "CALLER.LOG");
+    EXPECT_EQ(session.userCity, "Springfield");
+    EXPECT_EQ(session.homePhone, "217-555-0101");
+    EXPECT_EQ(session.lastCallDate, "01-31-95");
+    EXPECT_EQ(session.expertMode, "N");
+    EXPECT_EQ(session.defaultProtocol, "Z");
+    EXPECT_EQ(session.securityLevel, 110);
+    EXPECT_EQ(session.timesOn, 47);
+    EXPECT_EQ(session.screenLength, 24);
+    EXPECT_EQ(session.totalDownloads, 34);
+    EXPECT_EQ(session.elapsedMinutes, 99);
+    EXPECT_EQ(session.expirationDate, "951231");
+
+    ChangeBySysop();
+    session.minutesUsed = 20;
+    WritePcboardSys();
+    std::string sys = PcboardSys();
+    PutField(sys, 2, "-1 0");
+    PutWord(sys, 54, 20);
+    PutWord(sys, 109, 42);
+    EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), sys));
+    std::string user = PcbUser();
+    user[107] = static_cast<char>(200);
+    EXPECT_EQ(Get("PCBUSERS"), PcbUsers(user)) << "only the caller's record changes";
+}
+
+TEST_F(PcboardFiles, PcboardSysUnchangedKeepsEveryByte) {
+    PutPcboardFiles();
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    session.minutesLeft = session.minutesAllowed;
+    WritePcboardSys();
+    EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
+    EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
+}
+
+TEST_F(PcboardFiles, PcboardSysWithoutGraphicsOnPortZero) {
+    std::string sys = PcboardSys();
+    sys[11] = ' ';
+    sys[125] = '0';
+    PutPcboardFiles();
+    Put("PCBOARD.SYS", sys);
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    EXPECT_EQ(session.graphicsMode, "N");
+    EXPECT_EQ(session.colorGraphics, 0);
+    EXPECT_EQ(session.comPort, 0);
+}
+
+TEST_F(PcboardFiles, PcboardSysWithoutConnectSpeedEndsWithoutAMessage) {
+    std::string sys = PcboardSys();
+    PutField(sys, 18, "     ");
+    PutPcboardFiles();
+    Put("PCBOARD.SYS", sys);
+    EXPECT_THROW(Read("PCBOARD.SYS", ReadPcboardSys), ProgramEnd);
+    EXPECT_FALSE(harness.HasFile("GANTRY.ERR"));
+}
+
+TEST_F(PcboardFiles, DamagedPcboardFilesAreFaultsAtReaderFifty) {
+    struct Case {
+        const char* what;
+        void (*damage)(PcboardFiles&);
+        int number;
+    };
+    const Case cases[] = {
+        {"short PCBOARD.SYS",
+         [](PcboardFiles& t) { t.Put("PCBOARD.SYS", PcboardSys().substr(0, 127)); },
+         errors::kInputPastEnd},
+        {"short PCBOARD.DAT", [](PcboardFiles& t) { t.Put("PCBOARD.DAT", PcboardDat(118)); },
+         errors::kInputPastEnd},
+        {"no PCBOARD.DAT", [](PcboardFiles&) { DeleteFile("PCBOARD.DAT"); }, errors::kFileNotFound},
+        {"no user file", [](PcboardFiles&) { DeleteFile("PCBUSERS"); }, errors::kFileNotFound},
+        {"record past the user file",
+         [](PcboardFiles& t) { t.Put("PCBUSERS", PcbUsers().substr(0, 6 * 400 + 399)); },
+         errors::kBadRecordNumber},
+    };
+    for (const Case& c : cases) {
+        session = DoorSession{};
+        PutPcboardFiles();
+        c.damage(*this);
+        RunTimeError error = RaisedError([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
+        EXPECT_EQ(error.number, c.number) << c.what;
+        EXPECT_EQ(error.line, 50) << c.what;
+    }
+    DeleteFile("PCBUSERS");
+    RaisedError([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
+    EXPECT_FALSE(harness.HasFile("PCBUSERS")) << "a missing user file is not created";
+}
+
+TEST_F(PcboardFiles, SecurityAboveOneByteIsAFaultBeforeAnyFileIsWritten) {
+    PutPcboardFiles();
+    Read("PCBOARD.SYS", ReadPcboardSys);
+    session.securityLevel = 256;
+    RunTimeError error = RaisedError(WritePcboardSys);
+    EXPECT_EQ(error.number, errors::kOverflow);
+    EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
+    EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
+}
+
+TEST_F(PcboardFiles, LowerCaseNamesAndPcbdatFromTheEnvironment) {
+    Put("pcboard.sys", PcboardSys());
+    Put("pcboard.dat", PcboardDat(119));
+    Put("PCBUSERS", PcbUsers());
+    Read("pcboard.sys", ReadPcboardSys);
+    EXPECT_EQ(session.pcbUsersPath, "PCBUSERS");
+
+    session = DoorSession{};
+    std::filesystem::create_directories("main");
+    std::filesystem::rename("pcboard.dat", "main/pcb.dat");
+    harness.platform.environment["PCBDAT"] = "main/pcb.dat";
+    Read("pcboard.sys", ReadPcboardSys);
+    EXPECT_EQ(session.userCity, "Springfield");
+}
+
+TEST_F(PcboardFiles, UsersSysVersionsChooseTheRecordLayout) {
+    for (int version : {1499, 1500}) {
+        SCOPED_TRACE(version);
+        session = DoorSession{};
+        PutPcboardFiles();
+        Put("USERS.SYS", UsersSys(version) + kUsersSysTail);
+        Read("USERS.SYS", ReadUsersSys);
+        EXPECT_EQ(session.dropFileKind, 2);
+        EXPECT_EQ(session.usersSysVersion, version);
+        EXPECT_EQ(session.callerBaud, "14400");
+        EXPECT_EQ(session.userName, "JANE Q CALLER");
+        EXPECT_EQ(session.userCity, "Springfield");
+        EXPECT_EQ(session.userPassword, "SECRET");
+        EXPECT_EQ(session.expertMode, "Y");
+        EXPECT_EQ(session.securityLevel, 110);
+        EXPECT_EQ(session.userComment, "Likes cards");
+        EXPECT_EQ(session.lastCallDate, "01-31-95");
+        EXPECT_EQ(session.expirationDate, "951231");
+        EXPECT_EQ(session.userAlias, version >= 1500 ? "Janie" : "");
+
+        ChangeBySysop();
+        session.timeAdjust = 5;
+        session.userAlias = "Jay";
+        WriteUsersSys();
+        std::string users = UsersSys(version);
+        users[39] = 1;
+        PutField(users, 134, "12:00 ");
+        PutWord(users, 145, 200);
+        PutWord(users, 220, 99 + 5);
+        PutWord(users, 222, 35063);
+        if (version >= 1500) PutField(users, 259, Padded("Jay", 26));
+        EXPECT_TRUE(SameBytes(Get("USERS.SYS"), users + kUsersSysTail));
+
+        std::string user = PcbUser();
+        user[98] = 'Y';  // the expert mode USERS.SYS gave
+        user[107] = static_cast<char>(200);
+        EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers(user)));
+        std::string sys = PcboardSys();
+        PutField(sys, 2, "-1 0");
+        PutWord(sys, 54, 0);
+        PutWord(sys, 109, 42);
+        EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), sys));
+    }
+}
+
+TEST_F(PcboardFiles, UsersSysWithoutPcboardSysEndsWithAMessage) {
+    Put("USERS.SYS", UsersSys(1500));
+    EXPECT_THROW(Read("USERS.SYS", ReadUsersSys), ProgramEnd);
+    EXPECT_EQ(harness.platform.screen.RowText(19).substr(19, 25), "Error reading PCBOARD.SYS");
+    EXPECT_FALSE(harness.HasFile("GANTRY.ERR"));
+}
+
+TEST_F(PcboardFiles, ShortUsersSysIsAFault) {
+    PutPcboardFiles();
+    Put("USERS.SYS", UsersSys(1500).substr(0, 284));
+    RunTimeError error = RaisedError([&] { Read("USERS.SYS", ReadUsersSys); });
+    EXPECT_EQ(error.number, errors::kInputPastEnd);
+}
+
+TEST(PcbDateNumber, DaysSince1900WithoutLeapDays) {
+    EXPECT_EQ(PcbDateNumber("951231"), 34698 + 334 + 31);
+    EXPECT_EQ(PcbDateNumber("950101"), 34698 + 0 + 1);
+    EXPECT_EQ(PcbDateNumber("000301"), 59 + 1);
+    EXPECT_EQ(PcbDateNumber("000000"), 0) << "no expiration";
+}
+
+}  // namespace
+}  // namespace ruf

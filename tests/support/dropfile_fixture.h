@@ -1,0 +1,41 @@
+// A drop-file reader or writer run on its own: a fresh directory and session record, the
+// files put in place, the reader run on one of them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/session.h"
+#include "support/harness.h"
+
+namespace ruf::test {
+
+// Every test runs in a fresh temporary directory (the harness makes it and changes into
+// it) with a fresh session record; the test clock starts on 1995-01-15 at 12:00.
+class InTemporaryDirectory {
+  public:
+    InTemporaryDirectory() { session = DoorSession{}; }
+
+    void Put(const std::string& name, const std::string& contents) {
+        harness.WriteFile(name, contents);
+    }
+    std::string Get(const std::string& name) { return harness.ReadFile(name); }
+    void Read(const std::string& path, void (*reader)()) {
+        session.dropFilePath = path;
+        reader();
+    }
+    DoorHarness harness;
+};
+
+class DropFiles : public ::testing::Test, public InTemporaryDirectory {};
+
+// The sysop's changes every write-back test makes before the door ends.
+inline void ChangeBySysop() {
+    session.minutesLeft = 42;
+    session.securityLevel = 200;
+    session.printerOn = -1;
+    session.pageBell = 0;
+}
+
+}  // namespace ruf::test
