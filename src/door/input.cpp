@@ -31,12 +31,15 @@ constexpr int64_t kTurnWaitMs = 500;
 struct InputLine {
     std::array<std::string, kMaxWrappedLines> wrapped{};
     size_t wrappedCount = 0;
-    int wrappedTotal = 0;
     int startCol = 1;
     int32_t startTime = 0;
     bool statusRefreshed = false;
 
-    int Length() const { return static_cast<int>(session.inputText.size()) + wrappedTotal; }
+    int Length() const {
+        size_t length = session.inputText.size();
+        for (size_t i = 0; i < wrappedCount; ++i) length += wrapped[i].size();
+        return static_cast<int>(length);
+    }
     std::string Joined() const {
         std::string text;
         for (size_t i = 0; i < wrappedCount; ++i) text += wrapped[i];
@@ -80,9 +83,6 @@ void Backspace(InputLine& line) {
         --session.cursorRow;
         PrintAt("", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
         --line.wrappedCount;
-        line.wrappedTotal = 0;
-        for (size_t i = 0; i < line.wrappedCount; ++i)
-            line.wrappedTotal += static_cast<int>(line.wrapped[i].size());
     }
 }
 
@@ -93,7 +93,6 @@ void WordWrap(InputLine& line, const LineInputOptions& options) {
     if (blank == std::string::npos) return;
     std::string tail = session.inputText.substr(blank + 1);
     line.wrapped[line.wrappedCount++] = session.inputText.substr(0, blank + 1);
-    line.wrappedTotal += static_cast<int>(blank + 1);
     session.cursorCol = static_cast<int16_t>(session.cursorCol - tail.size());
     PrintEcho(std::string(tail.size(), ' '), options, true);
     PrintEcho(tail, options, false);
