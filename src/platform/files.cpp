@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/run_time_error.h"

@@ -1,7 +1,5 @@
 #include "screen/boxit.h"
 
-#include <array>
-
 #include "platform/local_screen.h"
 #include "platform/platform.h"
 #include "screen/display.h"

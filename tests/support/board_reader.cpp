@@ -1,7 +1,6 @@
 #include "support/board_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <string>
 

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "pty_caller.h"
 
