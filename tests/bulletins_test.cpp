@@ -8,9 +8,9 @@
 #include "game/record_formats.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
-#include "records_fixture.h"
 #include "screen/display.h"
 #include "support/raised_error.h"
+#include "support/records_fixture.h"
 
 namespace ruf::test {
 namespace {

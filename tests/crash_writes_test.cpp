@@ -12,8 +12,8 @@
 #include "dropfiles/putsys.h"
 #include "game/bltsubs.h"
 #include "platform/files.h"
-#include "records_fixture.h"
 #include "support/forked_child.h"
+#include "support/records_fixture.h"
 
 namespace ruf::test {
 namespace {

@@ -16,9 +16,9 @@
 #include "game/records.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
-#include "records_fixture.h"
 #include "support/forked_child.h"
 #include "support/raised_error.h"
+#include "support/records_fixture.h"
 
 namespace ruf::test {
 namespace {

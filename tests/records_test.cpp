@@ -8,7 +8,7 @@
 #include "game/bltsubs.h"
 #include "game/end_session.h"
 #include "platform/files.h"
-#include "records_fixture.h"
+#include "support/records_fixture.h"
 
 namespace ruf::test {
 namespace {

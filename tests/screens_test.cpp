@@ -6,8 +6,8 @@
 
 #include "game/bltsubs.h"
 #include "platform/files.h"
-#include "records_fixture.h"
 #include "screen/display.h"
+#include "support/records_fixture.h"
 
 namespace ruf::test {
 namespace {
