@@ -4,6 +4,7 @@
 #include "door/session.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "screen/markup.h"
 
 namespace ruf {
 

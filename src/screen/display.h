@@ -27,13 +27,6 @@ struct PrintOptions {
 void PrintAt(std::string& text, const PrintOptions& options);
 void PrintAt(std::string_view text, const PrintOptions& options);
 
-// The foreground and background pieces of an ANSI colour sequence.
-void AnsiColor(int fg, int bg, std::string& fgPiece, std::string& bgPiece);
-// The joined 10-character colour sequence, with the blink edit when blink is set.
-std::string ColorSequence(int fg, int bg, bool blink);
-// Removes the "*", "%" prefixes in front of delimiters, scanning from position start (1-based).
-void StripMarkupCodes(std::string& text, int start);
-
 void ClearScreen(int& background);
 void ClearScreen(int&& background);
 void NewLines(int count);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "door/session.h"
-#include "screen/display.h"
 
 namespace ruf {
 
@@ -22,8 +21,7 @@ int PairColour(char delimiter) {
     return kPairColours[kDelimiters.find(delimiter)];
 }
 
-}  // namespace
-
+// The foreground and background pieces of an ANSI colour sequence.
 void AnsiColor(int fg, int bg, std::string& fgPiece, std::string& bgPiece) {
     static constexpr std::array<const char*, 16> kForeground = {
         "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
@@ -35,6 +33,21 @@ void AnsiColor(int fg, int bg, std::string& fgPiece, std::string& bgPiece) {
     fgPiece += (colour && fg >= 0 && fg <= 15) ? kForeground[fg] : "[1;37;";
     bgPiece = (colour && bg >= 0 && bg <= 7) ? kBackground[bg] : "40m";
 }
+
+// Removes the "*", "%" prefixes in front of delimiters, scanning from position start (1-based).
+void StripMarkupCodes(std::string& text, int start) {
+    auto matches = [&](size_t at, std::string_view prefix) {
+        if (at + prefix.size() >= text.size()) return false;
+        return text.compare(at, prefix.size(), prefix) == 0 &&
+               IsDelimiter(text[at + prefix.size()]);
+    };
+    for (size_t at = start > 1 ? static_cast<size_t>(start - 1) : 0; at < text.size(); ++at) {
+        if (matches(at, "%*") || matches(at, "*%")) text.erase(at, 3);
+        if (matches(at, "*") || matches(at, "%")) text.erase(at, 2);
+    }
+}
+
+}  // namespace
 
 std::string ColorSequence(int fg, int bg, bool blink) {
     std::string fgPiece;
@@ -50,18 +63,6 @@ std::string ColorSequence(int fg, int bg, bool blink) {
     std::string twice = joined + joined;
     twice[12] = '5';
     return twice;
-}
-
-void StripMarkupCodes(std::string& text, int start) {
-    auto matches = [&](size_t at, std::string_view prefix) {
-        if (at + prefix.size() >= text.size()) return false;
-        return text.compare(at, prefix.size(), prefix) == 0 &&
-               IsDelimiter(text[at + prefix.size()]);
-    };
-    for (size_t at = start > 1 ? static_cast<size_t>(start - 1) : 0; at < text.size(); ++at) {
-        if (matches(at, "%*") || matches(at, "*%")) text.erase(at, 3);
-        if (matches(at, "*") || matches(at, "%")) text.erase(at, 2);
-    }
 }
 
 MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bool markup,

@@ -11,6 +11,9 @@ struct MarkedUpText {
     std::string visible;   // what a terminal without colour receives
 };
 
+// The joined 10-character colour sequence, with the blink edit when blink is set.
+std::string ColorSequence(int fg, int bg, bool blink);
+
 // fg, bg and blink are the base colour; with markup off the text is taken literally.
 MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bool markup,
                          bool suppressPairs);
