@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "support/caller_bot.h"
 #include "support/door_run.h"
+#include "support/player_records.h"
 
 namespace ruf::test {
 namespace {
@@ -194,10 +195,8 @@ class LoadTest : public ::testing::Test {
 
     void ExpectOnFile(const Expected& expected) {
         ExpectDataFilesWhole(directory);
-        std::string users = directory.Read(kPlayerFile);
         std::map<std::string, UserRecord> players;
-        for (size_t at = 0; at + UserRecord::kLength <= users.size(); at += UserRecord::kLength) {
-            UserRecord player = DecodeUserRecord(users.substr(at, UserRecord::kLength));
+        for (const UserRecord& player : PlayerRecords(directory.Read(kPlayerFile))) {
             EXPECT_TRUE(players.emplace(TrimRight(player.name), player).second)
                 << TrimRight(player.name) << " has two records";
         }

@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "support/harness.h"
 #include "support/pcboard_files.h"
+#include "support/player_records.h"
 
 namespace ruf::test {
 namespace {
@@ -202,13 +203,8 @@ class Calls : public ::testing::Test {
     }
 
     std::vector<UserRecord> Players() const {
-        std::vector<UserRecord> players;
         auto file = directory_.find(kPlayerFile);
-        if (file == directory_.end()) return players;
-        for (size_t at = 0; at + UserRecord::kLength <= file->second.size();
-             at += UserRecord::kLength)
-            players.push_back(DecodeUserRecord(file->second.substr(at, UserRecord::kLength)));
-        return players;
+        return file == directory_.end() ? std::vector<UserRecord>{} : PlayerRecords(file->second);
     }
 
     std::string File(const std::string& name) const {

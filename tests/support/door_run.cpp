@@ -8,6 +8,7 @@
 #include "game/record_formats.h"
 #include "platform/files.h"
 #include "support/harness.h"
+#include "support/player_records.h"
 
 namespace ruf::test {
 
@@ -106,10 +107,9 @@ void ExpectDataFilesWhole(const DoorDirectory& directory) {
     if (directory.Has("USER.RUF")) {
         std::string users = directory.Read("USER.RUF");
         ASSERT_EQ(users.size() % UserRecord::kLength, 0u) << "USER.RUF is " << users.size();
-        for (size_t at = 0; at < users.size(); at += UserRecord::kLength) {
-            UserRecord record = DecodeUserRecord(users.substr(at, UserRecord::kLength));
-            EXPECT_FALSE(Trim(record.name).empty()) << "record at " << at;
-        }
+        int number = 0;
+        for (const UserRecord& record : PlayerRecords(users))
+            EXPECT_FALSE(Trim(record.name).empty()) << "record " << ++number;
     }
     if (directory.Has("HOF.RUF")) {
         EXPECT_EQ(directory.Read("HOF.RUF").size() % HallOfFameRecord::kLength, 0u);

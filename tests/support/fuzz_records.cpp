@@ -10,6 +10,7 @@
 #include "game/records.h"
 #include "support/fuzz_entries.h"
 #include "support/harness.h"
+#include "support/player_records.h"
 #include "support/remote_call.h"
 
 namespace ruf::test {
@@ -36,8 +37,8 @@ std::string Stamp(int month, int year) {
 // The best day of the whole records in the player file: the month's winning score.
 int32_t BestDay(const std::string& players) {
     int32_t best = 0;
-    for (size_t at = 0; at + UserRecord::kLength <= players.size(); at += UserRecord::kLength)
-        best = std::max(best, DecodeUserRecord(players.substr(at, UserRecord::kLength)).bestPoints);
+    for (const UserRecord& player : PlayerRecords(players))
+        best = std::max(best, player.bestPoints);
     return best;
 }
 
