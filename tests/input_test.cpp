@@ -132,10 +132,11 @@ TEST_F(LineInputTest, LocalSessionTouchesNoPort) {
     EXPECT_EQ(platform().line.opens, 1);  // the fixture's own open, no refresh
 }
 
-TEST_F(LineInputTest, FossilDropsStarsAndCallerKeysNeverReachTheSysop) {
+TEST_F(LineInputTest, FdCallersTypeStarsAndTheirKeysNeverReachTheSysop) {
+    // "*" is the game's hotkey command, so a caller on the BBS's connection must get it through.
     session.useFossil = 1;
     platform().line.Type("a*b\r");
-    EXPECT_EQ(Read({}), "ab");
+    EXPECT_EQ(Read({}), "a*b");
     // The caller's ESC is ignored even in chat; the sysop's ends the chat line.
     session.chatActive = 1;
     platform().line.Type("q\x1b");

@@ -196,7 +196,9 @@ void LineInput(const LineInputOptions& options) {
             uint8_t byte = PortReadByte();
             // Many callers' terminals send DEL for their Backspace key.
             if (byte == kDeleteKey) byte = kBackspaceKey;
-            if (byte != 0 && !(session.useFossil == 1 && byte == '*')) {
+            // A "*" is kept on /FD too: it is the caller's hotkey command, and the stdio
+            // line has no driver of its own that could send one.
+            if (byte != 0) {
                 remote.assign(1, static_cast<char>(byte));
                 KeyCode(remote);
             }
