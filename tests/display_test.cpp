@@ -159,6 +159,20 @@ TEST_F(FileDisplayTest, PagesEveryTwentyOneLines) {
     EXPECT_EQ(sent().find("line 22"), std::string::npos);
 }
 
+TEST_F(FileDisplayTest, AClearedScreenStartsAtTheTopOnATerminalThatDoesNotHomeOnClear) {
+    // The caller's terminal holds its cursor on row 10 (a BBS menu above), and its clear
+    // leaves the cursor where it stands, as xterm-like terminals do.
+    harness.WriteFile("INTRO.TXT", "FIRST LINE\r\nSECOND LINE\r\n");
+    ShowTextFile("INTRO.TXT", 0, 1);
+    std::string bytes = sent();
+    for (size_t at = 0; (at = bytes.find("\x1b[2J", at)) != std::string::npos; at += 11)
+        bytes.replace(at, 4, "\x1b[2J\x1b[10;1H");
+    LocalScreen caller;
+    caller.Write("\x1b[10;1H" + bytes);
+    EXPECT_EQ(caller.RowText(1).rfind("FIRST LINE", 0), 0u) << caller.RowText(10);
+    EXPECT_EQ(caller.RowText(2).rfind("SECOND LINE", 0), 0u);
+}
+
 TEST_F(FileDisplayTest, CursorMovementScreensGoOutWhole) {
     harness.WriteFile("ART.ANS", "one\r\ntwo\x1b[s\r\nthree\r\n");
     ShowTextFile("ART.ANS", 0, 1);

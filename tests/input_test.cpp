@@ -26,6 +26,27 @@ TEST_F(LineInputTest, SingleKeyReturnsAtOnceFromEitherSide) {
     EXPECT_EQ(session.lastKeyCode, 13);
 }
 
+TEST_F(LineInputTest, CallersCursorAndFunctionKeysAreNoKeys) {
+    // Arrows end in A-D, which would pick slots 11-14 or the colour blue at a one-key prompt.
+    struct Case {
+        std::string typed;
+        std::string key;
+    } cases[] = {
+        {"\x1b[Ax", "x"},     // up
+        {"\x1b[Dr", "r"},     // left
+        {"\x1bOBy", "y"},     // down in application mode
+        {"\x1b[15~b", "b"},   // F5
+        {"\x1b[1;5Cg", "g"},  // ctrl+right
+        {"\x1bq", "q"},       // a lone ESC drops only itself
+        {"\x1b[\rz", ""},     // a cut-off sequence lets Enter through
+    };
+    for (const Case& c : cases) {
+        platform().line.Type(c.typed);
+        EXPECT_EQ(Read({.maxLength = 1, .autoReturn = 1}), c.key) << c.typed.substr(1);
+        FlushInput(0);
+    }
+}
+
 TEST_F(LineInputTest, FullLineRingsAndBackspaceEdits) {
     // Backspace arrives as BS or, from many terminals, as DEL.
     for (const std::string backspace : {"\b", "\x7f"}) {
@@ -132,10 +153,11 @@ TEST_F(LineInputTest, LocalSessionTouchesNoPort) {
     EXPECT_EQ(platform().line.opens, 1);  // the fixture's own open, no refresh
 }
 
-TEST_F(LineInputTest, FossilDropsStarsAndCallerKeysNeverReachTheSysop) {
+TEST_F(LineInputTest, FdCallersTypeStarsAndTheirKeysNeverReachTheSysop) {
+    // "*" is the game's hotkey command, so a caller on the BBS's connection must get it through.
     session.useFossil = 1;
     platform().line.Type("a*b\r");
-    EXPECT_EQ(Read({}), "ab");
+    EXPECT_EQ(Read({}), "a*b");
     // The caller's ESC is ignored even in chat; the sysop's ends the chat line.
     session.chatActive = 1;
     platform().line.Type("q\x1b");

@@ -119,6 +119,44 @@ void AwaitTurn() {
     system.Wait(system.MonotonicMs() + kTurnWaitMs, true);
 }
 
+// The caller's cursor and function keys arrive as ESC "[" ... final byte or ESC "O" x. Their
+// letters must not be taken as keys: an arrow would pick slot A-D or the colour B.
+class CallerKeySequence {
+  public:
+    // True when the byte belongs to such a sequence (its ESC included) and is to be dropped.
+    bool Swallows(uint8_t byte) {
+        switch (state_) {
+            case State::kAfterEscape:
+                if (byte == '[' || byte == 'O') {
+                    state_ = byte == '[' ? State::kControl : State::kSingle;
+                    return true;
+                }
+                state_ = State::kNone;
+                break;
+            case State::kControl:
+                if (byte >= 0x40 && byte <= 0x7E) state_ = State::kNone;
+                if (byte >= 0x20 && byte <= 0x7E) return true;
+                state_ = State::kNone;  // not a sequence after all
+                break;
+            case State::kSingle:
+                state_ = State::kNone;
+                if (byte >= 0x20 && byte <= 0x7E) return true;
+                break;
+            case State::kNone:
+                break;
+        }
+        if (byte == static_cast<uint8_t>(kEscKey)) {
+            state_ = State::kAfterEscape;
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    enum class State { kNone, kAfterEscape, kControl, kSingle };
+    State state_ = State::kNone;
+};
+
 }  // namespace
 
 void OpenCallerPort() {
@@ -164,6 +202,7 @@ void KeyCode(const std::string& key) {
 
 void LineInput(const LineInputOptions& options) {
     InputLine line;
+    CallerKeySequence sequence;
     session.inputText.clear();
     session.lastActivity = SecondsSinceMidnight();
     line.startTime = session.lastActivity;
@@ -195,7 +234,10 @@ void LineInput(const LineInputOptions& options) {
             uint8_t byte = PortReadByte();
             // Many callers' terminals send DEL for their Backspace key.
             if (byte == kDeleteKey) byte = kBackspaceKey;
-            if (byte != 0 && !(session.useFossil == 1 && byte == '*')) {
+            if (byte != 0 && sequence.Swallows(byte)) byte = 0;
+            // A "*" is kept on /FD too: it is the caller's hotkey command, and the stdio
+            // line has no driver of its own that could send one.
+            if (byte != 0) {
                 remote.assign(1, static_cast<char>(byte));
                 KeyCode(remote);
             }

@@ -110,7 +110,10 @@ void ClearScreen(int& background) {
     if (background >= 8 && background <= 31) background %= 8;
     if (background >= 32) background = 0;
     std::string clear = ColorSequence(15, background, false) + kEscape + "[2J";
-    if (session.localMode == 0) PortSendText(session.ansiDetected == -1 ? clear : "\f");
+    // Only ANSI.SYS-style terminals home the cursor on a clear; the caller's may not, and the
+    // screens that follow are drawn line by line from wherever the cursor stands.
+    if (session.localMode == 0)
+        PortSendText(session.ansiDetected == -1 ? clear + kEscape + "[H" : "\f");
     if (session.localDisplay == -1) {
         LocalScreen& screen = System().Screen();
         screen.SetCursor(1, 1);
