@@ -16,7 +16,9 @@
 #include "game/records.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "support/file_text.h"
 #include "support/forked_child.h"
+#include "support/player_records.h"
 #include "support/raised_error.h"
 #include "support/records_fixture.h"
 
@@ -85,18 +87,16 @@ TEST_F(Nodes, PlayingAtOnceKeepEveryCallerEveryScoreAndCloseTheMonthOnce) {
     for (int node = 0; node < kNodes; ++node) start.Raise();
     for (pid_t node : nodes) EXPECT_EQ(WaitChild(node), 0);
 
-    RecordFile hallOfFame(kHallOfFameFile, HallOfFameRecord::kLength);
-    ASSERT_EQ(hallOfFame.RecordCount(), 1) << "February closed more than once";
-    HallOfFameRecord february = DecodeHallOfFameRecord(hallOfFame.Read(1));
+    std::vector<HallOfFameRecord> months = HallOfFameRecords(FileText(kHallOfFameFile));
+    ASSERT_EQ(months.size(), 1u) << "February closed more than once";
+    const HallOfFameRecord& february = months[0];
     EXPECT_EQ(february.monthLabel, MonthLabel(2, 95));
     EXPECT_EQ(TrimRight(february.winnerName), "OLD WINNER");
     EXPECT_EQ(february.winnerPoints, 999);
 
     std::map<std::string, UserRecord> players;
-    RecordFile file(kPlayerFile, UserRecord::kLength);
     EXPECT_EQ(FileSize(kPlayerFile) % UserRecord::kLength, 0);
-    for (int64_t n = 1; n <= file.RecordCount(); ++n) {
-        UserRecord player = DecodeUserRecord(file.Read(n));
+    for (const UserRecord& player : PlayerRecords(FileText(kPlayerFile))) {
         EXPECT_TRUE(players.emplace(TrimRight(player.name), player).second)
             << TrimRight(player.name) << " has two records";
     }

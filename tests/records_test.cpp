@@ -8,6 +8,8 @@
 #include "game/bltsubs.h"
 #include "game/end_session.h"
 #include "platform/files.h"
+#include "support/file_text.h"
+#include "support/player_records.h"
 #include "support/records_fixture.h"
 
 namespace ruf::test {
@@ -71,20 +73,9 @@ class Records : public RecordsFixture {
 
     GameSettings settings{.gamesPerDay = 3};
 
-    static std::vector<UserRecord> Players() {
-        std::vector<UserRecord> players;
-        RecordFile file(kPlayerFile, UserRecord::kLength);
-        for (int64_t n = 1; n <= file.RecordCount(); ++n)
-            players.push_back(DecodeUserRecord(file.Read(n)));
-        return players;
-    }
-
+    static std::vector<UserRecord> Players() { return PlayerRecords(FileText(kPlayerFile)); }
     static std::vector<HallOfFameRecord> HallOfFame() {
-        std::vector<HallOfFameRecord> months;
-        RecordFile file(kHallOfFameFile, HallOfFameRecord::kLength);
-        for (int64_t n = 1; n <= file.RecordCount(); ++n)
-            months.push_back(DecodeHallOfFameRecord(file.Read(n)));
-        return months;
+        return HallOfFameRecords(FileText(kHallOfFameFile));
     }
 };
 
