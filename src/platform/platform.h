@@ -73,6 +73,9 @@ class Platform {
     virtual void RunShell() = 0;
     // SIGHUP or SIGTERM arrived: the BBS says the caller is gone.
     virtual bool HangupRequested() = 0;
+    // One line for the host's log, on the door's standard error (hosts keep a door's
+    // standard error); the line end is added.
+    virtual void LogLine(const std::string& line) = 0;
 };
 
 // "hh:mm", as the clock reads on the status line, in the chat and in the files.

@@ -19,6 +19,20 @@ namespace {
 // The longest single sleep: DCD is not something poll() reports, so a wait looks at it at
 // least this often.
 constexpr int64_t kLongestPollMs = 1000;
+
+// Best effort: a log that cannot take the line must not stop the door.
+void WriteToStandardError(const std::string& line) {
+    std::string text = line + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t written = write(2, text.data() + done, text.size() - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+        } else if (written < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
 }  // namespace
 
 std::string JoinArguments(int argc, char** argv) {
@@ -35,6 +49,11 @@ PosixPlatform::PosixPlatform(std::string commandLine, std::unique_ptr<LocalTermi
     : commandLine_(std::move(commandLine)),
       terminal_(std::move(terminal)),
       line_(stdinFd, stdoutFd) {}
+
+PosixPlatform::~PosixPlatform() {
+    terminal_.reset();
+    for (const std::string& line : heldLogLines_) WriteToStandardError(line);
+}
 
 LocalTime PosixPlatform::Now() {
     std::time_t now = std::time(nullptr);
@@ -143,6 +162,14 @@ void PosixPlatform::RunShell() {
 
 bool PosixPlatform::HangupRequested() {
     return HangupSignalled();
+}
+
+void PosixPlatform::LogLine(const std::string& line) {
+    if (terminal_ != nullptr && isatty(2)) {
+        heldLogLines_.push_back(line);
+    } else {
+        WriteToStandardError(line);
+    }
 }
 
 std::string PosixPlatform::TerminalKeys::ReadKey() {

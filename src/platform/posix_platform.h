@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/caller_line.h"
 #include "platform/local_terminal.h"
@@ -19,6 +20,8 @@ class PosixPlatform : public Platform {
   public:
     PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal, int stdinFd = 0,
                   int stdoutFd = 1);
+    // The sysop's terminal is given back first, then the log lines it held appear.
+    ~PosixPlatform() override;
 
     LocalTime Now() override;
     int64_t MonotonicMs() override;
@@ -31,6 +34,7 @@ class PosixPlatform : public Platform {
     void DosVersion(int& major, int& minor) override;
     void RunShell() override;
     bool HangupRequested() override;
+    void LogLine(const std::string& line) override;
 
     // The backend in use, for tests that look at its receive buffer.
     FdLine* ActiveLine() { return line_.Active(); }
@@ -55,6 +59,9 @@ class PosixPlatform : public Platform {
     CallerLine line_;
     LocalScreen screen_;
     TerminalKeys keys_{terminal_.get()};
+    // Log lines kept while the sysop's terminal shares standard error's tty, where they
+    // would scribble over the screen.
+    std::vector<std::string> heldLogLines_;
 };
 
 }  // namespace ruf

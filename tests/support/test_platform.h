@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -100,6 +101,8 @@ class TestPlatform : public Platform {
     std::function<void()> onIdle;
     // The local screen as the sysop saw it before each wait (a frame whenever it changed).
     std::string seenLocally;
+    // The lines the door wrote to its standard error, in order.
+    std::vector<std::string> logged;
 
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
@@ -115,6 +118,7 @@ class TestPlatform : public Platform {
         if (onShell) onShell();
     }
     bool HangupRequested() override { return hangup; }
+    void LogLine(const std::string& line) override { logged.push_back(line); }
 
   private:
     int64_t nowMs_ = 0;
