@@ -14,6 +14,10 @@ struct DoorSession {
     std::string doorName;
     std::string doorVersion;
     std::string bulletinBaseName;
+    // The game's save for a call that ends before the game's own end (the line dropped, a
+    // hang-up signal, the time or idle limit, the sysop's key): DoorExit runs it once,
+    // before the drop file is written. The game knows what its own end has saved already.
+    void (*saveOnEarlyEnd)() = nullptr;
 
     // The caller.
     std::string userName;

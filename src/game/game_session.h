@@ -17,7 +17,8 @@ struct GameSettings {
 struct GameSession {
     int16_t pauseSeconds = 2;
     int16_t hotkeyMode = 1;
-    bool gameUncounted = true;
+    // A game is dealt and not yet charged; no game is before the first deal.
+    bool gameUncounted = false;
     int16_t computerStarts = 0;
     int32_t points = 0;
     std::string pointsText = " 0";
@@ -26,6 +27,10 @@ struct GameSession {
     int currentMonth = 1;
     int currentYear = 0;  // last two digits
     GameSettings settings;
+    // What the end of the call has saved: the normal end and an early one share these, so
+    // neither saves the record or the top ten twice.
+    bool recordSaved = false;
+    bool topTenSaved = false;
 };
 
 extern GameSession game;
