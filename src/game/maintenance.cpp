@@ -130,7 +130,7 @@ MonthCheck CheckMonth(MonthStamp now) {
                          "deleted, the stamp kept");
         return MonthCheck::kStampAhead;
     }
-    if (monthsOn > 12) {
+    if (FilesOutdated(now.month, now.year, last->month, last->year)) {
         DeleteMonthFiles();
         DeleteFile(kHallOfFameFile);
         DeleteFile(kMonthStampFile);
