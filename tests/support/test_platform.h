@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -89,6 +90,7 @@ class TestPlatform : public Platform {
     LocalScreen screen;
     std::string commandLine;
     std::map<std::string, std::string> environment;
+    std::vector<std::string> notices;  // the lines the door put on standard error
     int dosMajor = 7;
     int dosMinor = 10;
     int shellRuns = 0;
@@ -109,6 +111,7 @@ class TestPlatform : public Platform {
     LocalScreen& Screen() override { return screen; }
     std::string CommandLine() override { return commandLine; }
     std::optional<std::string> GetEnv(const std::string& name) override;
+    void Notice(const std::string& line) override { notices.push_back(line); }
     void DosVersion(int& major, int& minor) override;
     void RunShell() override {
         ++shellRuns;
