@@ -60,6 +60,7 @@ driver::PtyCaller& DoorRun::StartOnSerial(driver::SysopSide sysop) {
 driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
     options.binary = RUF_BINARY;
     options.workingDirectory = directory.Path();
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     startMinute = MinuteOfDay();
     caller = std::make_unique<driver::PtyCaller>(options);
     return *caller;
