@@ -49,7 +49,8 @@ TEST(EndToEndSession, BbsConnectionOnStandardIoPlaysAWholeSession) {
     driver::PtyCaller& caller = run.StartOnStdio();
     ASSERT_TRUE(caller.WaitForText("Running on", kStartMs)) << ScreenDump(caller);
     EXPECT_GE(caller.ProbesSeen(), 1);
-    EXPECT_TRUE(caller.ScreenContains("The Test Board"));
+    // The board's name is a write of its own after "Running on": it may come a read later.
+    EXPECT_TRUE(caller.WaitForText("The Test Board", kPromptMs)) << ScreenDump(caller);
 
     CallerBot bot(caller);
     ASSERT_TRUE(bot.PlayToEnd(25s, kPromptMs)) << "stuck after " << bot.CommandsGiven()
