@@ -172,7 +172,7 @@ TEST_F(Bulletins, GarbageLinesReadAsWhatIsWhole) {
                    {0, "NO NAME"},
                    {0, "NO NAME"}},
                   "garbage");
-    EXPECT_TRUE(platform().logged.empty()) << "lines the system reads are no damage";
+    EXPECT_TRUE(platform().notices.empty()) << "lines the system reads are no damage";
 }
 
 // A damaged data file is read as its whole entries, best first as they stood, with fresh
@@ -203,18 +203,18 @@ TEST_F(Bulletins, ADamagedDataFileIsRebuiltFromItsWholeEntries) {
         SCOPED_TRACE(c.label);
         std::filesystem::remove("RUF.BLT");
         WriteFile("RUF.BUL", c.data);
-        platform().logged.clear();
+        platform().notices.clear();
         UpdateTopTen(900);
-        ASSERT_EQ(platform().logged.size(), 1u);
-        EXPECT_EQ(platform().logged[0], std::string("ruf: RUF.BUL was damaged (") + c.damage +
-                                            "): rebuilt from its whole entries");
+        ASSERT_EQ(platform().notices.size(), 1u);
+        EXPECT_EQ(platform().notices[0], std::string("RUF.BUL was damaged (") + c.damage +
+                                             "): rebuilt from its whole entries");
         std::vector<std::string> lines = ReadTextLines("RUF.BUL");
         ASSERT_EQ(lines.size(), 11u);
         EXPECT_EQ(lines[0], "RUF.BLT");
         EXPECT_NE(ReadFile("RUF.BLT").find("Joe Smith"), std::string::npos);
-        platform().logged.clear();
+        platform().notices.clear();
         ExpectEntries(Listed(), c.after, c.label);
-        EXPECT_TRUE(platform().logged.empty()) << "the rewritten file is whole";
+        EXPECT_TRUE(platform().notices.empty()) << "the rewritten file is whole";
     }
 }
 

@@ -371,7 +371,7 @@ TEST_F(Records, AStampAheadOfTheClockClosesAndDeletesNothing) {
         const std::string hallOfFame = EncodeHallOfFameRecord({MonthLabel(1, 95), "BOB RAY", 5});
         WriteFile(kHallOfFameFile, hallOfFame);
         const std::string stamp = ReadFile(kMonthStampFile);
-        platform().logged.clear();
+        platform().notices.clear();
         sent().clear();
 
         EXPECT_EQ(Visit("ANN LEE", today, 20, 1).outcome, Outcome::kPlayed);
@@ -384,8 +384,8 @@ TEST_F(Records, AStampAheadOfTheClockClosesAndDeletesNothing) {
         EXPECT_EQ(TrimRight(players[0].name), "JOE SMITH");
         EXPECT_EQ(TrimRight(players[1].name), "ANN LEE");
         EXPECT_NE(ReadFile("RUF.BUL").find("Joe Smith"), std::string::npos);
-        ASSERT_EQ(platform().logged.size(), 1u);
-        const std::string& line = platform().logged[0];
+        ASSERT_EQ(platform().notices.size(), 1u);
+        const std::string& line = platform().notices[0];
         EXPECT_NE(line.find("HOFCHK.RUF"), std::string::npos) << line;
         EXPECT_NE(
             line.find(std::to_string(c.stamp.month) + "/" +

@@ -175,7 +175,7 @@ class Calls : public ::testing::Test {
         result.minutesLeft = session.minutesLeft;
         result.firstGamesLeft = caller.firstGamesLeft;
         result.firstPoints = caller.firstPoints;
-        result.logged = harness.platform.logged;
+        result.logged = harness.platform.notices;
         directory_ = harness.Files();
         directory_.erase("DOOR.SYS");
         return result;
@@ -559,7 +559,7 @@ TEST_F(Calls, DamagedDataFilesLoseNothingMore) {
          nullptr},
         {"a top ten short of its lines",
          {{kPlayerFile, earlier}, {"RUF.BUL", shortTopTen}},
-         "ruf: RUF.BUL was damaged (fewer than 11 lines): rebuilt from its whole entries"},
+         "RUF.BUL was damaged (fewer than 11 lines): rebuilt from its whole entries"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -72,7 +72,9 @@ struct DoorSession {
     std::string sysopName;
     std::string dropFilePath;
     int16_t dropFileKind = 0;
-    std::string commandLine;
+    std::string commandLine;           // its first word, in upper case
+    std::string fullCommandLine;       // the whole of it in upper case, for the switches
+    std::string commandLineAsWritten;  // as given: the configuration file opens by this
 
     // Sysop toggles and state.
     int16_t printerOn = 0;

@@ -167,8 +167,8 @@ void LoadTopTen() {
     // A damaged list is used as rebuilt rather than ending every session with an error;
     // the next WriteBulletins puts it on file.
     if (!read.damage.empty())
-        System().LogLine("ruf: " + dataFile + " was damaged (" + Joined(read.damage) +
-                         "): rebuilt from its whole entries");
+        System().Notice(dataFile + " was damaged (" + Joined(read.damage) +
+                        "): rebuilt from its whole entries");
 }
 
 void StartNewTopTen() {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
 
 namespace ruf {
@@ -12,6 +14,17 @@ struct GameSettings {
     int16_t gamesPerDay = 2;
     std::string showClosingScreen;
     std::string closingScreenFile;
+};
+
+// One attempt of the random pick: a card number 1 to 108.
+using CardPickAttempt = std::function<int()>;
+
+// How draw-pile cards are picked: the attempts a test installed, else the generator, seeded
+// at its first use.
+struct CardPick {
+    CardPickAttempt injected;
+    std::mt19937 generator;
+    bool seeded = false;
 };
 
 struct GameSession {
@@ -31,6 +44,7 @@ struct GameSession {
     // neither saves the record or the top ten twice.
     bool recordSaved = false;
     bool topTenSaved = false;
+    CardPick cardPick;
 };
 
 extern GameSession game;

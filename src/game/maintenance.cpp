@@ -122,12 +122,11 @@ MonthCheck CheckMonth(MonthStamp now) {
     if (monthsOn < 0) {
         // The clock went back or a sysop tried a date: the files are newer than today, so
         // nothing of them is old enough to close or delete.
-        System().LogLine("ruf: " + std::string(kMonthStampFile) + " holds " +
-                         std::to_string(last->month) + "/" + TwoDigitYear(last->year) +
-                         ", later than today's " + std::to_string(now.month) + "/" +
-                         TwoDigitYear(now.year) +
-                         ": the clock is behind the data files; no month closed, nothing "
-                         "deleted, the stamp kept");
+        System().Notice(std::string(kMonthStampFile) + " holds " + std::to_string(last->month) +
+                        "/" + TwoDigitYear(last->year) + ", later than today's " +
+                        std::to_string(now.month) + "/" + TwoDigitYear(now.year) +
+                        ": the clock is behind the data files; no month closed, nothing "
+                        "deleted, the stamp kept");
         return MonthCheck::kStampAhead;
     }
     if (FilesOutdated(now.month, now.year, last->month, last->year)) {

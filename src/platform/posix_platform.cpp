@@ -1,6 +1,7 @@
 #include "platform/posix_platform.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,17 +21,14 @@ namespace {
 // least this often.
 constexpr int64_t kLongestPollMs = 1000;
 
-// Best effort: a log that cannot take the line must not stop the door.
-void WriteToStandardError(const std::string& line) {
-    std::string text = line + "\n";
+void WriteNotice(const std::string& line) {
+    const std::string text = "ruf: " + line + "\n";
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t written = write(2, text.data() + done, text.size() - done);
-        if (written > 0) {
-            done += static_cast<size_t>(written);
-        } else if (written < 0 && errno != EINTR) {
-            return;
-        }
+        ssize_t wrote = write(2, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;  // nowhere to say it: the door goes on
+        done += static_cast<size_t>(wrote);
     }
 }
 }  // namespace
@@ -47,12 +45,13 @@ std::string JoinArguments(int argc, char** argv) {
 PosixPlatform::PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal,
                              int stdinFd, int stdoutFd)
     : commandLine_(std::move(commandLine)),
+      stdinFd_(stdinFd),
+      stdoutFd_(stdoutFd),
       terminal_(std::move(terminal)),
       line_(stdinFd, stdoutFd) {}
 
-PosixPlatform::~PosixPlatform() {
-    terminal_.reset();
-    for (const std::string& line : heldLogLines_) WriteToStandardError(line);
+PosixPlatform::HeldNotices::~HeldNotices() {
+    for (const std::string& line : lines) WriteNotice(line);
 }
 
 LocalTime PosixPlatform::Now() {
@@ -124,6 +123,27 @@ std::optional<std::string> PosixPlatform::GetEnv(const std::string& name) {
     return std::string(value);
 }
 
+bool PosixPlatform::StandardErrorIsTheCaller() const {
+    if (!line_.OnStandardIo()) return false;
+    struct stat error {};
+    if (fstat(2, &error) != 0) return false;
+    for (int fd : {stdinFd_, stdoutFd_}) {
+        struct stat line {};
+        if (fstat(fd, &line) == 0 && line.st_dev == error.st_dev && line.st_ino == error.st_ino)
+            return true;
+    }
+    return false;
+}
+
+void PosixPlatform::Notice(const std::string& line) {
+    if (StandardErrorIsTheCaller()) return;
+    if (terminal_ != nullptr) {
+        heldNotices_.lines.push_back(line);
+        return;
+    }
+    WriteNotice(line);
+}
+
 void PosixPlatform::DosVersion(int& major, int& minor) {
     major = 7;
     minor = 10;
@@ -162,14 +182,6 @@ void PosixPlatform::RunShell() {
 
 bool PosixPlatform::HangupRequested() {
     return HangupSignalled();
-}
-
-void PosixPlatform::LogLine(const std::string& line) {
-    if (terminal_ != nullptr && isatty(2)) {
-        heldLogLines_.push_back(line);
-    } else {
-        WriteToStandardError(line);
-    }
 }
 
 std::string PosixPlatform::TerminalKeys::ReadKey() {

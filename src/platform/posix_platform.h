@@ -21,7 +21,6 @@ class PosixPlatform : public Platform {
     PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal, int stdinFd = 0,
                   int stdoutFd = 1);
     // The sysop's terminal is given back first, then the log lines it held appear.
-    ~PosixPlatform() override;
 
     LocalTime Now() override;
     int64_t MonotonicMs() override;
@@ -31,10 +30,10 @@ class PosixPlatform : public Platform {
     LocalScreen& Screen() override { return screen_; }
     std::string CommandLine() override { return commandLine_; }
     std::optional<std::string> GetEnv(const std::string& name) override;
+    void Notice(const std::string& line) override;
     void DosVersion(int& major, int& minor) override;
     void RunShell() override;
     bool HangupRequested() override;
-    void LogLine(const std::string& line) override;
 
     // The backend in use, for tests that look at its receive buffer.
     FdLine* ActiveLine() { return line_.Active(); }
@@ -52,16 +51,24 @@ class PosixPlatform : public Platform {
     };
 
     bool InputWaiting();
+    // Standard error is the caller's connection: a notice there would reach the caller.
+    bool StandardErrorIsTheCaller() const;
 
     std::string commandLine_;
-    std::unique_ptr<LocalTerminal> terminal_;  // destroyed last: gives the sysop's tty back
+    int stdinFd_;
+    int stdoutFd_;
+    // Notices wait while the sysop's terminal is drawn on (they would tear its frame and
+    // vanish with the alternate screen); written once it is given back.
+    struct HeldNotices {
+        std::vector<std::string> lines;
+        ~HeldNotices();
+    };
+    HeldNotices heldNotices_;                  // before terminal_, so destroyed after it
+    std::unique_ptr<LocalTerminal> terminal_;  // destroyed after the line: gives the tty back
     bool terminalGone_ = false;                // its tty hung up; no longer polled
     CallerLine line_;
     LocalScreen screen_;
     TerminalKeys keys_{terminal_.get()};
-    // Log lines kept while the sysop's terminal shares standard error's tty, where they
-    // would scribble over the screen.
-    std::vector<std::string> heldLogLines_;
 };
 
 }  // namespace ruf

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pty_caller.h"
 #include "support/door_directory.h"
@@ -45,6 +47,8 @@ struct DoorRun {
 
     std::unique_ptr<driver::PtyCaller> caller;
     int startMinute = 0;
+    // Set for the door at every start, such as RUF_SEED for a deal that can be repeated.
+    std::vector<std::pair<std::string, std::string>> environment;
 
   private:
     TemporaryDirectory logDirectory_;

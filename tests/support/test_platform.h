@@ -90,6 +90,7 @@ class TestPlatform : public Platform {
     LocalScreen screen;
     std::string commandLine;
     std::map<std::string, std::string> environment;
+    std::vector<std::string> notices;  // the lines the door put on standard error
     int dosMajor = 7;
     int dosMinor = 10;
     int shellRuns = 0;
@@ -101,8 +102,6 @@ class TestPlatform : public Platform {
     std::function<void()> onIdle;
     // The local screen as the sysop saw it before each wait (a frame whenever it changed).
     std::string seenLocally;
-    // The lines the door wrote to its standard error, in order.
-    std::vector<std::string> logged;
 
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
@@ -112,13 +111,13 @@ class TestPlatform : public Platform {
     LocalScreen& Screen() override { return screen; }
     std::string CommandLine() override { return commandLine; }
     std::optional<std::string> GetEnv(const std::string& name) override;
+    void Notice(const std::string& line) override { notices.push_back(line); }
     void DosVersion(int& major, int& minor) override;
     void RunShell() override {
         ++shellRuns;
         if (onShell) onShell();
     }
     bool HangupRequested() override { return hangup; }
-    void LogLine(const std::string& line) override { logged.push_back(line); }
 
   private:
     int64_t nowMs_ = 0;
