@@ -1,5 +1,6 @@
 #include "pty_caller.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -61,7 +62,9 @@ PtyCaller::PtyCaller(const CallerOptions& options)
     SpawnRequest request{.binary = options.binary,
                          .args = options.args,
                          .environment = options.environment,
-                         .workingDirectory = options.workingDirectory};
+                         .workingDirectory = options.workingDirectory,
+                         .fileSizeLimit = options.fileSizeLimit,
+                         .user = options.user};
     if (options.line == LineKind::kStdio) {
         request.stdinFd = request.stdoutFd = line_.Slave();
         if (options.controllingTty) request.controllingTtyFd = line_.Slave();
@@ -74,7 +77,22 @@ PtyCaller::PtyCaller(const CallerOptions& options)
         }
     }
     line_.SlaveSettings(&lineAtStart_);
-    child_ = std::make_unique<ChildProcess>(request);
+    int standardError = -1;
+    if (!options.standardErrorPath.empty()) {
+        standardError =
+            open(options.standardErrorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (standardError < 0)
+            throw std::runtime_error("open " + options.standardErrorPath + ": " +
+                                     std::strerror(errno));
+        request.stderrFd = standardError;
+    }
+    try {
+        child_ = std::make_unique<ChildProcess>(request);
+    } catch (...) {
+        if (standardError >= 0) close(standardError);
+        throw;
+    }
+    if (standardError >= 0) close(standardError);
 }
 
 PtyCaller::~PtyCaller() = default;

@@ -58,6 +58,10 @@ struct CallerOptions {
     bool answerProbe = true;  // reply to ESC[6n with ESC[row;colR from the caller's screen
     int rows = 25;
     int cols = 80;
+    // The door's standard error goes to this file (created or emptied); empty: ours.
+    std::string standardErrorPath;
+    std::optional<rlim_t> fileSizeLimit;          // as `ulimit -f`
+    std::optional<std::pair<uid_t, gid_t>> user;  // the door runs as this user (from root)
 };
 
 class PtyCaller {

@@ -73,6 +73,8 @@ class Platform {
     virtual void RunShell() = 0;
     // SIGHUP or SIGTERM arrived: the BBS says the caller is gone.
     virtual bool HangupRequested() = 0;
+    // One line on the door's standard error, which the BBS keeps in its log.
+    virtual void WriteErrorLine(const std::string& text) = 0;
 };
 
 // "hh:mm", as the clock reads on the status line, in the chat and in the files.

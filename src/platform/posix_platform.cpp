@@ -19,6 +19,20 @@ namespace {
 // The longest single sleep: DCD is not something poll() reports, so a wait looks at it at
 // least this often.
 constexpr int64_t kLongestPollMs = 1000;
+
+// Standard error may be closed or a file on a full disk: a line that cannot be written is
+// given up, the door's own report goes on.
+void WriteToStandardError(const std::string& text) {
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = write(2, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+}
 }  // namespace
 
 std::string JoinArguments(int argc, char** argv) {
@@ -105,6 +119,19 @@ std::optional<std::string> PosixPlatform::GetEnv(const std::string& name) {
     return std::string(value);
 }
 
+void PosixPlatform::WriteErrorLine(const std::string& text) {
+    std::string line = text + "\n";
+    if (terminal_ != nullptr && isatty(2)) {
+        heldErrorLines_.text += line;
+        return;
+    }
+    WriteToStandardError(line);
+}
+
+PosixPlatform::HeldErrorLines::~HeldErrorLines() {
+    WriteToStandardError(text);
+}
+
 void PosixPlatform::DosVersion(int& major, int& minor) {
     major = 7;
     minor = 10;
@@ -127,6 +154,7 @@ void PosixPlatform::RunShell() {
         signal(SIGINT, SIG_DFL);
         signal(SIGQUIT, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);  // ignored dispositions survive exec
+        signal(SIGXFSZ, SIG_DFL);
         char* arguments[] = {const_cast<char*>(shell), nullptr};
         execvp(shell, arguments);
         _exit(127);

@@ -31,6 +31,7 @@ class PosixPlatform : public Platform {
     void DosVersion(int& major, int& minor) override;
     void RunShell() override;
     bool HangupRequested() override;
+    void WriteErrorLine(const std::string& text) override;
 
     // The backend in use, for tests that look at its receive buffer.
     FdLine* ActiveLine() { return line_.Active(); }
@@ -47,10 +48,18 @@ class PosixPlatform : public Platform {
         LocalTerminal* terminal_;
     };
 
+    // Lines for standard error while it is the sysop's terminal, where they would be drawn
+    // into the door's screen: written once the terminal has been given back.
+    struct HeldErrorLines {
+        ~HeldErrorLines();
+        std::string text;
+    };
+
     bool InputWaiting();
 
+    HeldErrorLines heldErrorLines_;  // destroyed after the terminal
     std::string commandLine_;
-    std::unique_ptr<LocalTerminal> terminal_;  // destroyed last: gives the sysop's tty back
+    std::unique_ptr<LocalTerminal> terminal_;  // destroyed last but one: gives the tty back
     bool terminalGone_ = false;                // its tty hung up; no longer polled
     CallerLine line_;
     LocalScreen screen_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <iostream>
 
 #include "game/record_formats.h"
 #include "platform/files.h"
@@ -57,9 +58,21 @@ driver::PtyCaller& DoorRun::StartOnSerial(driver::SysopSide sysop) {
     return Start(options);
 }
 
+DoorRun::~DoorRun() {
+    caller.reset();  // the door has ended and written all it will
+    const std::string text = StandardError();
+    if (::testing::Test::HasFailure() && !text.empty())
+        std::cerr << "the door's standard error:\n" << text;
+}
+
+std::string DoorRun::StandardError() const {
+    return FileText(hostSide.Path() + "/stderr");
+}
+
 driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
     options.binary = RUF_BINARY;
     options.workingDirectory = directory.Path();
+    options.standardErrorPath = hostSide.Path() + "/stderr";
     startMinute = MinuteOfDay();
     caller = std::make_unique<driver::PtyCaller>(options);
     return *caller;
@@ -70,12 +83,16 @@ std::string ScreenDump(const driver::PtyCaller& caller) {
 }
 
 void ExpectCleanExit(driver::PtyCaller& caller, int deadlineMs) {
+    ExpectExitCode(caller, deadlineMs, 0);
+}
+
+void ExpectExitCode(driver::PtyCaller& caller, int deadlineMs, int code) {
     auto status = caller.WaitForExit(deadlineMs);
     ASSERT_TRUE(status.has_value()) << "the door still runs after " << deadlineMs << " ms\n"
                                     << ScreenDump(caller);
     EXPECT_TRUE(status->exited) << "killed by signal " << status->signal << "\n"
                                 << ScreenDump(caller);
-    EXPECT_EQ(status->code, 0) << ScreenDump(caller);
+    EXPECT_EQ(status->code, code) << ScreenDump(caller);
 }
 
 namespace {

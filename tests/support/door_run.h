@@ -26,7 +26,11 @@ int MinuteOfDay();
 ino_t FileIdentity(const std::string& path);
 
 struct DoorRun {
+    ~DoorRun();
+
     DoorDirectory directory;
+    // The BBS's side of the call: the door's standard error is kept here.
+    TemporaryDirectory hostSide;
 
     // Writes DOOR.SYS (naming `port`) and a RUF.CFG that names it.
     void PrepareDoorSys(const std::string& port, const GameFields& fields = {});
@@ -35,6 +39,8 @@ struct DoorRun {
     // A serial line: RUF_COM1 names the pty; the sysop's terminal is a second pty.
     driver::PtyCaller& StartOnSerial(driver::SysopSide sysop = driver::SysopSide::kPty);
     driver::PtyCaller& Start(driver::CallerOptions options);
+    // What the door wrote to its standard error (shown with a failed test's messages).
+    std::string StandardError() const;
 
     std::unique_ptr<driver::PtyCaller> caller;
     int startMinute = 0;
@@ -42,6 +48,8 @@ struct DoorRun {
 
 // Exit code 0 from a normal exit within the deadline; prints the caller's screen otherwise.
 void ExpectCleanExit(driver::PtyCaller& caller, int deadlineMs);
+// The door ended by itself within the deadline, with that exit code.
+void ExpectExitCode(driver::PtyCaller& caller, int deadlineMs, int code);
 // The line's tty settings are those it had before the door started.
 void ExpectLineRestored(const driver::PtyCaller& caller);
 void ExpectSysopRestored(const driver::PtyCaller& caller);
