@@ -115,7 +115,14 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
 }
 
 void AppendToFile(const std::string& path, const std::string& contents) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    bool created = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        created = fd >= 0;
+        // Another node made it meanwhile.
+        if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    }
     if (fd < 0) throw FileError(errno, path);
     struct stat before {};
     if (::fstat(fd, &before) != 0) {
@@ -126,9 +133,11 @@ void AppendToFile(const std::string& path, const std::string& contents) {
     try {
         WriteAll(fd, contents, path);
     } catch (...) {
-        // A full disk or a size limit leaves the file as it was, not with half a line.
+        // A full disk or a size limit leaves the file as it was (or not there), not with
+        // half a line.
         [[maybe_unused]] int kept = ::ftruncate(fd, before.st_size);
         ::close(fd);
+        if (created) ::unlink(path.c_str());
         throw;
     }
     ::close(fd);

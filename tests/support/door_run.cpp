@@ -59,20 +59,19 @@ driver::PtyCaller& DoorRun::StartOnSerial(driver::SysopSide sysop) {
 }
 
 DoorRun::~DoorRun() {
-    caller.reset();  // the door has ended and written all it will
     const std::string text = StandardError();
     if (::testing::Test::HasFailure() && !text.empty())
         std::cerr << "the door's standard error:\n" << text;
 }
 
-std::string DoorRun::StandardError() const {
-    return FileText(hostSide.Path() + "/stderr");
+std::string DoorRun::StandardError() {
+    return caller != nullptr ? caller->StandardError() : "";
 }
 
 driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
     options.binary = RUF_BINARY;
     options.workingDirectory = directory.Path();
-    options.standardErrorPath = hostSide.Path() + "/stderr";
+    options.captureStandardError = true;
     startMinute = MinuteOfDay();
     caller = std::make_unique<driver::PtyCaller>(options);
     return *caller;
@@ -147,6 +146,23 @@ void ExpectMinutesWritten(const std::string& doorSys, int allowed, int startMinu
     int left = std::stoi(lines[18]);
     EXPECT_LE(left, allowed);
     EXPECT_GE(left, allowed - spentAtMost);
+}
+
+void ExpectDoorSysWrittenBack(const std::string& doorSys, const std::string& port,
+                              int startMinute) {
+    ExpectMinutesWritten(doorSys, 60, startMinute);
+    auto written = SplitLines(doorSys);
+    auto original = SplitLines(DoorSysNaming(port));
+    ASSERT_EQ(written.size(), original.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (i == 18) continue;  // the minutes, checked above
+        EXPECT_EQ(written[i], original[i]) << "DOOR.SYS line " << i + 1;
+    }
+    size_t crLf = 0;
+    for (size_t at = doorSys.find("\r\n"); at != std::string::npos;
+         at = doorSys.find("\r\n", at + 2))
+        ++crLf;
+    EXPECT_EQ(crLf, written.size()) << "every line ended by CR LF";
 }
 
 }  // namespace ruf::test

@@ -29,8 +29,6 @@ struct DoorRun {
     ~DoorRun();
 
     DoorDirectory directory;
-    // The BBS's side of the call: the door's standard error is kept here.
-    TemporaryDirectory hostSide;
 
     // Writes DOOR.SYS (naming `port`) and a RUF.CFG that names it.
     void PrepareDoorSys(const std::string& port, const GameFields& fields = {});
@@ -40,7 +38,7 @@ struct DoorRun {
     driver::PtyCaller& StartOnSerial(driver::SysopSide sysop = driver::SysopSide::kPty);
     driver::PtyCaller& Start(driver::CallerOptions options);
     // What the door wrote to its standard error (shown with a failed test's messages).
-    std::string StandardError() const;
+    std::string StandardError();
 
     std::unique_ptr<driver::PtyCaller> caller;
     int startMinute = 0;
@@ -57,6 +55,9 @@ void ExpectSysopRestored(const driver::PtyCaller& caller);
 void ExpectDataFilesWhole(const DoorDirectory& directory);
 // The written DOOR.SYS line 19 is the minutes left after the minutes spent in the door.
 void ExpectMinutesWritten(const std::string& doorSys, int allowed, int startMinute);
+// DOOR.SYS as the door writes it back after a session that changed nothing but the minutes:
+// the fixture naming `port`, CR LF after every line.
+void ExpectDoorSysWrittenBack(const std::string& doorSys, const std::string& port, int startMinute);
 
 // The caller's screen, for failure messages.
 std::string ScreenDump(const driver::PtyCaller& caller);
