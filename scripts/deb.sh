@@ -13,9 +13,9 @@ jobs="${3:-$(nproc)}"
 # An old package never stands in for one this run could not build.
 mkdir -p "$out_dir"
 rm -f "$out_dir"/ruf_*.deb
-for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags file; do
     if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed (Debian package dpkg-dev; scripts/setup.sh installs it)"
+        echo "skipped: $tool is not installed (scripts/setup.sh installs dpkg-dev and file)"
         exit 77
     fi
 done

@@ -65,8 +65,8 @@ class InitDirectoryTest : public ::testing::Test {
 };
 
 TEST_F(InitDirectoryTest, MakesTheDoorDirectoryFromTheInstalledFiles) {
-    const std::string door = Scratch("bbs/doors/ruf");
-    const CommandResult run = Init("bbs/doors/ruf");
+    const std::string door = Scratch("bbs/door games/ruf");
+    const CommandResult run = Init("'bbs/door games/ruf'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     int files = 0;
@@ -79,18 +79,20 @@ TEST_F(InitDirectoryTest, MakesTheDoorDirectoryFromTheInstalledFiles) {
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(door), fs::directory_iterator()), files);
     // The missing parents are made too, group-writable and passing their group on.
-    for (const std::string& directory : {Scratch("bbs"), Scratch("bbs/doors"), door})
+    for (const std::string& directory : {Scratch("bbs"), Scratch("bbs/door games"), door})
         EXPECT_EQ(ModeOf(directory), 02775u) << directory;
 
-    // The report names the absolute directory and the commands with it filled in.
+    // The report names the absolute directory, and the commands with it filled in and
+    // quoted for the shell.
+    const std::string quoted = "'" + door + "'";
     EXPECT_NE(run.output.find("made the door directory " + door + "\n"), std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("cd " + door + " && " + install_.Binary() + " RUF.CFG LOCAL"),
+    EXPECT_NE(run.output.find("cd " + quoted + " && " + install_.Binary() + " RUF.CFG LOCAL\n"),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find(install_.Binary() + " RUF.CFG /FD"), std::string::npos);
     EXPECT_NE(run.output.find(FirstLine(Sample("RUF.CFG"))), std::string::npos);
-    EXPECT_NE(run.output.find("chown -R BBSUSER: " + door), std::string::npos);
+    EXPECT_NE(run.output.find("chown -R BBSUSER: " + quoted + "\n"), std::string::npos);
 }
 
 TEST_F(InitDirectoryTest, LeavesWhatIsThereAndNamesIt) {
@@ -242,13 +244,22 @@ TEST_F(InitDirectoryTest, RefusesADirectoryItMayNotWrite) {
     fs::permissions(Scratch("locked"), fs::perms(0755));
 }
 
+// The first command the report gives, run as printed, starts a game in the new directory.
 TEST_F(InitDirectoryTest, LocalGameStartsInTheNewDirectory) {
-    const std::string door = Scratch("ruf");
-    ASSERT_EQ(Init(door).exitCode, 0);
+    const std::string door = Scratch("my doors/ruf");
+    const CommandResult init = Init("'" + door + "'");
+    ASSERT_EQ(init.exitCode, 0) << init.output;
+    const std::string intro = "Try the door at this terminal:\n";
+    const size_t at = init.output.find(intro);
+    ASSERT_NE(at, std::string::npos) << init.output;
+    const size_t from = init.output.find_first_not_of(' ', at + intro.size());
+    const std::string command = init.output.substr(from, init.output.find('\n', from) - from);
+    ASSERT_TRUE(command.ends_with(" RUF.CFG LOCAL")) << command;
+
     driver::CallerOptions options;
-    options.binary = install_.Binary();
-    options.args = {"RUF.CFG", "LOCAL"};
-    options.workingDirectory = door;
+    options.binary = "/bin/sh";
+    options.args = {"-c", command};
+    options.workingDirectory = scratch_.Path();
     driver::PtyCaller terminal(options);
     ASSERT_TRUE(terminal.WaitForText("Running on", 20000)) << ScreenDump(terminal);
     terminal.Send("\r");
