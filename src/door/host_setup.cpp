@@ -1,6 +1,7 @@
 #include "door/host_setup.h"
 
 #include <array>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -107,13 +108,14 @@ std::optional<BbsHost> FindBbsHost(const std::string& name) {
     return std::nullopt;
 }
 
-std::string BbsHostNames() {
-    std::string names;
-    for (size_t i = 0; i < kHosts.size(); ++i) {
-        if (i > 0) names += i + 1 == kHosts.size() ? " or " : ", ";
-        names += kHosts[i].name;
-    }
-    return names;
+std::string BbsHostNames(bool onlyNeedingBbsDirectory) {
+    std::vector<std::string> names;
+    for (const BbsHost& host : kHosts)
+        if (!onlyNeedingBbsDirectory || NeedsBbsDirectory(host)) names.push_back(host.name);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
 }
 
 bool NeedsBbsDirectory(const BbsHost& host) {

@@ -17,8 +17,8 @@ struct BbsHost {
 
 // The hosts --host knows, by name in any letter case.
 std::optional<BbsHost> FindBbsHost(const std::string& name);
-// "synchronet, enigma, wwiv or mystic", for messages.
-std::string BbsHostNames();
+// "synchronet, enigma, wwiv or mystic", for messages; or only those that need --bbs-dir.
+std::string BbsHostNames(bool onlyNeedingBbsDirectory = false);
 // The host keeps its drop files under its own directory, so --bbs-dir must name it.
 bool NeedsBbsDirectory(const BbsHost& host);
 // Line 1 of RUF.CFG for node 1 of the host.

@@ -75,7 +75,7 @@ std::variant<InitRequest, Failure> ParseRequest(int argc, char** argv) {
                               DropFileLine(*request.host, "BBSDIR") +
                               ": name its directory with --bbs-dir BBSDIR"};
     if (bbsDirectoryGiven && !(request.host && NeedsBbsDirectory(*request.host)))
-        return Failure{2, "--bbs-dir is used only with --host enigma, wwiv or mystic"};
+        return Failure{2, "--bbs-dir is used only with --host " + BbsHostNames(true)};
     if (bbsDirectoryGiven) {
         request.bbsDirectory = AbsolutePath(request.bbsDirectory);
         if (KindOfPath(request.bbsDirectory) != PathKind::kDirectory)
@@ -189,10 +189,14 @@ std::string Report(const InitRequest& request, const std::string& target, bool m
     if (!copied.empty()) text += "  copied:" + copied + "\n";
     if (!kept.empty()) text += "  already there, left as they were:" + kept + "\n";
 
+    // Line 1 as RUF.CFG has it now: the new one, or the sysop's own when it was kept.
     std::string configuration;
-    for (const StartingFile& file : files)
-        if (file.name == "RUF.CFG") configuration = file.contents;
-    bool configurationKept = kept.find(" RUF.CFG") != std::string::npos;
+    bool configurationKept = false;
+    for (const StartingFile& file : files) {
+        if (file.name != "RUF.CFG") continue;
+        configuration = file.contents;
+        configurationKept = file.kept;
+    }
     if (configurationKept) {
         try {
             configuration = ReadWholeFile(target + "/RUF.CFG");
@@ -201,8 +205,9 @@ std::string Report(const InitRequest& request, const std::string& target, bool m
         }
     }
     const BbsHost* host = request.host ? &*request.host : nullptr;
+    const std::string program = ProgramPath();
     SetupPaths paths{.doorDirectory = target,
-                     .program = ProgramPath().empty() ? "ruf" : ProgramPath(),
+                     .program = program.empty() ? "ruf" : program,
                      .dropFileLine = FirstLine(configuration)};
 
     std::string hostSteps = HostSteps(host, paths);
