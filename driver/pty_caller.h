@@ -104,6 +104,7 @@ class PtyCaller {
     // When the first caller byte arrived (nullopt: none yet), and when the door started.
     std::optional<std::chrono::steady_clock::time_point> FirstByteAt() const { return firstByte_; }
     std::chrono::steady_clock::time_point StartedAt() const { return child_->StartedAt(); }
+    pid_t Pid() const { return child_->Pid(); }
 
     // The caller drops the line: the caller's end of the pty is closed.
     void HangUp();
@@ -113,6 +114,7 @@ class PtyCaller {
     bool Running() { return !child_->TryReap().has_value(); }
 
     double CpuSecondsSoFar() const { return child_->CpuSecondsSoFar(); }
+    MemoryUse MemorySoFar() const { return child_->MemorySoFar(); }
     // The line's settings now (the door's tty under kStdio); false after a hang-up.
     bool LineSettings(termios* settings) const { return line_.SlaveSettings(settings); }
     // The line's settings just before the door started, to compare after it ended.

@@ -163,6 +163,7 @@ class Calls : public ::testing::Test {
         SeedCardPick(static_cast<uint32_t>(++calls_ * 7919));
         // The terminal answers the door's cursor-position query.
         if (script.answersProbe) harness.platform.line.Type("\x1b[12;40R", 100);
+        harness.platform.recordSeenLocally = true;
         if (prepare) prepare(harness);
         Caller caller(harness, script);
         harness.platform.onIdle = [&] { caller.Answer(); };

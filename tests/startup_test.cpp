@@ -18,6 +18,7 @@ const std::string kConfigHead = "/bbs/node1/DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop
 TEST(StartUp, LocalSessionShowsTheIntroductionAndReturnsToDos) {
     DoorHarness harness;
     harness.WriteFile("INTRO.RUF", "Welcome to the game\r\n");
+    harness.platform.recordSeenLocally = true;
     harness.platform.keys.Press("\r", 1000);
     EXPECT_EQ(harness.Run("LOCAL"), 0);
     const std::string& seen = harness.platform.seenLocally;
@@ -107,6 +108,7 @@ TEST(StartUp, FailuresBeforeTheCallStarts) {
         DoorHarness harness;
         if (!c.config.empty()) harness.WriteFile("RUF.CFG", c.config);
         harness.platform.dosMajor = c.dosMajor;
+        harness.platform.recordSeenLocally = true;
         EXPECT_EQ(harness.Run(c.commandLine), c.exitCode);
         EXPECT_NE(harness.platform.seenLocally.find(c.localText), std::string::npos);
         EXPECT_NE(harness.platform.ErrorOutput().find(c.hostIsTold), std::string::npos)

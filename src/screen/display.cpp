@@ -84,12 +84,19 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
 
     std::string output;
     if (session.ansiDetected == -1) {
-        output = std::string(kEscape) + "[" + std::to_string(session.cursorRow) + ";" +
-                 std::to_string(session.cursorCol) + "f";
-        output += session.colorGraphics == -1 ? marked.coloured : marked.visible;
-        output += std::string(kEscape) + "[0m";
+        const std::string& shown = session.colorGraphics == -1 ? marked.coloured : marked.visible;
+        output.reserve(shown.size() + 16);
+        output += kEscape;
+        output += '[';
+        output += std::to_string(session.cursorRow);
+        output += ';';
+        output += std::to_string(session.cursorCol);
+        output += 'f';
+        output += shown;
+        output += kEscape;
+        output += "[0m";
     } else {
-        output = marked.visible;
+        output = std::move(marked.visible);
     }
 
     if (session.localDisplay == -1) WriteLocal(output);

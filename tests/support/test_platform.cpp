@@ -105,15 +105,20 @@ std::string TestPlatform::ErrorOutput() const {
 }
 
 LocalTime TestPlatform::Now() {
-    std::time_t t = static_cast<std::time_t>(startEpoch_ + nowMs_ / 1000);
+    // The door asks many times a second; the calendar is worked out once per second.
+    const int64_t second = startEpoch_ + nowMs_ / 1000;
+    if (second == nowSecond_) return nowTime_;
+    std::time_t t = static_cast<std::time_t>(second);
     std::tm tm{};
     gmtime_r(&t, &tm);
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                     tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+    nowSecond_ = second;
+    nowTime_ = LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                         tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+    return nowTime_;
 }
 
 void TestPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
-    if (screen.Generation() != renderedGeneration_) {
+    if (recordSeenLocally && screen.Generation() != renderedGeneration_) {
         renderedGeneration_ = screen.Generation();
         for (int row = 1; row <= LocalScreen::kRows; ++row)
             seenLocally += screen.RowText(row) + "\n";

@@ -102,9 +102,10 @@ class TestPlatform : public Platform {
     // Called whenever the door is about to wait with nothing waiting: a scripted caller
     // reads what was sent and types its answer.
     std::function<void()> onIdle;
-    // The local screen as the sysop saw it before each wait (a frame whenever it changed).
+    // With recordSeenLocally, the local screen as the sysop saw it before each wait (a frame
+    // whenever it changed); off unless a test reads it, since it copies the whole screen.
+    bool recordSeenLocally = false;
     std::string seenLocally;
-    // Every line the door wrote to its standard error, each ended by "\n".
 
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
@@ -125,6 +126,8 @@ class TestPlatform : public Platform {
   private:
     int64_t nowMs_ = 0;
     int64_t startEpoch_ = 0;
+    int64_t nowSecond_ = -1;  // the epoch second nowTime_ shows
+    LocalTime nowTime_;
     uint64_t renderedGeneration_ = ~0ull;
 };
 
