@@ -213,8 +213,7 @@ double ConsoleWakeUpsPerSecond(const std::string& binary) {
     run.PrepareDoorSys("COM1:", {.gamesPerDay = 50});
     driver::PtyCaller& caller = run.StartOnSerial(driver::SysopSide::kPty);
     test::CallerBot bot(caller);
-    Expect(bot.AdvanceTo(Prompt::kCommand, kPromptTimeoutMs), "no command prompt on COM1",
-           caller);
+    Expect(bot.AdvanceTo(Prompt::kCommand, kPromptTimeoutMs), "no command prompt on COM1", caller);
     const Idle idle = MeasureIdle(caller, kConsoleIdleSeconds);
     caller.HangUp();
     caller.WaitForExit(kPromptTimeoutMs);
@@ -266,18 +265,18 @@ std::vector<Row> MeasureDoorOnPty(const std::string& binary) {
         {"CPU waiting at the command prompt", Fixed(idle.cpuPercent, 3) + " % of one core",
          "<= 0.1 %", std::to_string(kIdleSeconds) + " s with no key, /FD, no console"},
         {"Wake-ups per second waiting for a key, headless", Fixed(idle.wakeUpsPerSecond, 2),
-         "<= 0.1", "voluntary context switches over the same " + std::to_string(kIdleSeconds) +
-                       " s"},
-        {"Wake-ups per second waiting for a key, with a console", Fixed(consoleWakeUps, 2),
-         "<= 1", std::to_string(kConsoleIdleSeconds) +
-                     " s at the command prompt on COM1 with the sysop's console (a second pty)"},
+         "<= 0.1",
+         "voluntary context switches over the same " + std::to_string(kIdleSeconds) + " s"},
+        {"Wake-ups per second waiting for a key, with a console", Fixed(consoleWakeUps, 2), "<= 1",
+         std::to_string(kConsoleIdleSeconds) +
+             " s at the command prompt on COM1 with the sysop's console (a second pty)"},
         {"Full board redraw (\"!\"): bytes sent", Fixed(redraw.bytes, 0) + " bytes", "",
          "median of " + std::to_string(kRedraws)},
         {"Full board redraw (\"!\"): CPU", Microseconds(redraw.cpuMs), "<= 200 µs",
          "median of " + std::to_string(kRedraws) + ", key to the next command prompt"},
-        {"Full board redraw (\"!\"): writes and reads", Fixed(redraw.writes, 0) + " writes, " +
-                                                            Fixed(redraw.reads, 0) + " reads",
-         "", "median of " + std::to_string(kRedraws) + ", syscw and syscr of /proc/<pid>/io"},
+        {"Full board redraw (\"!\"): writes and reads",
+         Fixed(redraw.writes, 0) + " writes, " + Fixed(redraw.reads, 0) + " reads", "",
+         "median of " + std::to_string(kRedraws) + ", syscw and syscr of /proc/<pid>/io"},
         {"Full board redraw (\"!\"): system calls",
          syscalls < 0 ? "strace could not attach" : Fixed(syscalls, 0), "",
          "strace -c attached for " + std::to_string(kTracedRedraws) + " more redraws, per redraw"},
@@ -288,9 +287,9 @@ std::vector<Row> MeasureDoorOnPty(const std::string& binary) {
              Fixed(turns.wallMs / 1000.0, 2) + " s a turn on the clock)"},
         {"Peak resident memory over a whole session", std::to_string(status->peakRssKb) + " KiB",
          "<= 2048 KiB", "start, idle, redraws, turns, quit, exit 0 (the exit status's maximum)"},
-        {"Private dirty memory at the command prompt", std::to_string(atPrompt.privateDirtyKb) +
-                                                           " KiB",
-         "<= 128 KiB", "Private_Dirty of /proc/<pid>/smaps_rollup: what one more node costs"},
+        {"Private dirty memory at the command prompt",
+         std::to_string(atPrompt.privateDirtyKb) + " KiB", "<= 128 KiB",
+         "Private_Dirty of /proc/<pid>/smaps_rollup: what one more node costs"},
     };
 }
 

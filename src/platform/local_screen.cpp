@@ -20,8 +20,8 @@ constexpr bool IsParameter(uint8_t ch) {
 }
 
 // The bytes below the blank that the console acts on instead of showing.
-constexpr uint32_t kControls = 1u << 0 | 1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 |
-                               1u << 26 | 1u << kEsc;
+constexpr uint32_t kControls =
+    1u << 0 | 1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 | 1u << 26 | 1u << kEsc;
 constexpr bool IsControl(uint8_t ch) {
     return ch < 32 && ((kControls >> ch) & 1u) != 0;
 }

@@ -112,8 +112,8 @@ LocalTime TestPlatform::Now() {
     std::tm tm{};
     gmtime_r(&t, &tm);
     nowSecond_ = second;
-    nowTime_ = LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                         tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+    nowTime_ =
+        LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     return nowTime_;
 }
 
