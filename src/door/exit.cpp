@@ -44,38 +44,38 @@ void SayGoodbye() {
     PrintAt(" ", {.fg = 15, .newline = true});
 }
 
-void WriteDropFileBack() {
-    switch (session.dropFileKind) {
+using DropFileWriter = void (*)();
+
+// The writer of the session's drop-file kind; none for GTUSER.BBS and for no drop file.
+DropFileWriter WriterOfKind(int kind) {
+    switch (kind) {
         case 1:
-            WritePcboardSys();
-            return;
+            return &WritePcboardSys;
         case 2:
-            WriteUsersSys();
-            return;
+            return &WriteUsersSys;
         case 3:
-            WriteDoorSys();
-            return;
+            return &WriteDoorSys;
         case 4:
-            WriteCallinfoBbs();
-            return;
+            return &WriteCallinfoBbs;
         case 6:
-            WriteDorinfoDef();
-            return;
+            return &WriteDorinfoDef;
         case 7:
-            WriteSfdoorsDat();
-            return;
+            return &WriteSfdoorsDat;
         case 8:
-            WriteUserinfoDat();
-            return;
+            return &WriteUserinfoDat;
         case 10:
-            WriteTribbsSys();
-            return;
-        case 5:
-        case 9:
-            return;  // GTUSER.BBS is never written back
+            return &WriteTribbsSys;
         default:
-            break;
+            return nullptr;
     }
+}
+
+void WriteDropFileBack() {
+    if (DropFileWriter writer = WriterOfKind(session.dropFileKind)) {
+        writer();
+        return;
+    }
+    if (session.dropFileKind == 5 || session.dropFileKind == 9) return;  // GTUSER.BBS
     LocalScreen& screen = System().Screen();
     screen.SetAttribute(0x07);
     screen.ClearViewport();
@@ -86,6 +86,11 @@ void WriteDropFileBack() {
 }
 
 }  // namespace
+
+void WriteBackDropFile() {
+    if (IsLocalCommandLine()) return;
+    if (DropFileWriter writer = WriterOfKind(session.dropFileKind)) writer();
+}
 
 void DoorExit(const std::string& reason) {
     configFile.Close();
