@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ruf {
 
@@ -111,10 +112,11 @@ struct DoorSession {
     int32_t pcbByteLimit = 0;
     int16_t elapsedMinutes = 0;
     int32_t logonSeconds = 0;
-    // Lines of the text drop file the door does not interpret, by line number (1-52),
-    // written back as read: the trimmed text, or the value of a kept number.
+    // The lines of a text drop file as read, trimmed, by line number (1-52): the lines the
+    // door does not interpret go back as they are, and so does a text field it left alone.
     std::array<std::string, 53> keptLines{};
-    std::array<int32_t, 53> keptNumbers{};
+    // The lines after the last one the format knows, untouched, for the writer to put back.
+    std::vector<std::string> linesPastFormat;
 };
 
 extern DoorSession session;

@@ -73,6 +73,8 @@ class Platform {
     virtual void RunShell() = 0;
     // SIGHUP or SIGTERM arrived: the BBS says the caller is gone.
     virtual bool HangupRequested() = 0;
+    // One line on the door's standard error, which hosts keep in their logs.
+    virtual void WriteStandardError(const std::string& line) = 0;
 };
 
 // "hh:mm", as the clock reads on the status line, in the chat and in the files.

@@ -145,6 +145,18 @@ bool PosixPlatform::HangupRequested() {
     return HangupSignalled();
 }
 
+void PosixPlatform::WriteStandardError(const std::string& line) {
+    // A log line is worth no wait and no failure of the call: what cannot be written is lost.
+    const std::string text = line + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t written = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        done += static_cast<size_t>(written);
+    }
+}
+
 std::string PosixPlatform::TerminalKeys::ReadKey() {
     return terminal_ != nullptr ? terminal_->ReadKey() : std::string();
 }

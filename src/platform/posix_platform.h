@@ -31,6 +31,7 @@ class PosixPlatform : public Platform {
     void DosVersion(int& major, int& minor) override;
     void RunShell() override;
     bool HangupRequested() override;
+    void WriteStandardError(const std::string& line) override;
 
     // The backend in use, for tests that look at its receive buffer.
     FdLine* ActiveLine() { return line_.Active(); }

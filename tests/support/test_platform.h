@@ -100,6 +100,8 @@ class TestPlatform : public Platform {
     std::function<void()> onIdle;
     // The local screen as the sysop saw it before each wait (a frame whenever it changed).
     std::string seenLocally;
+    // Every line the door wrote on its standard error.
+    std::string standardError;
 
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
@@ -115,6 +117,7 @@ class TestPlatform : public Platform {
         if (onShell) onShell();
     }
     bool HangupRequested() override { return hangup; }
+    void WriteStandardError(const std::string& text) override { standardError += text + "\n"; }
 
   private:
     int64_t nowMs_ = 0;
