@@ -26,14 +26,6 @@ constexpr int kExitMs = 10000;
 const std::string kHostileName = "Evil \x1b[2J \x1b]0;OWNED \a";
 const std::string kPrintableName = "EVIL ?[2J ?]0;OWNED ?";
 
-std::string DoorSysFor(const std::string& name) {
-    std::vector<std::string> lines = SplitLines(DoorSysNaming("COM1:"));
-    lines[9] = name;
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
-
 // A top ten whose every entry any caller beats, so this call's caller is listed.
 std::string BeatenTopTen() {
     std::string text = "RUF.BLT\r\n";

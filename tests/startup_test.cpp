@@ -9,6 +9,7 @@
 #include "dropfiles/putsys.h"
 #include "game/game_session.h"
 #include "platform/files.h"
+#include "support/door_run.h"
 #include "support/file_text.h"
 #include "support/harness.h"
 
@@ -122,14 +123,6 @@ int StartDoor(DoorHarness& harness) {
     return RunProgram(+[] { DoorStart(); });
 }
 
-std::string DoorSysWithName(const std::string& name) {
-    std::vector<std::string> lines = SplitLines(TestData("dropfiles/DOOR.SYS"));
-    lines[9] = name;
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
-
 TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
     // A byte-order mark before line 1, and "\" between the directories of its path.
     DoorHarness harness;
@@ -145,7 +138,7 @@ TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
 
 TEST(StartUp, TheCallersNameIsHeldPrintableAndGoesBackToTheBbsAsItWas) {
     DoorHarness harness;
-    const std::string doorSys = DoorSysWithName("Evil \x1b[2J \x1b]0;OWNED \a");
+    const std::string doorSys = DoorSysFor("Evil \x1b[2J \x1b]0;OWNED \a");
     harness.WriteFile("DOOR.SYS", doorSys);
     harness.WriteFile("RUF.CFG", "DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
     EXPECT_EQ(StartDoor(harness), 0);
