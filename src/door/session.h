@@ -112,9 +112,12 @@ struct DoorSession {
     int32_t pcbByteLimit = 0;
     int16_t elapsedMinutes = 0;
     int32_t logonSeconds = 0;
-    // The lines of a text drop file as read, trimmed, by line number (1-52): the lines the
-    // door does not interpret go back as they are, and so does a text field it left alone.
+    // Lines of the text drop file the door does not interpret, by line number (1-52),
+    // written back as read (trimmed), whatever they hold.
     std::array<std::string, 53> keptLines{};
+    // The lines of the text fields as read, so a field the door left alone (a name it holds
+    // in printable form) goes back as the BBS wrote it.
+    std::array<std::string, 53> textAsRead{};
     // The lines after the last one the format knows, untouched, for the writer to put back.
     std::vector<std::string> linesPastFormat;
 };

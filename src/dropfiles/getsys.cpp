@@ -33,6 +33,7 @@ void ReadLine(const LineRule& rule, const std::string& line, int location) {
     switch (rule.kind) {
         case LineKind::kText:
             session.*rule.text = line;
+            session.textAsRead[rule.line] = line;
             break;
         case LineKind::kShort:
             session.*rule.shortField = ShortNumber(line, location);
@@ -49,7 +50,9 @@ void ReadLine(const LineRule& rule, const std::string& line, int location) {
         case LineKind::kSpeed:
             session.*rule.text = LeadingNumber(line) == 0 ? "LOCAL" : line;
             break;
-        case LineKind::kKept:  // kept as read, whatever it holds
+        case LineKind::kKept:
+            session.keptLines[rule.line] = line;
+            break;
         case LineKind::kByFormat:
             break;
     }
@@ -104,7 +107,7 @@ std::vector<std::string> ReadTextFormat(const TextFormat& format) {
     const size_t count = format.rules.size();
     std::vector<std::string> lines = NumberedLines(fileLines, count);
     session.keptLines = {};
-    std::copy(lines.begin(), lines.end(), session.keptLines.begin());
+    session.textAsRead = {};
     session.linesPastFormat.assign(
         fileLines.begin() + static_cast<std::ptrdiff_t>(std::min(count, fileLines.size())),
         fileLines.end());

@@ -17,7 +17,7 @@ std::string NumberLine(int64_t value, const LineRule& rule) {
 // A text field goes back as the BBS wrote it unless the door changed it: the door holds
 // the caller's name in printable form, and the BBS's own bytes are the BBS's business.
 std::string WrittenText(const LineRule& rule) {
-    const std::string& asRead = session.keptLines[rule.line];
+    const std::string& asRead = session.textAsRead[rule.line];
     const std::string& now = session.*rule.text;
     return now == PrintableText(asRead) ? asRead : now;
 }
