@@ -68,6 +68,7 @@ ExecImage BuildImage(const SpawnRequest& request) {
     int in = request.stdinFd >= 0 ? request.stdinFd : nullFd;
     int out = request.stdoutFd >= 0 ? request.stdoutFd : nullFd;
     if (dup2(in, 0) < 0 || dup2(out, 1) < 0) ChildFail(reportFd);
+    if (request.stderrFd >= 0 && dup2(request.stderrFd, 2) < 0) ChildFail(reportFd);
     if (!request.workingDirectory.empty() && chdir(request.workingDirectory.c_str()) != 0)
         ChildFail(reportFd);
     // Only 0, 1 and 2 reach the door: every other descriptor (the report pipe too) closes

@@ -19,6 +19,7 @@ struct SpawnRequest {
     std::string workingDirectory;                                  // empty: the parent's
     int stdinFd = -1;                                              // -1: /dev/null
     int stdoutFd = -1;
+    int stderrFd = -1;  // -1: the parent's standard error
     // Made the controlling terminal of the child's new session (a tty fd), or -1 for none.
     int controllingTtyFd = -1;
 };

@@ -1,5 +1,6 @@
 #include "pty_caller.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -74,7 +75,20 @@ PtyCaller::PtyCaller(const CallerOptions& options)
         }
     }
     line_.SlaveSettings(&lineAtStart_);
-    child_ = std::make_unique<ChildProcess>(request);
+    if (!options.standardErrorFile.empty()) {
+        request.stderrFd =
+            open(options.standardErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (request.stderrFd < 0)
+            throw std::runtime_error("open " + options.standardErrorFile + ": " +
+                                     std::strerror(errno));
+    }
+    try {
+        child_ = std::make_unique<ChildProcess>(request);
+    } catch (...) {
+        if (request.stderrFd >= 0) close(request.stderrFd);
+        throw;
+    }
+    if (request.stderrFd >= 0) close(request.stderrFd);
 }
 
 PtyCaller::~PtyCaller() = default;

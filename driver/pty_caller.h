@@ -56,6 +56,8 @@ struct CallerOptions {
     // the caller's side sends no SIGHUP and the door must notice the line drop by itself.
     bool controllingTty = true;
     bool answerProbe = true;  // reply to ESC[6n with ESC[row;colR from the caller's screen
+    // The door's standard error goes to this file (made anew); empty: to ours.
+    std::string standardErrorFile;
     int rows = 25;
     int cols = 80;
 };

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, or says which are missing.
 # `setup.sh fuzz` adds the compiler and runtime of the fuzz build (clang with libFuzzer).
 set -euo pipefail
-packages=(cmake make g++ libgtest-dev tmux libncurses-dev ncurses-base)
+packages=(cmake make g++ libgtest-dev tmux libncurses-dev ncurses-base clang-format)
 if [ "${1:-}" = "fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
 fi

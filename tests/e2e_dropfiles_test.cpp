@@ -29,6 +29,7 @@ struct FormatCase {
     // What the door must leave; `original` is what the BBS wrote.
     std::function<void(const DoorDirectory&)> expect;
     std::string configLines = "";  // the lines after the sysop's name (GTUSER.BBS)
+    std::string notice = "";       // what the door says on standard error, if anything
 };
 
 void PrintTo(const FormatCase& format, std::ostream* out) {
@@ -151,7 +152,8 @@ const FormatCase kFormats[] = {
          pcb::PutWord(expected, 54, MinutesSince(14 * 60 + 1));
          EXPECT_EQ(directory.Read("PCBOARD.SYS"), expected);
          EXPECT_FALSE(directory.Has("PCBUSERS"));
-     }},
+     },
+     "", "no PCBoard user record is updated"},
     {"SynchronetUsersSys", "USERS.SYS",
      [](const DoorDirectory& d) {
          d.Write("PCBOARD.SYS", pcb::HostPcboardSys());
@@ -165,7 +167,8 @@ const FormatCase kFormats[] = {
          std::string sys = pcb::HostPcboardSys();
          pcb::PutWord(sys, 54, MinutesSince(14 * 60 + 1));
          EXPECT_EQ(directory.Read("PCBOARD.SYS"), sys);
-     }},
+     },
+     "", "no PCBoard user record is updated"},
     {"GtuserBbs", "GTUSER.BBS",
      [](const DoorDirectory& directory) { directory.Write("GTUSER.BBS", FreshGtuser()); },
      [](const DoorDirectory& directory) {
@@ -195,6 +198,7 @@ TEST_P(DropFileFormats, PlayedOverAPtyTheBbsGetsItsFileBack) {
     std::string name = format.dropFile;
     std::string path = run.directory.PathOf(name);
     run.directory.WriteConfig(path, {}, format.configLines);
+    run.captureStandardError = true;
     driver::PtyCaller& caller = run.StartOnStdio();
     CallerBot bot(caller);
     ASSERT_TRUE(bot.AdvanceTo(Prompt::kCommand, kPromptMs)) << ScreenDump(caller);
@@ -208,6 +212,11 @@ TEST_P(DropFileFormats, PlayedOverAPtyTheBbsGetsItsFileBack) {
     ExpectDataFilesWhole(run.directory);
     EXPECT_TRUE(run.directory.Has("USER.RUF"));
     format.expect(run.directory);
+    const std::string said = run.StandardError();
+    if (format.notice.empty())
+        EXPECT_EQ(said, "");
+    else
+        EXPECT_NE(said.find(format.notice), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, DropFileFormats, ::testing::ValuesIn(kFormats),

@@ -168,7 +168,7 @@ TEST_F(PcboardFiles, WithoutPcboardDatOrUserFileTheCallPlaysFromPcboardSys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         session = DoorSession{};
-        harness.platform.standardError.clear();
+        harness.platform.notices.clear();
         harness.platform.environment.clear();
         PutPcboardFiles();
         c.prepare(*this);
@@ -177,7 +177,8 @@ TEST_F(PcboardFiles, WithoutPcboardDatOrUserFileTheCallPlaysFromPcboardSys) {
         EXPECT_EQ(session.userName, "JANE Q CALLER");
         EXPECT_EQ(session.minutesAllowed, 60);
         EXPECT_EQ(session.securityLevel, 0) << "the user record was not read";
-        const std::string& said = harness.platform.standardError;
+        ASSERT_EQ(harness.platform.notices.size(), 1u);
+        const std::string& said = harness.platform.notices[0];
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_NE(said.find("no PCBoard user record is updated"), std::string::npos) << said;
 
@@ -208,7 +209,8 @@ TEST_F(PcboardFiles, UsersSysOfAHostWithoutPcboardDat) {
     EXPECT_EQ(session.callerBaud, "TELNE");
     EXPECT_EQ(session.minutesAllowed, 1440);
     EXPECT_EQ(session.nodeNumber, 1);
-    EXPECT_NE(harness.platform.standardError.find("PCBOARD.DAT"), std::string::npos);
+    ASSERT_EQ(harness.platform.notices.size(), 1u);
+    EXPECT_NE(harness.platform.notices[0].find("PCBOARD.DAT"), std::string::npos);
 
     ChangeBySysop();
     session.userAlias = "Boss";

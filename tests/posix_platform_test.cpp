@@ -2,6 +2,7 @@
 // pipe, the sysop's shell, and the signal handlers.
 #include "platform/posix_platform.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -238,6 +239,69 @@ TEST(PlatformTerminal, TheShellRunsBetweenSuspendAndResume) {
         setenv("SHELL", saved.c_str(), 1);
     else
         unsetenv("SHELL");
+}
+
+// Standard error swapped for a pipe while this lives, to read what was written there.
+class CapturedStandardError {
+  public:
+    CapturedStandardError() {
+        if (pipe2(fds_, O_NONBLOCK | O_CLOEXEC) != 0) std::abort();
+        saved_ = dup(2);
+        Attach();
+    }
+    ~CapturedStandardError() {
+        dup2(saved_, 2);
+        for (int fd : {saved_, fds_[0], fds_[1]}) close(fd);
+    }
+    void Attach() const { dup2(fds_[1], 2); }
+    std::string Take() const {
+        std::string text;
+        char buffer[256];
+        for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        return text;
+    }
+
+  private:
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+};
+
+// Says on standard error when its tty has been given back.
+class GivenBackTerminal : public FakeTerminal {
+  public:
+    ~GivenBackTerminal() override { [[maybe_unused]] ssize_t n = write(2, "given back\n", 11); }
+};
+
+TEST(PlatformNotices, GoToStandardErrorAfterTheSysopsTerminalAndNeverToTheCaller) {
+    CapturedStandardError error;
+    {
+        PosixPlatform headless("RUF.CFG", nullptr);
+        headless.Notice("one");
+        EXPECT_EQ(error.Take(), "ruf: one\n");
+    }
+    {
+        PosixPlatform platform("RUF.CFG", std::make_unique<GivenBackTerminal>());
+        platform.Notice("two");
+        EXPECT_EQ(error.Take(), "") << "written over the sysop's screen";
+    }
+    EXPECT_EQ(error.Take(), "given back\nruf: two\n");
+
+    // The caller on standard input and output, and standard error the same connection.
+    ModemPty caller;
+    int tty = open(caller.Name().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(tty, 0);
+    {
+        PosixPlatform platform("RUF.CFG /FD", nullptr, tty, tty);
+        ASSERT_TRUE(platform.Line().Open(0, true));
+        dup2(tty, 2);
+        platform.Notice("three");
+        error.Attach();
+        platform.Notice("four");  // standard error elsewhere again
+        EXPECT_EQ(error.Take(), "ruf: four\n");
+    }
+    EXPECT_EQ(caller.Received().find("three"), std::string::npos) << "the caller saw it";
+    close(tty);
 }
 
 void MarkRestored() {

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "door/program.h"
 #include "door/session.h"
 #include "dropfiles/putsys.h"
 #include "game/game_session.h"
+#include "game/record_formats.h"
 #include "platform/files.h"
 #include "support/door_run.h"
 #include "support/file_text.h"
 #include "support/harness.h"
+#include "support/player_records.h"
 
 namespace ruf::test {
 namespace {
@@ -47,7 +50,11 @@ TEST(StartUp, LocalSessionReadsTheGameSettingsOfANamedConfiguration) {
         harness.platform.keys.Press("\r", 1000);
         EXPECT_EQ(harness.Run("RUF.CFG LOCAL"), 0);
         EXPECT_EQ(game.settings.gamesPerDay, c.games) << c.value;
-        EXPECT_EQ(game.gamesLeft, c.games);
+        // The keyboard timeout ends the first game: the record keeps the day's allowance
+        // less that game.
+        std::vector<UserRecord> players = PlayerRecords(harness.ReadFile(kPlayerFile));
+        ASSERT_EQ(players.size(), 1u) << c.value;
+        EXPECT_EQ(players[0].gamesLeft, c.games - 1) << c.value;
         EXPECT_EQ(game.settings.showHallOfFameOnTopScores, "Y");
         EXPECT_EQ(game.settings.closingScreenFile, "BYE.ANS");
     }

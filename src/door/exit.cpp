@@ -1,5 +1,7 @@
 #include "door/exit.h"
 
+#include <utility>
+
 #include "door/config_file.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
@@ -88,6 +90,9 @@ void WriteDropFileBack() {
 }  // namespace
 
 void DoorExit(const std::string& reason) {
+    // Taken off before it runs, so an exit from inside the save (or after it) never saves
+    // again.
+    if (void (*save)() = std::exchange(session.saveOnEarlyEnd, nullptr)) save();
     configFile.Close();
     if (IsLocalCommandLine()) {
         LocalScreen& screen = System().Screen();

@@ -104,8 +104,9 @@ void ServeCarrierEvent() {
     carrierEvent.handler();
 }
 
-void ResetCarrierEvent() {
+void ResetSerialPort() {
     carrierEvent = CarrierEvent{};
+    returnedInput.clear();
 }
 
 }  // namespace ruf

@@ -29,6 +29,7 @@ void PortReturnInput(std::string_view bytes);
 void ArmCarrierEvent(void (*handler)());
 void DisableCarrierEvent();
 void ServeCarrierEvent();
-void ResetCarrierEvent();
+// Forgets the carrier-loss event and any bytes given back, for a fresh session.
+void ResetSerialPort();
 
 }  // namespace ruf

@@ -15,6 +15,10 @@ struct DoorSession {
     std::string doorName;
     std::string doorVersion;
     std::string bulletinBaseName;
+    // The game's save for a call that ends before the game's own end (the line dropped, a
+    // hang-up signal, the time or idle limit, the sysop's key): DoorExit runs it once,
+    // before the drop file is written. The game knows what its own end has saved already.
+    void (*saveOnEarlyEnd)() = nullptr;
 
     // The caller.
     std::string userName;
@@ -69,7 +73,9 @@ struct DoorSession {
     std::string sysopName;
     std::string dropFilePath;
     int16_t dropFileKind = 0;
-    std::string commandLine;
+    std::string commandLine;           // its first word, in upper case
+    std::string fullCommandLine;       // the whole of it in upper case, for the switches
+    std::string commandLineAsWritten;  // as given: the configuration file opens by this
 
     // Sysop toggles and state.
     int16_t printerOn = 0;

@@ -20,9 +20,6 @@ namespace ruf {
 
 namespace {
 
-std::string fullCommandLine;
-std::string commandLineAsWritten;
-
 // Messages of the start-up failures go to the local screen only.
 void LocalLine(const std::string& text) {
     LocalScreen& screen = System().Screen();
@@ -141,8 +138,9 @@ void ReadDropFile() {
 }
 
 void ReadCommandLine() {
-    commandLineAsWritten = System().CommandLine();
-    fullCommandLine = UpperCase(commandLineAsWritten);
+    session.commandLineAsWritten = System().CommandLine();
+    session.fullCommandLine = UpperCase(session.commandLineAsWritten);
+    const std::string& fullCommandLine = session.fullCommandLine;
     session.commandLine = fullCommandLine;
     if (fullCommandLine.find_first_of("/*") != std::string::npos) {
         if (fullCommandLine.find("%IRQ%") != std::string::npos) {
@@ -163,7 +161,7 @@ void ReadCommandLine() {
 
 // The configuration file's path as the sysop wrote it: case matters on Linux.
 std::string ConfigPathAsWritten() {
-    std::string trimmed = Trim(commandLineAsWritten);
+    std::string trimmed = Trim(session.commandLineAsWritten);
     return trimmed.substr(0, trimmed.find(' '));
 }
 
@@ -175,11 +173,11 @@ void OpenPort() {
 }  // namespace
 
 const std::string& FullCommandLine() {
-    return fullCommandLine;
+    return session.fullCommandLine;
 }
 
 bool IsLocalCommandLine() {
-    return HasWord(fullCommandLine, "LOCAL");
+    return HasWord(session.fullCommandLine, "LOCAL");
 }
 
 int MakeAttribute(int fg, int bg) {

@@ -39,8 +39,8 @@ std::string YymmddOfDate(const std::string& date) {
 // record, which is then neither read nor written back.
 void PlayWithoutUserFile(const std::string& why) {
     const std::string dropFile = session.dropFileKind == 1 ? "PCBOARD.SYS" : "USERS.SYS";
-    System().WriteStandardError(session.doorName + ": " + why + "; playing from " + dropFile +
-                                " alone, no PCBoard user record is updated");
+    System().Notice(why + "; playing from " + dropFile +
+                    " alone, no PCBoard user record is updated");
 }
 
 void PutUserRecordFields(std::string& user) {

@@ -22,6 +22,8 @@ class CallerLine : public SerialLine {
 
     // The backend in use, for the platform's wait; nullptr before the first Open.
     FdLine* Active() { return active_; }
+    // The caller is on the BBS's connection on standard input and output.
+    bool OnStandardIo() const { return active_ == &stdio_; }
 
   private:
     UartLine uart_;

@@ -1,6 +1,7 @@
 #include "platform/posix_platform.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,17 @@ namespace {
 // The longest single sleep: DCD is not something poll() reports, so a wait looks at it at
 // least this often.
 constexpr int64_t kLongestPollMs = 1000;
+
+void WriteNotice(const std::string& line) {
+    const std::string text = "ruf: " + line + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t wrote = write(2, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;  // nowhere to say it: the door goes on
+        done += static_cast<size_t>(wrote);
+    }
+}
 }  // namespace
 
 std::string JoinArguments(int argc, char** argv) {
@@ -33,8 +45,14 @@ std::string JoinArguments(int argc, char** argv) {
 PosixPlatform::PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal,
                              int stdinFd, int stdoutFd)
     : commandLine_(std::move(commandLine)),
+      stdinFd_(stdinFd),
+      stdoutFd_(stdoutFd),
       terminal_(std::move(terminal)),
       line_(stdinFd, stdoutFd) {}
+
+PosixPlatform::HeldNotices::~HeldNotices() {
+    for (const std::string& line : lines) WriteNotice(line);
+}
 
 LocalTime PosixPlatform::Now() {
     std::time_t now = std::time(nullptr);
@@ -105,6 +123,27 @@ std::optional<std::string> PosixPlatform::GetEnv(const std::string& name) {
     return std::string(value);
 }
 
+bool PosixPlatform::StandardErrorIsTheCaller() const {
+    if (!line_.OnStandardIo()) return false;
+    struct stat error {};
+    if (fstat(2, &error) != 0) return false;
+    for (int fd : {stdinFd_, stdoutFd_}) {
+        struct stat line {};
+        if (fstat(fd, &line) == 0 && line.st_dev == error.st_dev && line.st_ino == error.st_ino)
+            return true;
+    }
+    return false;
+}
+
+void PosixPlatform::Notice(const std::string& line) {
+    if (StandardErrorIsTheCaller()) return;
+    if (terminal_ != nullptr) {
+        heldNotices_.lines.push_back(line);
+        return;
+    }
+    WriteNotice(line);
+}
+
 void PosixPlatform::DosVersion(int& major, int& minor) {
     major = 7;
     minor = 10;
@@ -143,18 +182,6 @@ void PosixPlatform::RunShell() {
 
 bool PosixPlatform::HangupRequested() {
     return HangupSignalled();
-}
-
-void PosixPlatform::WriteStandardError(const std::string& line) {
-    // A log line is worth no wait and no failure of the call: what cannot be written is lost.
-    const std::string text = line + "\n";
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        done += static_cast<size_t>(written);
-    }
 }
 
 std::string PosixPlatform::TerminalKeys::ReadKey() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/caller_line.h"
 #include "platform/local_terminal.h"
@@ -19,6 +20,7 @@ class PosixPlatform : public Platform {
   public:
     PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal, int stdinFd = 0,
                   int stdoutFd = 1);
+    // The sysop's terminal is given back first, then the log lines it held appear.
 
     LocalTime Now() override;
     int64_t MonotonicMs() override;
@@ -28,10 +30,10 @@ class PosixPlatform : public Platform {
     LocalScreen& Screen() override { return screen_; }
     std::string CommandLine() override { return commandLine_; }
     std::optional<std::string> GetEnv(const std::string& name) override;
+    void Notice(const std::string& line) override;
     void DosVersion(int& major, int& minor) override;
     void RunShell() override;
     bool HangupRequested() override;
-    void WriteStandardError(const std::string& line) override;
 
     // The backend in use, for tests that look at its receive buffer.
     FdLine* ActiveLine() { return line_.Active(); }
@@ -49,9 +51,20 @@ class PosixPlatform : public Platform {
     };
 
     bool InputWaiting();
+    // Standard error is the caller's connection: a notice there would reach the caller.
+    bool StandardErrorIsTheCaller() const;
 
     std::string commandLine_;
-    std::unique_ptr<LocalTerminal> terminal_;  // destroyed last: gives the sysop's tty back
+    int stdinFd_;
+    int stdoutFd_;
+    // Notices wait while the sysop's terminal is drawn on (they would tear its frame and
+    // vanish with the alternate screen); written once it is given back.
+    struct HeldNotices {
+        std::vector<std::string> lines;
+        ~HeldNotices();
+    };
+    HeldNotices heldNotices_;                  // before terminal_, so destroyed after it
+    std::unique_ptr<LocalTerminal> terminal_;  // destroyed after the line: gives the tty back
     bool terminalGone_ = false;                // its tty hung up; no longer polled
     CallerLine line_;
     LocalScreen screen_;

@@ -68,9 +68,15 @@ driver::PtyCaller& DoorRun::StartOnSerial(driver::SysopSide sysop) {
 driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
     options.binary = RUF_BINARY;
     options.workingDirectory = directory.Path();
+    if (captureStandardError) options.standardErrorFile = logDirectory_.Path() + "/stderr";
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     startMinute = MinuteOfDay();
     caller = std::make_unique<driver::PtyCaller>(options);
     return *caller;
+}
+
+std::string DoorRun::StandardError() const {
+    return FileText(logDirectory_.Path() + "/stderr");
 }
 
 std::string ScreenDump(const driver::PtyCaller& caller) {

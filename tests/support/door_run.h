@@ -6,9 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pty_caller.h"
 #include "support/door_directory.h"
+#include "support/temporary_directory.h"
 
 namespace ruf::test {
 
@@ -38,8 +41,19 @@ struct DoorRun {
     driver::PtyCaller& StartOnSerial(driver::SysopSide sysop = driver::SysopSide::kPty);
     driver::PtyCaller& Start(driver::CallerOptions options);
 
+    // Set before a start: the door's standard error goes to a file outside its directory
+    // (otherwise it is the test's own, where a sanitizer's report shows).
+    bool captureStandardError = false;
+    // What the door last wrote to its standard error.
+    std::string StandardError() const;
+
     std::unique_ptr<driver::PtyCaller> caller;
     int startMinute = 0;
+    // Set for the door at every start, such as RUF_SEED for a deal that can be repeated.
+    std::vector<std::pair<std::string, std::string>> environment;
+
+  private:
+    TemporaryDirectory logDirectory_;
 };
 
 // Exit code 0 from a normal exit within the deadline; prints the caller's screen otherwise.

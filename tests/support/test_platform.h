@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -89,6 +90,7 @@ class TestPlatform : public Platform {
     LocalScreen screen;
     std::string commandLine;
     std::map<std::string, std::string> environment;
+    std::vector<std::string> notices;  // the lines the door put on standard error
     int dosMajor = 7;
     int dosMinor = 10;
     int shellRuns = 0;
@@ -100,8 +102,6 @@ class TestPlatform : public Platform {
     std::function<void()> onIdle;
     // The local screen as the sysop saw it before each wait (a frame whenever it changed).
     std::string seenLocally;
-    // Every line the door wrote on its standard error.
-    std::string standardError;
 
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
@@ -111,13 +111,13 @@ class TestPlatform : public Platform {
     LocalScreen& Screen() override { return screen; }
     std::string CommandLine() override { return commandLine; }
     std::optional<std::string> GetEnv(const std::string& name) override;
+    void Notice(const std::string& line) override { notices.push_back(line); }
     void DosVersion(int& major, int& minor) override;
     void RunShell() override {
         ++shellRuns;
         if (onShell) onShell();
     }
     bool HangupRequested() override { return hangup; }
-    void WriteStandardError(const std::string& text) override { standardError += text + "\n"; }
 
   private:
     int64_t nowMs_ = 0;
