@@ -62,7 +62,9 @@ PtyCaller::PtyCaller(const CallerOptions& options)
     SpawnRequest request{.binary = options.binary,
                          .args = options.args,
                          .environment = options.environment,
-                         .workingDirectory = options.workingDirectory};
+                         .workingDirectory = options.workingDirectory,
+                         .fileSizeLimit = options.fileSizeLimit,
+                         .user = options.user};
     if (options.line == LineKind::kStdio) {
         request.stdinFd = request.stdoutFd = line_.Slave();
         if (options.controllingTty) request.controllingTtyFd = line_.Slave();
@@ -75,23 +77,35 @@ PtyCaller::PtyCaller(const CallerOptions& options)
         }
     }
     line_.SlaveSettings(&lineAtStart_);
-    if (!options.standardErrorFile.empty()) {
-        request.stderrFd =
-            open(options.standardErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (request.stderrFd < 0)
-            throw std::runtime_error("open " + options.standardErrorFile + ": " +
-                                     std::strerror(errno));
+    int errorPipe[2] = {-1, -1};
+    if (options.captureStandardError) {
+        // A pipe, not a file: a file-size limit on the door must not silence its reports.
+        if (pipe2(errorPipe, O_CLOEXEC) != 0)
+            throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        fcntl(errorPipe[0], F_SETFL, O_NONBLOCK);
+        request.stderrFd = errorPipe[1];
     }
     try {
         child_ = std::make_unique<ChildProcess>(request);
     } catch (...) {
-        if (request.stderrFd >= 0) close(request.stderrFd);
+        if (errorPipe[0] >= 0) {
+            close(errorPipe[0]);
+            close(errorPipe[1]);
+        }
         throw;
     }
-    if (request.stderrFd >= 0) close(request.stderrFd);
+    if (errorPipe[1] >= 0) close(errorPipe[1]);
+    standardErrorFd_ = errorPipe[0];
 }
 
-PtyCaller::~PtyCaller() = default;
+PtyCaller::~PtyCaller() {
+    if (standardErrorFd_ >= 0) close(standardErrorFd_);
+}
+
+const std::string& PtyCaller::StandardError() {
+    if (standardErrorFd_ >= 0) ReadAvailable(standardErrorFd_, &standardError_);
+    return standardError_;
+}
 
 void PtyCaller::Take(std::string_view bytes) {
     if (bytes.empty()) return;
@@ -139,6 +153,7 @@ size_t PtyCaller::Pump(int timeoutMs) {
         Take(chunk);
     }
     DrainSysop();
+    StandardError();
     return taken;
 }
 

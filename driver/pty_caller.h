@@ -56,10 +56,12 @@ struct CallerOptions {
     // the caller's side sends no SIGHUP and the door must notice the line drop by itself.
     bool controllingTty = true;
     bool answerProbe = true;  // reply to ESC[6n with ESC[row;colR from the caller's screen
-    // The door's standard error goes to this file (made anew); empty: to ours.
-    std::string standardErrorFile;
     int rows = 25;
     int cols = 80;
+    // The door's standard error goes to a pipe that is kept (StandardError), not to ours.
+    bool captureStandardError = false;
+    std::optional<rlim_t> fileSizeLimit;          // as `ulimit -f`
+    std::optional<std::pair<uid_t, gid_t>> user;  // the door runs as this user (from root)
 };
 
 class PtyCaller {
@@ -97,6 +99,8 @@ class PtyCaller {
     const std::string& Received() const { return received_; }
     // Bytes the door wrote to the sysop's terminal (SysopSide::kPty).
     const std::string& SysopReceived() const { return sysopReceived_; }
+    // What the door wrote to its standard error so far (captureStandardError).
+    const std::string& StandardError();
     // When the first caller byte arrived (nullopt: none yet), and when the door started.
     std::optional<std::chrono::steady_clock::time_point> FirstByteAt() const { return firstByte_; }
     std::chrono::steady_clock::time_point StartedAt() const { return child_->StartedAt(); }
@@ -126,6 +130,8 @@ class PtyCaller {
     LocalScreen screen_;
     std::string received_;
     std::string sysopReceived_;
+    int standardErrorFd_ = -1;  // the read end of the door's standard error
+    std::string standardError_;
     size_t probeScan_ = 0;
     int probesSeen_ = 0;
     bool answerProbe_ = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "door/session.h"
 #include "support/door_fixture.h"
 
@@ -251,6 +253,35 @@ TEST_F(ReportErrorTest, LogsOneLineAndEnds) {
     EXPECT_EQ(session.localMode, 0);
     EXPECT_NE(harness.LocalText().find("File not found  Aborting......."), std::string::npos);
     EXPECT_EQ(platform().screen.At(8, 20).attr, 207);
+}
+
+// The report reaches the BBS's log as well, with the file it is about, and the program ends
+// with the run-time error's exit code; a log that cannot be written is said there too.
+TEST_F(ReportErrorTest, TellsTheHostAndEndsWithTheErrorsExitCode) {
+    struct Case {
+        bool logWritable;
+        std::string told;
+    } cases[] = {
+        {true, "ruf: Permission denied (error 70 in line 220): USER.RUF\n"},
+        {false,
+         "ruf: Permission denied (error 70 in line 220): USER.RUF\n"
+         "ruf: GANTRY.ERR could not be written: Path/File access error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logWritable ? "a log" : "a directory where the log would be");
+        platform().notices.clear();
+        if (!c.logWritable) std::filesystem::create_directory("GANTRY.ERR");
+        int exitCode = -1;
+        try {
+            ReportError(70, 220, "USER.RUF");
+        } catch (const ProgramEnd& end) {
+            exitCode = end.exitCode;
+        }
+        EXPECT_EQ(exitCode, kExitRunTimeError);
+        EXPECT_EQ(platform().ErrorOutput(), c.told);
+        EXPECT_NE(harness.LocalText().find("USER.RUF"), std::string::npos);
+        std::filesystem::remove_all("GANTRY.ERR");
+    }
 }
 
 TEST_F(ReportErrorTest, ReaderLocationsTurnRemoteOutputOff) {

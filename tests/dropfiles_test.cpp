@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/run_time_error.h"
 #include "support/dropfile_fixture.h"
 #include "support/file_text.h"
+#include "support/forked_child.h"
 #include "support/raised_error.h"
 
 namespace ruf {
@@ -425,12 +427,14 @@ TEST_F(DropFiles, DoorSysNumberTooLargeForItsFieldIsAnOverflow) {
 TEST_F(DropFiles, AWriteThatFailsLeavesTheBbsFileWhole) {
     Put("DOOR.SYS", Fixture("DOOR.SYS"));
     Read("DOOR.SYS", ReadDoorSys);
-    // The new file cannot be made beside the old one (a directory has its name).
-    std::filesystem::create_directory("DOOR.SYS.new");
     ChangeBySysop();
-    RunTimeError error = RaisedError(WriteDoorSys);
-    EXPECT_NE(error.number, 0);
+    const std::set<std::string> before = test::EntryNames(".");
+    // Under a file-size limit too small for the new file, as `ulimit -f` sets one.
+    pid_t writer = test::ForkChild([] { return RaisedError(WriteDoorSys).number; },
+                                   {.fileSizeLimit = Fixture("DOOR.SYS").size() / 2});
+    EXPECT_EQ(test::WaitChild(writer), errors::kDiskFull);
     EXPECT_EQ(Get("DOOR.SYS"), Fixture("DOOR.SYS"));
+    EXPECT_EQ(test::EntryNames("."), before) << "the temporary is gone";
 }
 
 // ---- CALLINFO.BBS ----------------------------------------------------------------------

@@ -198,7 +198,6 @@ TEST_P(DropFileFormats, PlayedOverAPtyTheBbsGetsItsFileBack) {
     std::string name = format.dropFile;
     std::string path = run.directory.PathOf(name);
     run.directory.WriteConfig(path, {}, format.configLines);
-    run.captureStandardError = true;
     driver::PtyCaller& caller = run.StartOnStdio();
     CallerBot bot(caller);
     ASSERT_TRUE(bot.AdvanceTo(Prompt::kCommand, kPromptMs)) << ScreenDump(caller);

@@ -220,7 +220,6 @@ TEST_P(StampAheadTest, DeletesNothingAndSaysWhy) {
     const StampCase& test = GetParam();
     DoorRun run;
     run.PrepareDoorSys("COM1:");
-    run.captureStandardError = true;
     const std::string stamp = StampMonthsOn(test.monthsOn);
     MonthOnFile month;
     month.WriteTo(run, stamp);
@@ -266,7 +265,6 @@ TEST(EndToEndMonthStamp, StampsBehindTheClockCloseOrDeleteAsBefore) {
         SCOPED_TRACE(c.name);
         DoorRun run;
         run.PrepareDoorSys("COM1:");
-        run.captureStandardError = true;
         MonthOnFile month;
         month.WriteTo(run, StampMonthsOn(c.monthsOn));
 
@@ -315,7 +313,6 @@ TEST_P(DamagedTopTenTest, IsRebuiltAndTheSessionEndsNormally) {
     const DamagedCase& test = GetParam();
     DoorRun run;
     run.PrepareDoorSys("COM1:");
-    run.captureStandardError = true;
     run.directory.Write("RUF.BUL", test.topTen);
     ino_t before = FileIdentity(run.directory.PathOf("DOOR.SYS"));
 

@@ -61,15 +61,7 @@ TEST(EndToEndSession, BbsConnectionOnStandardIoPlaysAWholeSession) {
     ExpectLineRestored(caller);
     ExpectSessionRecorded(run);
 
-    std::string doorSys = run.directory.Read("DOOR.SYS");
-    ExpectMinutesWritten(doorSys, 60, run.startMinute);
-    auto written = SplitLines(doorSys);
-    auto original = SplitLines(DoorSysNaming("COM1:"));
-    ASSERT_EQ(written.size(), original.size());
-    for (size_t i = 0; i < written.size(); ++i) {
-        if (i == 18) continue;  // the minutes, checked above
-        EXPECT_EQ(written[i], original[i]) << "DOOR.SYS line " << i + 1;
-    }
+    ExpectDoorSysWrittenBack(run.directory.Read("DOOR.SYS"), "COM1:", run.startMinute);
 }
 
 TEST(EndToEndSession, SerialLineWithSysopKeysWritesTheirChangesBack) {

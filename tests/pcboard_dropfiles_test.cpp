@@ -335,8 +335,16 @@ TEST_F(PcboardFiles, UsersSysVersionsChooseTheRecordLayout) {
 
 TEST_F(PcboardFiles, UsersSysWithoutPcboardSysEndsWithAMessage) {
     Put("USERS.SYS", UsersSys(1500));
-    EXPECT_THROW(Read("USERS.SYS", ReadUsersSys), ProgramEnd);
+    int exitCode = -1;
+    try {
+        Read("USERS.SYS", ReadUsersSys);
+    } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+    }
+    EXPECT_EQ(exitCode, kExitStartFailed);
     EXPECT_EQ(harness.platform.screen.RowText(19).substr(19, 25), "Error reading PCBOARD.SYS");
+    EXPECT_NE(harness.platform.ErrorOutput().find("PCBOARD.SYS beside USERS.SYS"),
+              std::string::npos);
     EXPECT_FALSE(harness.HasFile("GANTRY.ERR"));
 }
 

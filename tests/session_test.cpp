@@ -140,6 +140,7 @@ struct CallResult {
     int exitCode = -1;
     std::string sent;         // every byte the caller received
     std::string seenLocally;  // the sysop's screen before every wait and at the end
+    std::string errorOutput;  // the door's standard error
     std::string doorSys;      // the drop file as the door left it
     std::map<std::string, std::string> files;  // the directory as the call left it
     int16_t minutesLeft = 0;                   // at the exit
@@ -170,6 +171,7 @@ class Calls : public ::testing::Test {
         result.exitCode = harness.Run(commandLine);
         result.sent = harness.platform.line.sent;
         result.seenLocally = harness.platform.seenLocally + harness.LocalText();
+        result.errorOutput = harness.platform.ErrorOutput();
         result.doorSys = harness.ReadFile("DOOR.SYS");
         result.files = harness.Files();
         result.minutesLeft = session.minutesLeft;
@@ -400,12 +402,14 @@ TEST_F(Calls, RefusedBeforeTheFirstGame) {
         bool fossilUsable;
         const char* callerSees;
         const char* sysopSees;
+        int exitCode;            // a caller turned away is a normal end, a line that is not
+        const char* hostIsTold;  // on standard error, or nothing
     } cases[] = {
         {"a terminal without ANSI", "RUF.CFG", false, true,
          "Sorry, this game requires ANSI capability...",
-         "Sorry, this game requires ANSI capability..."},
+         "Sorry, this game requires ANSI capability...", kExitNormal, nullptr},
         {"no connection handed over with /FD", "RUF.CFG /FD", true, false, nullptr,
-         "Fossil driver not initialized!"},
+         "Fossil driver not initialized!", kExitStartFailed, "standard input and output"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -413,7 +417,11 @@ TEST_F(Calls, RefusedBeforeTheFirstGame) {
         CallResult call = Call(
             "JOE SMITH", kMonday, {.answersProbe = c.answersProbe}, 600, c.commandLine,
             [&](DoorHarness& harness) { harness.platform.line.fossilUsable = c.fossilUsable; });
-        EXPECT_EQ(call.exitCode, 0);
+        EXPECT_EQ(call.exitCode, c.exitCode);
+        if (c.hostIsTold == nullptr)
+            EXPECT_EQ(call.errorOutput, "");
+        else
+            EXPECT_NE(call.errorOutput.find(c.hostIsTold), std::string::npos) << call.errorOutput;
         if (c.callerSees != nullptr) {
             EXPECT_NE(call.sent.find(c.callerSees), std::string::npos);
             EXPECT_NE(call.sent.find("Thank you for using"), std::string::npos);
@@ -534,9 +542,10 @@ TEST_F(Calls, AConfigurationShortOfTheGameFieldsEndsBeforeAnyRecord) {
             harness.WriteFile(
                 "RUF.CFG", std::string("DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n") + c.gameFields);
         });
-        EXPECT_EQ(call.exitCode, 0);
+        EXPECT_EQ(call.exitCode, kExitRunTimeError);
         EXPECT_NE(call.seenLocally.find("Input Past End"), std::string::npos);
         EXPECT_NE(File("GANTRY.ERR").find("ERROR #  62"), std::string::npos);
+        EXPECT_NE(call.errorOutput.find("Input Past End (error 62"), std::string::npos);
         EXPECT_EQ(call.sent.find("Welcome to the game") != std::string::npos, c.introShown);
         EXPECT_EQ(call.doorSys, DoorSys("JOE SMITH", 600)) << "the drop file stays as it was";
         for (const char* file : {kPlayerFile, kMonthStampFile})
@@ -565,7 +574,7 @@ TEST_F(Calls, DamagedDataFilesLoseNothingMore) {
         SCOPED_TRACE(c.label);
         directory_ = c.files;
         CallResult call = Call("JOE SMITH", kMonday, {.act = Turn::kQuit});
-        EXPECT_EQ(call.exitCode, 0);
+        EXPECT_EQ(call.exitCode, kExitNormal) << "a damaged file rebuilt is no failure";
         std::vector<UserRecord> players = Players();
         ASSERT_EQ(players.size(), 2u);
         EXPECT_EQ(File(kPlayerFile).substr(0, UserRecord::kLength), earlier);

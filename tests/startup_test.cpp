@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "door/program.h"
+#include "door/program_end.h"
 #include "door/session.h"
 #include "dropfiles/putsys.h"
 #include "game/game_session.h"
@@ -83,26 +84,40 @@ TEST(StartUp, CommandLineSwitches) {
     }
 }
 
+// Each failure ends with its own exit code and tells the BBS's log what went wrong, since a
+// session under /FD has no local screen to show it.
 TEST(StartUp, FailuresBeforeTheCallStarts) {
     struct Case {
         std::string commandLine;
         std::string config;
         int dosMajor;
         std::string localText;
+        int exitCode;
+        std::string hostIsTold;
     } cases[] = {
-        {"", "", 7, "No Configuration file has been specified!"},
-        {"RUF.CFG", "/bbs/node1/CHAIN.TXT\r\nBBS\r\nA\r\nB\r\n", 7,
-         "Configuration error!  You must specify the path to one of the following:"},
-        {"RUF.CFG", kConfigHead, 2, "This program requires the use of DOS 3.x and above!!"},
-        {"NOWHERE.CFG", "", 7, "File not found  Aborting"},
-        {"RUF.CFG", "/bbs/node1/DOOR.SYS\r\n", 7, "Input Past End  Aborting"},
+        {"", "", 7, "No Configuration file has been specified!", kExitStartFailed,
+         "ruf: no configuration file named"},
+        {"RUF.CFG /FD", "/bbs/node1/CHAIN.TXT\r\nBBS\r\nA\r\nB\r\n", 7,
+         "Configuration error!  You must specify the path to one of the following:",
+         kExitStartFailed, "names no drop file ruf reads: /bbs/node1/CHAIN.TXT"},
+        {"RUF.CFG", kConfigHead, 2, "This program requires the use of DOS 3.x and above!!",
+         kExitStartFailed, "DOS 3 or later is needed"},
+        {"RUF.CFG LOCAL", kConfigHead, 2, "This program requires the use of DOS 3.x and above!!",
+         kExitStartFailed, "DOS 3 or later is needed"},
+        {"NOWHERE.CFG /FD", "", 7, "File not found  Aborting", kExitRunTimeError,
+         "ruf: File not found (error 53 in line 0): NOWHERE.CFG"},
+        {"RUF.CFG", "/bbs/node1/DOOR.SYS\r\n", 7, "Input Past End  Aborting", kExitRunTimeError,
+         "ruf: Input Past End (error 62 in line 0)"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.localText);
         DoorHarness harness;
         if (!c.config.empty()) harness.WriteFile("RUF.CFG", c.config);
         harness.platform.dosMajor = c.dosMajor;
-        EXPECT_EQ(harness.Run(c.commandLine), 0);
-        EXPECT_NE(harness.platform.seenLocally.find(c.localText), std::string::npos) << c.localText;
+        EXPECT_EQ(harness.Run(c.commandLine), c.exitCode);
+        EXPECT_NE(harness.platform.seenLocally.find(c.localText), std::string::npos);
+        EXPECT_NE(harness.platform.ErrorOutput().find(c.hostIsTold), std::string::npos)
+            << harness.platform.ErrorOutput();
         EXPECT_TRUE(harness.platform.line.sent.empty());
     }
 }
@@ -111,17 +126,21 @@ TEST(StartUp, OldDosEndsThroughTheExitWithNoDropFileToWrite) {
     DoorHarness harness;
     harness.platform.dosMajor = 2;
     harness.WriteFile("RUF.CFG", kConfigHead);
-    harness.Run("RUF.CFG");
+    EXPECT_EQ(harness.Run("RUF.CFG"), kExitStartFailed) << "the first failure names the end";
     EXPECT_NE(harness.LocalText().find("Error writing System File!!"), std::string::npos);
+    EXPECT_NE(harness.platform.ErrorOutput().find("no drop file was read"), std::string::npos);
 }
 
-TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumber) {
+TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumberAndItsPath) {
     DoorHarness harness;
     harness.WriteFile("RUF.CFG", "%PCBDIR%DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
     harness.platform.environment["PCBDIR"] = "/nonexistent/";
-    EXPECT_EQ(harness.Run("RUF.CFG"), 0);
+    EXPECT_EQ(harness.Run("RUF.CFG"), kExitRunTimeError);
     EXPECT_EQ(session.dropFilePath, "/nonexistent/DOOR.SYS");
     EXPECT_NE(harness.ReadFile("GANTRY.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
+    EXPECT_EQ(harness.platform.ErrorOutput(),
+              "ruf: File not found (error 53 in line 30): /nonexistent/DOOR.SYS\n");
+    EXPECT_NE(harness.LocalText().find("/nonexistent/DOOR.SYS"), std::string::npos);
 }
 
 // DoorStart alone, on the configuration and drop file the test put in place.

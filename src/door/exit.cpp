@@ -46,35 +46,36 @@ void SayGoodbye() {
     PrintAt(" ", {.fg = 15, .newline = true});
 }
 
-void WriteDropFileBack() {
+// False when no drop file was read, so none could go back.
+bool WriteDropFileBack() {
     switch (session.dropFileKind) {
         case 1:
             WritePcboardSys();
-            return;
+            return true;
         case 2:
             WriteUsersSys();
-            return;
+            return true;
         case 3:
             WriteDoorSys();
-            return;
+            return true;
         case 4:
             WriteCallinfoBbs();
-            return;
+            return true;
         case 6:
             WriteDorinfoDef();
-            return;
+            return true;
         case 7:
             WriteSfdoorsDat();
-            return;
+            return true;
         case 8:
             WriteUserinfoDat();
-            return;
+            return true;
         case 10:
             WriteTribbsSys();
-            return;
+            return true;
         case 5:
         case 9:
-            return;  // GTUSER.BBS is never written back
+            return true;  // GTUSER.BBS is never written back
         default:
             break;
     }
@@ -84,12 +85,14 @@ void WriteDropFileBack() {
     BigText("ERROR!", '#', 8, 20, 207);
     screen.SetCursor(20, 20);
     screen.Write("Error writing System File!!");
+    System().Notice("no drop file was read, so none was written back");
     WaitSeconds(4);
+    return false;
 }
 
 }  // namespace
 
-void DoorExit(const std::string& reason) {
+void DoorExit(const std::string& reason, int exitCode) {
     // Taken off before it runs, so an exit from inside the save (or after it) never saves
     // again.
     if (void (*save)() = std::exchange(session.saveOnEarlyEnd, nullptr)) save();
@@ -99,10 +102,10 @@ void DoorExit(const std::string& reason) {
         screen.Write(std::string(kLineEnd) + "Returning you to DOS" + kLineEnd);
     } else {
         if (UpperCase(reason) == "Y") SayGoodbye();
-        WriteDropFileBack();
+        if (!WriteDropFileBack() && exitCode == kExitNormal) exitCode = kExitNoDropFile;
         if (session.localMode == 0) PortClose();
     }
-    throw ProgramEnd{0};
+    throw ProgramEnd{exitCode};
 }
 
 }  // namespace ruf

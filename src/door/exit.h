@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "door/program_end.h"
+
 namespace ruf {
 
 // The one way out of a started call: the game's early-end save (session.saveOnEarlyEnd),
-// goodbye lines for "Y", the drop file written back, the port released without hanging up,
-// exit code 0.
-[[noreturn]] void DoorExit(const std::string& reason);
+// goodbye lines for "Y", the drop file written back, the port released without hanging up.
+// The exit code is the one given (a start-up failure gives its own), or kExitNoDropFile when
+// there was no drop file to write back.
+[[noreturn]] void DoorExit(const std::string& reason, int exitCode = kExitNormal);
 
 }  // namespace ruf

@@ -166,8 +166,9 @@ void OpenCallerPort() {
             ClearScreen(0);
             PrintAt("Fossil driver not initialized!",
                     {.fg = 12, .blink = true, .row = 10, .newline = true, .centre = true});
+            System().Notice("the connection on standard input and output cannot be used (/FD)");
             WaitSeconds(5);
-            DoorExit("Y");
+            DoorExit("Y", kExitStartFailed);
         }
     } else if (!PortOpen(session.comPort, session.irqNumber, 0, 0, 0, 3, 0)) {
         // A COM device that cannot be opened would leave the caller in silence.

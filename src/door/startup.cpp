@@ -76,8 +76,9 @@ void SetUpLocalSession() {
     BigText("ERROR!", '#', 8, 20, MakeAttribute(31, 4));
     System().Screen().SetCursor(20, 20);
     LocalLine("No Configuration file has been specified!");
+    System().Notice("no configuration file named: ruf CONFIG-FILE [/FD], or ruf LOCAL");
     WaitSeconds(3);
-    throw ProgramEnd{0};
+    throw ProgramEnd{kExitStartFailed};
 }
 
 [[noreturn]] void UnknownDropFile() {
@@ -85,8 +86,10 @@ void SetUpLocalSession() {
     LocalLine("Configuration error!  You must specify the path to one of the following:");
     LocalLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
     LocalLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
+    System().Notice("the configuration's first line names no drop file ruf reads: " +
+                    session.dropFilePath);
     WaitSeconds(3);
-    throw ProgramEnd{0};
+    throw ProgramEnd{kExitStartFailed};
 }
 
 // The DOOR.SYS beside a USERINFO.DAT, as the BBS spelled it.
@@ -193,8 +196,10 @@ void DoorStart() {
         ClearLocalScreen();
         LocalLine("");
         LocalLine("This program requires the use of DOS 3.x and above!!");
+        System().Notice("DOS 3 or later is needed, the system says " + std::to_string(major) + "." +
+                        std::to_string(minor));
         WaitSeconds(3);
-        DoorExit("N");
+        DoorExit("N", kExitStartFailed);
     }
     session.timeAdjust = 0;
     LocalTime now = System().Now();

@@ -89,7 +89,7 @@ void ShowDropFileError(const std::string& text) {
 void CheckDropFile(const std::string& path, int readerNumber) {
     if (FileExists(path)) return;
     ShowDropFileError("Error reading System File!!");
-    ReportError(errors::kFileNotFound, readerNumber);
+    ReportError(errors::kFileNotFound, readerNumber, path);
 }
 
 void MakeCallerNamesPrintable() {

@@ -11,6 +11,8 @@
 #include "dropfiles/pcboard_records.h"
 #include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "platform/platform.h"
+#include "screen/display.h"
 
 namespace ruf {
 
@@ -98,7 +100,8 @@ void ReadUsersSys() {
     const std::string pcboardSys = PcboardSysBeside();
     if (FileSize(pcboardSys) < static_cast<int64_t>(kPcboardSysLength)) {
         ShowDropFileError("Error reading PCBOARD.SYS");
-        throw ProgramEnd{0};
+        System().Notice("the PCBOARD.SYS beside USERS.SYS is missing or too short: " + pcboardSys);
+        throw ProgramEnd{kExitStartFailed};
     }
     session.pcbSysRecord = ReadFileHead(pcboardSys, kPcboardSysLength, kLocation);
     TakePcboardSysFields(false);

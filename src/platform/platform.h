@@ -68,8 +68,9 @@ class Platform {
     // The command line as DOS gives it: the arguments joined by blanks.
     virtual std::string CommandLine() = 0;
     virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
-    // A line for whoever started the door, such as a setting of theirs that was ignored; it
-    // goes to standard error, never onto the caller's line or the local screen.
+    // A line for whoever started the door (a failure, a setting of theirs that was ignored);
+    // it goes to standard error, which hosts keep in their log, never onto the caller's line
+    // or the local screen.
     virtual void Notice(const std::string& line) = 0;
     virtual void DosVersion(int& major, int& minor) = 0;
     // Runs the sysop's interactive shell on the local terminal and waits for it.

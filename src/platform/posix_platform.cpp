@@ -166,6 +166,7 @@ void PosixPlatform::RunShell() {
         signal(SIGINT, SIG_DFL);
         signal(SIGQUIT, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);  // ignored dispositions survive exec
+        signal(SIGXFSZ, SIG_DFL);
         char* arguments[] = {const_cast<char*>(shell), nullptr};
         execvp(shell, arguments);
         _exit(127);

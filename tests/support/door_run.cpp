@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <iostream>
 
 #include "game/record_formats.h"
 #include "platform/files.h"
@@ -65,18 +66,24 @@ driver::PtyCaller& DoorRun::StartOnSerial(driver::SysopSide sysop) {
     return Start(options);
 }
 
+DoorRun::~DoorRun() {
+    const std::string text = StandardError();
+    if (::testing::Test::HasFailure() && !text.empty())
+        std::cerr << "the door's standard error:\n" << text;
+}
+
+std::string DoorRun::StandardError() {
+    return caller != nullptr ? caller->StandardError() : "";
+}
+
 driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
     options.binary = RUF_BINARY;
     options.workingDirectory = directory.Path();
-    if (captureStandardError) options.standardErrorFile = logDirectory_.Path() + "/stderr";
+    options.captureStandardError = true;
     options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     startMinute = MinuteOfDay();
     caller = std::make_unique<driver::PtyCaller>(options);
     return *caller;
-}
-
-std::string DoorRun::StandardError() const {
-    return FileText(logDirectory_.Path() + "/stderr");
 }
 
 std::string ScreenDump(const driver::PtyCaller& caller) {
@@ -84,12 +91,16 @@ std::string ScreenDump(const driver::PtyCaller& caller) {
 }
 
 void ExpectCleanExit(driver::PtyCaller& caller, int deadlineMs) {
+    ExpectExitCode(caller, deadlineMs, 0);
+}
+
+void ExpectExitCode(driver::PtyCaller& caller, int deadlineMs, int code) {
     auto status = caller.WaitForExit(deadlineMs);
     ASSERT_TRUE(status.has_value()) << "the door still runs after " << deadlineMs << " ms\n"
                                     << ScreenDump(caller);
     EXPECT_TRUE(status->exited) << "killed by signal " << status->signal << "\n"
                                 << ScreenDump(caller);
-    EXPECT_EQ(status->code, 0) << ScreenDump(caller);
+    EXPECT_EQ(status->code, code) << ScreenDump(caller);
 }
 
 namespace {
@@ -144,6 +155,23 @@ void ExpectMinutesWritten(const std::string& doorSys, int allowed, int startMinu
     int left = std::stoi(lines[18]);
     EXPECT_LE(left, allowed);
     EXPECT_GE(left, allowed - spentAtMost);
+}
+
+void ExpectDoorSysWrittenBack(const std::string& doorSys, const std::string& port,
+                              int startMinute) {
+    ExpectMinutesWritten(doorSys, 60, startMinute);
+    auto written = SplitLines(doorSys);
+    auto original = SplitLines(DoorSysNaming(port));
+    ASSERT_EQ(written.size(), original.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (i == 18) continue;  // the minutes, checked above
+        EXPECT_EQ(written[i], original[i]) << "DOOR.SYS line " << i + 1;
+    }
+    size_t crLf = 0;
+    for (size_t at = doorSys.find("\r\n"); at != std::string::npos;
+         at = doorSys.find("\r\n", at + 2))
+        ++crLf;
+    EXPECT_EQ(crLf, written.size()) << "every line ended by CR LF";
 }
 
 }  // namespace ruf::test

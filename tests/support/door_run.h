@@ -31,6 +31,8 @@ int MinuteOfDay();
 ino_t FileIdentity(const std::string& path);
 
 struct DoorRun {
+    ~DoorRun();
+
     DoorDirectory directory;
 
     // Writes DOOR.SYS (naming `port`) and a RUF.CFG that names it.
@@ -40,24 +42,19 @@ struct DoorRun {
     // A serial line: RUF_COM1 names the pty; the sysop's terminal is a second pty.
     driver::PtyCaller& StartOnSerial(driver::SysopSide sysop = driver::SysopSide::kPty);
     driver::PtyCaller& Start(driver::CallerOptions options);
-
-    // Set before a start: the door's standard error goes to a file outside its directory
-    // (otherwise it is the test's own, where a sanitizer's report shows).
-    bool captureStandardError = false;
-    // What the door last wrote to its standard error.
-    std::string StandardError() const;
+    // What the door wrote to its standard error (shown with a failed test's messages).
+    std::string StandardError();
 
     std::unique_ptr<driver::PtyCaller> caller;
     int startMinute = 0;
     // Set for the door at every start, such as RUF_SEED for a deal that can be repeated.
     std::vector<std::pair<std::string, std::string>> environment;
-
-  private:
-    TemporaryDirectory logDirectory_;
 };
 
 // Exit code 0 from a normal exit within the deadline; prints the caller's screen otherwise.
 void ExpectCleanExit(driver::PtyCaller& caller, int deadlineMs);
+// The door ended by itself within the deadline, with that exit code.
+void ExpectExitCode(driver::PtyCaller& caller, int deadlineMs, int code);
 // The line's tty settings are those it had before the door started.
 void ExpectLineRestored(const driver::PtyCaller& caller);
 void ExpectSysopRestored(const driver::PtyCaller& caller);
@@ -65,6 +62,9 @@ void ExpectSysopRestored(const driver::PtyCaller& caller);
 void ExpectDataFilesWhole(const DoorDirectory& directory);
 // The written DOOR.SYS line 19 is the minutes left after the minutes spent in the door.
 void ExpectMinutesWritten(const std::string& doorSys, int allowed, int startMinute);
+// DOOR.SYS as the door writes it back after a session that changed nothing but the minutes:
+// the fixture naming `port`, CR LF after every line.
+void ExpectDoorSysWrittenBack(const std::string& doorSys, const std::string& port, int startMinute);
 
 // The caller's screen, for failure messages.
 std::string ScreenDump(const driver::PtyCaller& caller);

@@ -98,6 +98,12 @@ void TestPlatform::SetStart(const LocalTime& start) {
     startEpoch_ = static_cast<int64_t>(timegm(&tm)) - nowMs_ / 1000;
 }
 
+std::string TestPlatform::ErrorOutput() const {
+    std::string text;
+    for (const std::string& line : notices) text += "ruf: " + line + "\n";
+    return text;
+}
+
 LocalTime TestPlatform::Now() {
     std::time_t t = static_cast<std::time_t>(startEpoch_ + nowMs_ / 1000);
     std::tm tm{};

@@ -91,6 +91,8 @@ class TestPlatform : public Platform {
     std::string commandLine;
     std::map<std::string, std::string> environment;
     std::vector<std::string> notices;  // the lines the door put on standard error
+    // Those lines as the real platform writes them, each behind the program's name.
+    std::string ErrorOutput() const;
     int dosMajor = 7;
     int dosMinor = 10;
     int shellRuns = 0;
@@ -102,6 +104,7 @@ class TestPlatform : public Platform {
     std::function<void()> onIdle;
     // The local screen as the sysop saw it before each wait (a frame whenever it changed).
     std::string seenLocally;
+    // Every line the door wrote to its standard error, each ended by "\n".
 
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
