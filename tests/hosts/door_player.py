@@ -54,6 +54,7 @@ class DoorPlayer:
         self.answer_until(COMMAND)
 
     def draw_pile(self):
+        self.line.settle(0.3)  # the rest of the board may follow its prompt
         match = DRAW_PILE.search(self.line.text())
         return int(match.group(1)) if match else None
 

@@ -77,6 +77,7 @@ class Call:
     def to_board(self):
         self.line.send(b"\r")
         self.player.answer_until(COMMAND)
+        self.line.settle(0.3)  # the rest of the board may follow its prompt
         terminal_checks.check_board(self.line, self.raw_from)
 
     def drop_file_written_back(self):
