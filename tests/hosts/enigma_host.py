@@ -26,7 +26,7 @@ class EnigmaHost:
         self._caller = load_kit_caller(self.kit, "enigma_caller")
         self.port = None
         # Accounts are kept from run to run: every run applies with names of its own.
-        self.tag = "%06d" % (int(time.time() * 10) % 1000000)
+        self.tag = "%08d" % (int(time.time() * 10) % 10 ** 8)
 
     # ---- configuration ----------------------------------------------------------------------
     def drop_file(self, case, node, door_dir):
