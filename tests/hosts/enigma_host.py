@@ -3,9 +3,9 @@ add-door.sh), where it writes the drop file, new callers applying for an account
 menu as the caller sees it, and the door exits it logs."""
 import json
 import os
-import subprocess
 import time
 
+import kits
 from caller_line import CallerLine, load_kit_caller
 
 NODE = "{node}"  # the node number in a door's args
@@ -34,24 +34,16 @@ class EnigmaHost:
         return os.path.join(self.root, "drop", "node%d" % node, DROP_FILES[case.drop_file][1])
 
     def add_door(self, case, door_dir, binary):
-        self._kit("add-door.sh", self.work, "RUF", "ruf", binary, door_dir, case.io, "cp437",
-                  DROP_FILES[case.drop_file][0], *case.args.split())
+        kits.run_script(self.kit, "add-door.sh", self.work, "RUF", "ruf", binary, door_dir,
+                        case.io, "cp437", DROP_FILES[case.drop_file][0], *case.args.split())
 
     def start(self, port):
         self.stop()  # one left running by an interrupted run of this build's tests
-        self._kit("start.sh", self.work, str(port))
+        kits.run_script(self.kit, "start.sh", self.work, str(port))
         self.port = port
 
     def stop(self):
-        self._kit("stop.sh", self.work)
-
-    def _kit(self, script, *args):
-        done = subprocess.run([os.path.join(self.kit, script), *args], stdin=subprocess.DEVNULL,
-                              capture_output=True, text=True, timeout=120)
-        if done.returncode != 0:
-            raise RuntimeError("%s failed (%d):\n%s%s" % (script, done.returncode, done.stdout,
-                                                          done.stderr))
-        return done.stdout
+        kits.run_script(self.kit, "stop.sh", self.work)
 
     # ---- callers ------------------------------------------------------------------------------
     def handle(self, index):

@@ -90,3 +90,14 @@ def check_door_option(places, option):
                          timeout=30).stdout.decode("latin-1")
     if option not in out:
         raise Skip("this ruf has no %s" % option)
+
+
+def run_script(kit, script, *args):
+    """Runs one of a kit's scripts (add-door.sh, start.sh, stop.sh); its output, or an error
+    with what it said."""
+    done = subprocess.run([os.path.join(kit, script), *args], stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        raise RuntimeError("%s failed (%d):\n%s%s" % (script, done.returncode, done.stdout,
+                                                      done.stderr))
+    return done.stdout

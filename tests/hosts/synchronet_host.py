@@ -7,6 +7,7 @@ import re
 import subprocess
 import time
 
+import kits
 from caller_line import CallerLine, load_kit_caller
 
 NODE = "%#"   # the node number in a command line
@@ -42,23 +43,16 @@ class SynchronetHost:
     def add_door(self, case, door_dir, binary):
         command = "%s %s" % (binary, case.args)
         extra = ["multi"] if case.multi else []
-        self._kit("add-door.sh", self.work, "RUF", "ruf", door_dir, command, case.io, *extra)
+        kits.run_script(self.kit, "add-door.sh", self.work, "RUF", "ruf", door_dir, command,
+                        case.io, *extra)
 
     def start(self, port):
         self.stop()  # one left running by an interrupted run of this build's tests
-        self._kit("start.sh", self.work, str(port))
+        kits.run_script(self.kit, "start.sh", self.work, str(port))
         self.port = port
 
     def stop(self):
-        self._kit("stop.sh", self.work)
-
-    def _kit(self, script, *args):
-        done = subprocess.run([os.path.join(self.kit, script), *args], stdin=subprocess.DEVNULL,
-                              capture_output=True, text=True, timeout=120)
-        if done.returncode != 0:
-            raise RuntimeError("%s failed (%d):\n%s%s" % (script, done.returncode, done.stdout,
-                                                          done.stderr))
-        return done.stdout
+        kits.run_script(self.kit, "stop.sh", self.work)
 
     # ---- callers ------------------------------------------------------------------------------
     def caller_alias(self, index):
