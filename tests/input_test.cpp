@@ -126,6 +126,15 @@ TEST_F(LineInputTest, KeyboardTimeoutMessage) {
     }
 }
 
+// The BBS's connection has no modem to wake: an idle caller on /FD keeps the line as it is.
+TEST_F(LineInputTest, TheBbsConnectionIsNeverRefreshed) {
+    session.useFossil = 1;
+    platform().line.Type("\r", platform().NowMs() + 120000);
+    EXPECT_EQ(Read({}), "");
+    EXPECT_EQ(platform().line.opens, 1);  // the fixture's own open
+    EXPECT_EQ(platform().line.closes, 0);
+}
+
 TEST_F(LineInputTest, TimeUsedUpEndsTheCall) {
     session.minutesLeft = 2;
     platform().line.Type("\r");

@@ -102,6 +102,8 @@ TEST_F(PlatformWaitTest, OutputTheCallerHoldsBackGoesOutDuringWaitsWithoutSpinni
     for (int line = 0; text.size() < 200 * 1024; ++line)
         text += "line " + std::to_string(line) + std::string(60, '-') + "\r\n";
     ASSERT_TRUE(platform.Line().Send(text));
+    // A wait sends what the line takes, until the pty is full.
+    platform.Wait(platform.MonotonicMs() + 200, false);
     size_t held = platform.Line().PendingOutput();
     ASSERT_GT(held, 0u) << "the pty took 200 KiB at once";
 

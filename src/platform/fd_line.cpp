@@ -1,5 +1,6 @@
 #include "platform/fd_line.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,7 +13,8 @@
 namespace ruf {
 
 namespace {
-// Writes go out in pieces a blocking fd shared with the BBS can take at once after POLLOUT.
+// Writes to a blocking fd shared with the BBS go out in pieces it can take at once after
+// POLLOUT; a non-blocking fd (a device or socket of the door's own) takes a frame in one.
 constexpr size_t kWriteChunk = 512;
 // At the way out, a line that takes nothing for this long keeps the rest of its output...
 constexpr int64_t kDrainQuietMs = 2000;
@@ -31,6 +33,8 @@ void FdLine::Attach(int inFd, int outFd, bool modemLines) {
     inFd_ = inFd;
     outFd_ = outFd;
     modemLines_ = modemLines;
+    const int flags = fcntl(outFd, F_GETFL);
+    nonBlocking_ = flags >= 0 && (flags & O_NONBLOCK) != 0;
     head_ = count_ = 0;
     down_ = false;
     open_ = true;
@@ -79,6 +83,8 @@ void FdLine::ReadOnce() {
 }
 
 void FdLine::DrainAvailable() {
+    // What the door sent goes first: an answer read now may be to it.
+    if (open_ && !pending_.Empty()) WriteSome();
     while (open_ && !down_ && count_ < ring_.size()) {
         pollfd fd{inFd_, POLLIN, 0};
         if (poll(&fd, 1, 0) <= 0 || fd.revents == 0) return;
@@ -124,8 +130,9 @@ bool FdLine::Send(std::string_view bytes) {
         MarkDown();
         return false;
     }
-    FlushOutput();
-    return !down_;
+    // The bytes go out whole when the door waits or reads the line next (FlushOutput), so a
+    // frame of many pieces is one write.
+    return true;
 }
 
 int FdLine::OutputPollFd() const {
@@ -138,15 +145,18 @@ void FdLine::FlushOutput() {
 
 bool FdLine::WriteSome() {
     while (!down_ && !pending_.Empty()) {
-        pollfd fd{outFd_, POLLOUT, 0};
-        int ready = poll(&fd, 1, 0);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            MarkDown();
-            return false;
+        if (!nonBlocking_) {
+            pollfd fd{outFd_, POLLOUT, 0};
+            int ready = poll(&fd, 1, 0);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                MarkDown();
+                return false;
+            }
+            if (ready == 0) return false;  // no room now: flow control, or a caller not reading
         }
-        if (ready == 0) return false;  // no room now: flow control, or a caller not reading
-        std::string_view piece = pending_.Front().substr(0, kWriteChunk);
+        std::string_view piece = pending_.Front();
+        if (!nonBlocking_) piece = piece.substr(0, kWriteChunk);
         ssize_t put = write(outFd_, piece.data(), piece.size());
         if (put > 0) {
             pending_.Consume(static_cast<size_t>(put));

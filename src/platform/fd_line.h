@@ -37,7 +37,11 @@ class FdLine : public SerialLine {
     // The fd to poll for room while output waits (-1 when none does), and the writes when
     // poll() says there is some.
     int OutputPollFd() const;
+    // Writes what waits, as far as the fd takes it now; the platform calls it before every
+    // wait, and every read of the line does first.
     void FlushOutput();
+    // DCD is read with TIOCMGET: poll() does not report it, so waits look at it each second.
+    bool WatchesCarrier() const { return open_ && modemLines_; }
 
   protected:
     // Starts using the fds (the same fd twice for a device). modemLines: DCD can be read with
@@ -70,6 +74,7 @@ class FdLine : public SerialLine {
     bool open_ = false;
     bool down_ = false;
     bool modemLines_ = false;
+    bool nonBlocking_ = false;  // the output fd's writes never wait: one write per flush
 };
 
 }  // namespace ruf

@@ -119,6 +119,8 @@ class TestPlatform : public Platform {
     // Runs while the sysop's shell would: a test lets time pass or the caller type.
     std::function<void()> onShell;
     bool hangup = false;
+    // A sysop's terminal shows the local screen (the door then wakes every second).
+    bool localTerminalShown = true;
     // Called whenever the door is about to wait with nothing waiting: a scripted caller
     // reads what was sent and types its answer.
     std::function<void()> onIdle;
@@ -130,6 +132,7 @@ class TestPlatform : public Platform {
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
     void Wait(int64_t untilMs, bool wakeOnInput) override;
+    bool LocalTerminalShown() override { return localTerminalShown; }
     void WaitToSend(int64_t untilMs) override;
     SerialLine& Line() override { return line; }
     Keyboard& Keys() override { return keys; }
