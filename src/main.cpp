@@ -1,16 +1,33 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "door/help_and_version.h"
 #include "door/program.h"
 #include "game/flow.h"
+#include "platform/command_options.h"
 #include "platform/real_platform.h"
+
+namespace {
+// The door could not start: an option it cannot use, or no connection to the caller. Nothing
+// was read or written.
+constexpr int kCannotStart = 2;
+}  // namespace
 
 int main(int argc, char** argv) {
     if (auto text = ruf::HelpOrVersionText(argc, argv)) {
         std::fwrite(text->data(), 1, text->size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    auto platform = ruf::MakeRealPlatform(argc, argv);
+    ruf::CommandOptions options = ruf::ParseCommandOptions({argv + 1, argv + argc});
+    std::string failure = options.error;
+    std::unique_ptr<ruf::Platform> platform;
+    if (failure.empty()) platform = ruf::MakeRealPlatform(options, failure);
+    if (platform == nullptr) {
+        std::fprintf(stderr, "ruf: %s\n", failure.c_str());
+        if (!options.error.empty()) std::fputs("ruf: see ruf --help\n", stderr);
+        return kCannotStart;
+    }
     ruf::InstallPlatform(platform.get());
     int code = ruf::RunProgram(&ruf::GameMain);
     ruf::InstallPlatform(nullptr);

@@ -1,7 +1,9 @@
 // The platform's one line to the caller: at every Open it takes the BBS's connection on
-// standard input and output (fossil) or the COM device, and passes everything else on.
+// standard input and output (fossil), the COM device or the caller's socket, and passes
+// everything else on.
 #pragma once
 
+#include "platform/socket_line.h"
 #include "platform/stdio_line.h"
 #include "platform/uart_line.h"
 
@@ -19,6 +21,7 @@ class CallerLine : public SerialLine {
     uint8_t ReadByte() override;
     bool Send(std::string_view bytes) override;
     bool CarrierLost() override;
+    bool OpenSocket(int fd, bool telnet) override;
 
     // The backend in use, for the platform's wait; nullptr before the first Open.
     FdLine* Active() { return active_; }
@@ -26,6 +29,7 @@ class CallerLine : public SerialLine {
   private:
     UartLine uart_;
     StdioLine stdio_;
+    SocketLine socket_;
     FdLine* active_ = nullptr;
 };
 

@@ -55,9 +55,10 @@ void FdLine::ReadOnce() {
     // One read into the free space at the ring's end (wrapping is left to the next read).
     size_t tail = (head_ + count_) % ring_.size();
     size_t room = std::min(ring_.size() - count_, ring_.size() - tail);
-    ssize_t got = read(inFd_, ring_.data() + tail, room);
+    ssize_t got = ReadSome(inFd_, ring_.data() + tail, room);
     if (got > 0) {
-        count_ += static_cast<size_t>(got);
+        bytesRead_ += static_cast<uint64_t>(got);
+        count_ += Received(ring_.data() + tail, static_cast<size_t>(got));
     } else if (got == 0) {
         down_ = true;  // end of file: the other end hung up
     } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
@@ -69,9 +70,9 @@ void FdLine::DrainAvailable() {
     while (open_ && !down_ && count_ < ring_.size()) {
         pollfd fd{inFd_, POLLIN, 0};
         if (poll(&fd, 1, 0) <= 0 || fd.revents == 0) return;
-        size_t before = count_;
+        uint64_t before = bytesRead_;
         OnPollEvents(fd.revents);
-        if (count_ == before) return;
+        if (bytesRead_ == before) return;
     }
 }
 
@@ -120,7 +121,7 @@ bool FdLine::Send(std::string_view bytes) {
             return false;
         }
         size_t piece = std::min(kWriteChunk, bytes.size() - done);
-        ssize_t put = write(outFd_, bytes.data() + done, piece);
+        ssize_t put = WriteSome(outFd_, bytes.data() + done, piece);
         if (put > 0) {
             done += static_cast<size_t>(put);
         } else if (put < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
@@ -129,6 +130,14 @@ bool FdLine::Send(std::string_view bytes) {
         }
     }
     return true;
+}
+
+ssize_t FdLine::ReadSome(int fd, void* into, size_t size) {
+    return read(fd, into, size);
+}
+
+ssize_t FdLine::WriteSome(int fd, const void* from, size_t size) {
+    return write(fd, from, size);
 }
 
 bool FdLine::ModemCarrierLow() const {

@@ -21,18 +21,19 @@ namespace {
 constexpr int64_t kLongestPollMs = 1000;
 }  // namespace
 
-std::string JoinArguments(int argc, char** argv) {
+std::string JoinWords(const std::vector<std::string>& words) {
     std::string joined;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) joined += ' ';
-        joined += argv[i];
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) joined += ' ';
+        joined += words[i];
     }
     return joined;
 }
 
 PosixPlatform::PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal,
-                             int stdinFd, int stdoutFd)
+                             int stdinFd, int stdoutFd, CallerConnection connection)
     : commandLine_(std::move(commandLine)),
+      connection_(connection),
       terminal_(std::move(terminal)),
       line_(stdinFd, stdoutFd) {}
 

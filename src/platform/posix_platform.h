@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/caller_line.h"
 #include "platform/local_terminal.h"
@@ -12,13 +13,13 @@
 
 namespace ruf {
 
-// The arguments after the program name, joined by blanks as DOS hands them over.
-std::string JoinArguments(int argc, char** argv);
+// The words joined by blanks, as DOS hands a command line over.
+std::string JoinWords(const std::vector<std::string>& words);
 
 class PosixPlatform : public Platform {
   public:
     PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal, int stdinFd = 0,
-                  int stdoutFd = 1);
+                  int stdoutFd = 1, CallerConnection connection = {});
 
     LocalTime Now() override;
     int64_t MonotonicMs() override;
@@ -31,6 +32,7 @@ class PosixPlatform : public Platform {
     void DosVersion(int& major, int& minor) override;
     void RunShell() override;
     bool HangupRequested() override;
+    CallerConnection Connection() override { return connection_; }
 
     // The backend in use, for tests that look at its receive buffer.
     FdLine* ActiveLine() { return line_.Active(); }
@@ -50,6 +52,7 @@ class PosixPlatform : public Platform {
     bool InputWaiting();
 
     std::string commandLine_;
+    CallerConnection connection_;
     std::unique_ptr<LocalTerminal> terminal_;  // destroyed last: gives the sysop's tty back
     bool terminalGone_ = false;                // its tty hung up; no longer polled
     CallerLine line_;

@@ -39,6 +39,10 @@ class TestLine : public SerialLine {
     uint8_t ReadByte() override;
     bool Send(std::string_view bytes) override;
     bool CarrierLost() override;
+    // A socket line on the test platform: the same in-memory line, the request recorded.
+    bool OpenSocket(int fd, bool telnet) override;
+    int lastSocket = -1;
+    bool lastTelnet = false;
 
     bool HasDue() const;  // a typed byte whose moment has come
     int64_t NextEventMs() const;
@@ -115,6 +119,8 @@ class TestPlatform : public Platform {
         if (onShell) onShell();
     }
     bool HangupRequested() override { return hangup; }
+    CallerConnection Connection() override { return connection; }
+    CallerConnection connection;  // what the command line's options would have given
 
   private:
     int64_t nowMs_ = 0;
