@@ -28,14 +28,17 @@ void SocketLine::Close() {
     if (IsOpen()) Detach();
 }
 
+// Each call that may have read answers what it read, after the read rather than inside it.
 bool SocketLine::InputReady() {
+    bool ready = FdLine::InputReady();
     SendReplies();
-    return FdLine::InputReady();
+    return ready;
 }
 
 uint8_t SocketLine::ReadByte() {
+    uint8_t byte = FdLine::ReadByte();
     SendReplies();
-    return FdLine::ReadByte();
+    return byte;
 }
 
 bool SocketLine::Send(std::string_view bytes) {
@@ -44,10 +47,10 @@ bool SocketLine::Send(std::string_view bytes) {
 }
 
 bool SocketLine::CarrierLost() {
-    // The platform's waits ask this after every wake-up: the answers leave promptly, and
-    // never from inside a read.
+    // The platform's waits ask this after every wake-up, so answers leave promptly.
+    bool lost = FdLine::CarrierLost();
     SendReplies();
-    return FdLine::CarrierLost();
+    return lost;
 }
 
 void SocketLine::SendReplies() {
