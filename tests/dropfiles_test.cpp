@@ -526,7 +526,7 @@ TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
           Case{"DORINFO2.DEF", ReadDorinfoDef, 40}, Case{"SFDOORS.DAT", ReadSfdoorsDat, 120},
           Case{"USERINFO.DAT", ReadUserinfoDat, 75}, Case{"GTUSER.BBS", ReadGtuserBbs, 45},
           Case{"TRIBBS.SYS", ReadTribbsSys, 73}, Case{"PCBOARD.SYS", ReadPcboardSys, 50},
-          Case{"USERS.SYS", ReadUsersSys, 0}}) {
+          Case{"USERS.SYS", ReadUsersSys, 0}, Case{"door32.sys", ReadDoor32Sys, 32}}) {
         session = DoorSession{};
         DeleteFile("GANTRY.ERR");
         EXPECT_THROW(Read(c.name, c.reader), ProgramEnd) << c.name;

@@ -71,8 +71,9 @@ void WriteDropFileBack() {
             WriteTribbsSys();
             return;
         case 5:
-        case 9:
-            return;  // GTUSER.BBS is never written back
+        case 9:   // GTUSER.BBS
+        case 11:  // DOOR32.SYS: no host reads it back
+            return;
         default:
             break;
     }

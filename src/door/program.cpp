@@ -27,7 +27,7 @@ int RunProgram(void (*entry)()) {
 void ResetDoorState() {
     session = DoorSession{};
     configFile.Close();
-    ResetCarrierEvent();
+    ResetSerialPort();
     ResetCallerView();
 }
 

@@ -4,6 +4,7 @@
 
 #include "door/caller_view.h"
 #include "platform/platform.h"
+#include "platform/utf8_codec.h"
 
 namespace ruf {
 
@@ -16,8 +17,17 @@ struct CarrierEvent {
 };
 
 CarrierEvent carrierEvent;
-// Bytes given back by PortReturnInput, read before the line's own.
+// Keys read ahead, taken before the line's own: those PortReturnInput gave back, then a UTF-8
+// terminal's keys already made CP437.
 std::string returnedInput;
+
+// A terminal that speaks UTF-8 gets the door's CP437 converted both ways.
+struct Charset {
+    bool utf8 = false;
+    Cp437ToUtf8 out;
+    Utf8ToCp437 in;
+};
+Charset charset;
 
 void RaiseCarrierEvent() {
     if (carrierEvent.armed) carrierEvent.pending = true;
@@ -25,6 +35,12 @@ void RaiseCarrierEvent() {
 
 SerialLine& Line() {
     return System().Line();
+}
+
+// Reads the line until a whole character has come in as a key, or nothing more waits.
+void TakeUtf8Keys() {
+    while (returnedInput.empty() && Line().InputReady())
+        returnedInput += charset.in.Decode(std::string(1, static_cast<char>(Line().ReadByte())));
 }
 
 }  // namespace
@@ -40,6 +56,11 @@ bool PortOpen(int port, int16_t& irqOrStatus, int, int, int32_t, int, int fossil
     return Line().Open(port, false);
 }
 
+bool PortOpenSocket(int fd, bool telnet) {
+    returnedInput.clear();
+    return Line().OpenSocket(fd, telnet);
+}
+
 void PortClose() {
     returnedInput.clear();
     Line().Close();
@@ -47,6 +68,7 @@ void PortClose() {
 
 void PortPurgeInput() {
     returnedInput.clear();
+    charset.in.Reset();
     if (Line().IsOpen()) Line().PurgeInput();
 }
 
@@ -57,21 +79,26 @@ bool PortInputReady() {
         return false;
     }
     if (!returnedInput.empty()) return true;
-    return Line().InputReady();
+    if (!charset.utf8) return Line().InputReady();
+    TakeUtf8Keys();
+    return !returnedInput.empty();
 }
 
 uint8_t PortReadByte() {
-    if (!returnedInput.empty() && Line().IsOpen()) {
+    if (!Line().IsOpen()) return 0;
+    if (charset.utf8) TakeUtf8Keys();
+    if (!returnedInput.empty()) {
         uint8_t byte = static_cast<uint8_t>(returnedInput.front());
         returnedInput.erase(0, 1);
         return byte;
     }
-    return Line().IsOpen() ? Line().ReadByte() : 0;
+    return charset.utf8 ? 0 : Line().ReadByte();
 }
 
 void PortSendText(std::string_view text) {
     if (!Line().IsOpen()) return;
-    if (Line().Send(text)) {
+    bool sent = charset.utf8 ? Line().Send(charset.out.Encode(text)) : Line().Send(text);
+    if (sent) {
         ShowToCallerView(text);
     } else {
         RaiseCarrierEvent();
@@ -104,8 +131,18 @@ void ServeCarrierEvent() {
     carrierEvent.handler();
 }
 
-void ResetCarrierEvent() {
+void PortUseUtf8(bool utf8) {
+    charset = Charset{.utf8 = utf8};
+}
+
+bool PortUsesUtf8() {
+    return charset.utf8;
+}
+
+void ResetSerialPort() {
     carrierEvent = CarrierEvent{};
+    charset = Charset{};
+    returnedInput.clear();
 }
 
 }  // namespace ruf

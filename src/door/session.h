@@ -53,6 +53,10 @@ struct DoorSession {
     int16_t localMode = 0;
     int16_t errorCorrecting = 0;
     int16_t dataBits = 0;
+    // The caller's socket (DOOR32.SYS line 2, or the command line's), -1 for none; whether
+    // telnet runs on it (not on a host's socket that carries the caller's bytes decoded).
+    int32_t callerSocket = -1;
+    bool socketTelnet = true;
 
     // The terminal.
     int16_t localDisplay = 0;

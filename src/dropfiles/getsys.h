@@ -17,6 +17,8 @@ void ReadSfdoorsDat();
 void ReadUserinfoDat();
 void ReadGtuserBbs();
 void ReadTribbsSys();
+// DOOR32.SYS: the caller's socket may be on line 2. Never written back.
+void ReadDoor32Sys();
 
 // PCBOARD.DAT beside the drop file (or named by PCBDAT): the user file and caller log paths.
 void ReadPcboardDat();

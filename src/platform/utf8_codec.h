@@ -25,7 +25,8 @@ class Utf8ToCp437 {
   public:
     // lowGlyphs: a character drawn at 1-31 or 127 (a heart, an arrow) gives that code, as a
     // screen that draws them wants; the door's keys leave them out, as 1-31 are controls.
-    explicit Utf8ToCp437(bool lowGlyphs = false) : lowGlyphs_(lowGlyphs) {}
+    Utf8ToCp437() = default;
+    explicit Utf8ToCp437(bool lowGlyphs) : lowGlyphs_(lowGlyphs) {}
 
     // ASCII as it is; a character the set draws at 128-255 as that code; a character with
     // no CP437 form, and a broken or overlong sequence, left out. Sequences may be split
@@ -37,7 +38,7 @@ class Utf8ToCp437 {
   private:
     void Finish(std::string& out);
 
-    bool lowGlyphs_;
+    bool lowGlyphs_ = false;
     char32_t code_ = 0;
     int needed_ = 0;  // continuation bytes still to come
     int length_ = 0;  // bytes of the sequence in all
