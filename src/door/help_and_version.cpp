@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: ruf CONFIG-FILE [/FD]\n"
+    "       ruf CONFIG-FILE [--socket N | --connect HOST:PORT | --unix PATH]\n"
+    "           [--raw | --telnet] [--utf8 | --cp437]\n"
     "       ruf [CONFIG-FILE] LOCAL\n"
     "       ruf --help | --version\n"
     "\n"
@@ -21,10 +23,23 @@ constexpr std::string_view kUsage =
     "  /FD          the caller's connection is standard input and output, as a BBS that\n"
     "               runs native doors hands it over\n"
     "  LOCAL        a local game at this terminal, with no drop file and no caller's line\n"
+    "  --socket N   the caller's connection is the socket the BBS left open as descriptor N\n"
+    "               (telnet on it unless DOOR32.SYS names Synchronet)\n"
+    "  --connect HOST:PORT\n"
+    "               connect to the BBS, which listens there for the door (no telnet)\n"
+    "  --unix PATH  connect to the BBS's UNIX socket at PATH (no telnet)\n"
+    "  --raw        no telnet on the caller's socket\n"
+    "  --telnet     telnet on the caller's socket, whatever the BBS\n"
+    "  --utf8       the caller's terminal speaks UTF-8 (without asking it)\n"
+    "  --cp437      the caller's terminal shows the PC character set (without asking it)\n"
     "\n"
-    "Without /FD or LOCAL the drop file's port names the caller's serial line: COMn is the\n"
-    "device in the environment variable RUF_COMn, else /dev/ttyS(n-1).\n"
-    "The words LOCAL and /FD may stand anywhere after the configuration file, in any case.\n";
+    "Without /FD, LOCAL or a socket, the drop file's port names the caller's line: a socket\n"
+    "on line 2 of DOOR32.SYS, else a serial line: COMn is the device in the environment\n"
+    "variable RUF_COMn, else /dev/ttyS(n-1).\n"
+    "The words LOCAL and /FD may stand anywhere after the configuration file, in any case;\n"
+    "the options may stand before or after it, each value as the next word. An option that\n"
+    "cannot be used, or a connection that cannot be made, ends ruf with exit code 2 and the\n"
+    "reason on standard error, before anything is read or written.\n";
 
 }  // namespace
 
