@@ -21,6 +21,9 @@ struct SpawnRequest {
     int stdoutFd = -1;
     // Made the controlling terminal of the child's new session (a tty fd), or -1 for none.
     int controllingTtyFd = -1;
+    // Descriptors left open in the door beside 0 and 1, as a host leaves the caller's socket:
+    // {the fd here, its number in the door} (3 or above).
+    std::vector<std::pair<int, int>> handedFds;
 };
 
 struct ExitStatus {

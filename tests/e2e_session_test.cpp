@@ -47,7 +47,8 @@ TEST(EndToEndSession, BbsConnectionOnStandardIoPlaysAWholeSession) {
     driver::PtyCaller& caller = run.StartOnStdio();
     ASSERT_TRUE(caller.WaitForText("Running on", kStartMs)) << ScreenDump(caller);
     EXPECT_GE(caller.ProbesSeen(), 1);
-    EXPECT_TRUE(caller.ScreenContains("The Test Board"));
+    // The board's name follows in a write of its own.
+    EXPECT_TRUE(caller.WaitForText("The Test Board", kStartMs)) << ScreenDump(caller);
 
     CallerBot bot(caller);
     ASSERT_TRUE(bot.PlayToEnd(25s, kPromptMs)) << "stuck after " << bot.CommandsGiven()

@@ -61,15 +61,29 @@ driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
     options.binary = RUF_BINARY;
     options.workingDirectory = directory.Path();
     startMinute = MinuteOfDay();
-    caller = std::make_unique<driver::PtyCaller>(options);
-    return *caller;
+    auto started = std::make_unique<driver::PtyCaller>(options);
+    driver::PtyCaller& pty = *started;
+    caller = std::move(started);
+    return pty;
 }
 
-std::string ScreenDump(const driver::PtyCaller& caller) {
+driver::SocketCaller& DoorRun::StartOnSocket(driver::SocketCallerOptions options) {
+    options.binary = RUF_BINARY;
+    options.workingDirectory = directory.Path();
+    if (options.kind == driver::SocketKind::kUnix && options.unixPath.empty())
+        options.unixPath = directory.PathOf("node1.sock");
+    startMinute = MinuteOfDay();
+    auto started = std::make_unique<driver::SocketCaller>(options);
+    driver::SocketCaller& socket = *started;
+    caller = std::move(started);
+    return socket;
+}
+
+std::string ScreenDump(const driver::DoorCaller& caller) {
     return "caller's screen:\n" + ScreenText(caller.Screen());
 }
 
-void ExpectCleanExit(driver::PtyCaller& caller, int deadlineMs) {
+void ExpectCleanExit(driver::DoorCaller& caller, int deadlineMs) {
     auto status = caller.WaitForExit(deadlineMs);
     ASSERT_TRUE(status.has_value()) << "the door still runs after " << deadlineMs << " ms\n"
                                     << ScreenDump(caller);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pty_caller.h"
+#include "socket_caller.h"
 #include "support/door_directory.h"
 
 namespace ruf::test {
@@ -35,13 +36,15 @@ struct DoorRun {
     // A serial line: RUF_COM1 names the pty; the sysop's terminal is a second pty.
     driver::PtyCaller& StartOnSerial(driver::SysopSide sysop = driver::SysopSide::kPty);
     driver::PtyCaller& Start(driver::CallerOptions options);
+    // A socket: handed to the door, or listened on for the door to connect to.
+    driver::SocketCaller& StartOnSocket(driver::SocketCallerOptions options);
 
-    std::unique_ptr<driver::PtyCaller> caller;
+    std::unique_ptr<driver::DoorCaller> caller;
     int startMinute = 0;
 };
 
 // Exit code 0 from a normal exit within the deadline; prints the caller's screen otherwise.
-void ExpectCleanExit(driver::PtyCaller& caller, int deadlineMs);
+void ExpectCleanExit(driver::DoorCaller& caller, int deadlineMs);
 // The line's tty settings are those it had before the door started.
 void ExpectLineRestored(const driver::PtyCaller& caller);
 void ExpectSysopRestored(const driver::PtyCaller& caller);
@@ -51,6 +54,6 @@ void ExpectDataFilesWhole(const DoorDirectory& directory);
 void ExpectMinutesWritten(const std::string& doorSys, int allowed, int startMinute);
 
 // The caller's screen, for failure messages.
-std::string ScreenDump(const driver::PtyCaller& caller);
+std::string ScreenDump(const driver::DoorCaller& caller);
 
 }  // namespace ruf::test
