@@ -224,6 +224,24 @@ TEST_P(TextFormats, UnchangedIsWrittenBackByteForByte) {
     ExpectBesideUntouched();
 }
 
+// A host that writes LF-only lines reads them back: it gets LF-only lines again.
+TEST_P(TextFormats, LfOnlyLinesAreWrittenBackLfOnly) {
+    const TextFormatCase& c = GetParam();
+    auto lfOnly = [](std::string text) {
+        std::erase(text, '\r');
+        return text;
+    };
+    Put(c.file, lfOnly(Fixture(c.file)));
+    if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
+    session.dropFilePath = c.file;
+    c.read();
+    c.expectRead();
+    ChangeBySysop();
+    c.write();
+    EXPECT_EQ(Get(c.file), lfOnly(Fixture(std::string(c.file) + ".out")));
+    ExpectBesideUntouched();
+}
+
 INSTANTIATE_TEST_SUITE_P(EachFormat, TextFormats, ::testing::ValuesIn(kTextFormats),
                          [](const auto& info) {
                              std::string name = info.param.file;
@@ -290,7 +308,7 @@ TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
     EXPECT_EQ(lines[19], "RIP");
     EXPECT_EQ(lines[43], "12:00");
     EXPECT_EQ(lines[51], "0");
-    EXPECT_EQ(written.find('\n'), written.find("\r\n") + 1) << "lines end in CR LF";
+    EXPECT_EQ(written.find('\r'), std::string::npos) << "lines end in LF, as the host's did";
 }
 
 TEST_F(DropFiles, DoorSysWithoutALastCallDateWritesNoneBack) {

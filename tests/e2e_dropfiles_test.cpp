@@ -54,6 +54,13 @@ FormatCase TextFormat(const char* name) {
             }};
 }
 
+// The fixture as a host that ends its lines with LF alone writes it.
+std::string LfOnly(const std::string& name) {
+    std::string text = TestData("dropfiles/" + name);
+    std::erase(text, '\r');
+    return text;
+}
+
 // Minutes since the BBS logged the caller on, as the door writes them back.
 int MinutesSince(int logonMinute) {
     return (MinuteOfDay() - logonMinute + 1440) % 1440;
@@ -101,6 +108,11 @@ const FormatCase kFormats[] = {
          EXPECT_EQ(directory.Read("PCBUSERS").size(), pcb::PcbUsers().size());
      }},
     TextFormat("DOOR.SYS"),
+    {"DoorSysWithLfOnlyLines", "DOOR.SYS",
+     [](const DoorDirectory& directory) { directory.Write("DOOR.SYS", LfOnly("DOOR.SYS")); },
+     [](const DoorDirectory& directory) {
+         EXPECT_EQ(directory.Read("DOOR.SYS"), LfOnly("DOOR.SYS")) << "back as the host wrote it";
+     }},
     {"CallinfoBbs", "CALLINFO.BBS", [](const DoorDirectory& d) { PutFixture(d, "CALLINFO.BBS"); },
      [](const DoorDirectory& directory) {
          auto expected = SplitLines(TestData("dropfiles/CALLINFO.BBS"));

@@ -115,6 +115,8 @@ struct DoorSession {
     int32_t pcbByteLimit = 0;
     int16_t elapsedMinutes = 0;
     int32_t logonSeconds = 0;
+    // How the text drop file's lines end ("\r\n" or "\n"): written back the way it was read.
+    std::string dropFileLineEnd = "\r\n";
     // Lines of the text drop file the door does not interpret, by line number (1-52),
     // written back as read: the trimmed text, or the value of a kept number.
     std::array<std::string, 53> keptLines{};

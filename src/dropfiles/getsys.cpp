@@ -83,13 +83,18 @@ void CheckDropFile(const std::string& path, int readerNumber) {
 
 std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count) {
     CheckDropFile(session.dropFilePath, readerNumber);
-    std::vector<std::string> fileLines;
+    std::string text;
     try {
-        fileLines = ReadTextLines(session.dropFilePath);
+        text = ReadWholeFile(session.dropFilePath);
     } catch (RunTimeError& error) {
         error.line = readerNumber;
         throw;
     }
+    // The first line end tells the host's; a file of one unended line gets CR LF.
+    size_t lineFeed = text.find('\n');
+    bool lfOnly = lineFeed != std::string::npos && (lineFeed == 0 || text[lineFeed - 1] != '\r');
+    session.dropFileLineEnd = lfOnly ? "\n" : "\r\n";
+    std::vector<std::string> fileLines = SplitLines(text);
     std::vector<std::string> lines(count + 1);
     for (size_t n = 1; n <= count && n <= fileLines.size(); ++n) lines[n] = Trim(fileLines[n - 1]);
     return lines;

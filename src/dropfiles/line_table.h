@@ -98,7 +98,8 @@ std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count);
 // file lacks are empty) and applies the rules. Returns the lines by number (index 0 unused)
 // for the format's own steps.
 std::vector<std::string> ReadTextFormat(const TextFormat& format);
-// Writes every line by its rule, each ended by CR LF, in place of the file at dropFilePath.
+// Writes every line by its rule, each ended as the file's lines were when it was read, in
+// place of the file at dropFilePath.
 void WriteTextFormat(const TextFormat& format);
 
 }  // namespace ruf

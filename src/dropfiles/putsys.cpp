@@ -46,7 +46,7 @@ void WriteTextFormat(const TextFormat& format) {
     for (const LineRule& rule : format.rules) {
         const std::string line = WrittenLine(format, rule);
         if (rule.omitWhenEmpty && line.empty()) continue;
-        contents += line + "\r\n";
+        contents += line + session.dropFileLineEnd;
     }
     ReplaceFile(session.dropFilePath, contents);
 }
