@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace ruf {
 namespace {
 
@@ -108,13 +110,7 @@ TEST_P(CommandOptionsCases, AreTakenOutWhereverTheyStand) {
     EXPECT_EQ(options.charset, test.charset);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandOptionsCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : std::string(info.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CommandOptionsCases, ::testing::ValuesIn(kCases), test::kCaseName);
 
 TEST(CommandOptions, ThoseThatCannotBeUsedAreRefusedWithTheReason) {
     struct Case {

@@ -17,6 +17,7 @@
 #include "support/door_run.h"
 #include "support/player_records.h"
 #include "support/run_command.h"
+#include "support/telnet_bytes.h"
 
 namespace ruf::test {
 namespace {
@@ -28,16 +29,7 @@ constexpr int kPromptMs = 30000;
 constexpr int kExitMs = 10000;
 constexpr int kDoorFd = 7;  // the caller's socket in the door, as DOOR32.SYS names it
 
-const std::string IAC = "\xFF";
-const std::string WILL = IAC + "\xFB";
-const std::string WONT = IAC + "\xFC";
-const std::string DO = IAC + "\xFD";
-const std::string DONT = IAC + "\xFE";
-const std::string kEcho = "\x01";
-const std::string kGoAhead = "\x03";
-const std::string kTerminalType = "\x18";
-const std::string kNaws = "\x1F";
-const std::string kBinary = std::string(1, '\0');
+using namespace telnet;
 
 std::string Door32(const std::string& handle, const std::string& host) {
     return "2\r\n" + handle + "\r\n38400\r\n" + host +
@@ -145,9 +137,9 @@ TEST_P(SocketSessions, PlayToTheEndWithTelnetExactlyWhereItBelongs) {
     driver::SocketCaller& caller = run.StartOnSocket(options);
 
     // A client's opening requests, some twice, one split across writes.
-    caller.SendRaw(WILL + kNaws + IAC + "\xFA" + kNaws + std::string("\0\x50\0\x18", 4) + IAC +
-                   "\xF0" + DO + kEcho + DO + kGoAhead + DO + kTerminalType + WILL + kTerminalType +
-                   DO + kBinary + WILL + kBinary);
+    caller.SendRaw(WILL + kNaws + SB + kNaws + std::string("\0\x50\0\x18", 4) + SE + DO + kEcho +
+                   DO + kGoAhead + DO + kTerminalType + WILL + kTerminalType + DO + kBinary + WILL +
+                   kBinary);
     caller.SendRaw(DO + kEcho + DO + kTerminalType + IAC);
     caller.SendRaw("\xF1");
 

@@ -17,14 +17,13 @@
 #include "platform/caller_line.h"
 #include "platform/connect_back.h"
 #include "support/modem_pty.h"
+#include "support/telnet_bytes.h"
 #include "support/temporary_directory.h"
 
 namespace ruf::test {
 namespace {
 
-const std::string IAC = "\xFF";
-const std::string DO = IAC + "\xFD";
-const std::string WILL = IAC + "\xFB";
+using namespace telnet;
 
 // What the caller's end has received within the time, once at least `count` bytes came.
 std::string Receive(int fd, size_t count, int timeoutMs = 2000) {
@@ -86,7 +85,7 @@ TEST_F(SocketLineTest, TelnetIsTakenOutOfTheKeysAndPutIntoTheOutput) {
     EXPECT_TRUE(line.Send("x\xFFy"));
     EXPECT_EQ(Receive(caller, 4), "x\xFF\xFFy");
     // The window size arrives in a sub-negotiation of its own.
-    Put(caller, WILL + "\x1F" + IAC + "\xFA\x1F" + std::string("\0\x84\0\x2B", 4) + IAC + "\xF0");
+    Put(caller, WILL + kNaws + SB + kNaws + std::string("\0\x84\0\x2B", 4) + SE);
     EXPECT_EQ(ReadAll(line), "");
     EXPECT_EQ(Receive(caller, 3), DO + "\x1F");
     ASSERT_TRUE(line.Window().has_value());

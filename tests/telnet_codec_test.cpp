@@ -6,20 +6,13 @@
 
 #include <string>
 
+#include "support/case_name.h"
+#include "support/telnet_bytes.h"
+
 namespace ruf {
 namespace {
 
-const std::string IAC = "\xFF";
-const std::string WILL = IAC + "\xFB";
-const std::string WONT = IAC + "\xFC";
-const std::string DO = IAC + "\xFD";
-const std::string DONT = IAC + "\xFE";
-const std::string SB = IAC + "\xFA";
-const std::string SE = IAC + "\xF0";
-const std::string kNaws = "\x1F";
-const std::string kEcho = "\x01";
-const std::string kBinary = std::string(1, '\0');
-const std::string kTerminalType = "\x18";
+using namespace test::telnet;
 
 struct DecodeCase {
     const char* name;
@@ -75,13 +68,7 @@ TEST_P(TelnetDecode, GivesTheKeysHoweverTheReadsAreSplit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TelnetDecode, ::testing::ValuesIn(kDecodeCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : std::string(info.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, TelnetDecode, ::testing::ValuesIn(kDecodeCases), test::kCaseName);
 
 struct NegotiationCase {
     const char* name;
@@ -118,12 +105,7 @@ TEST_P(TelnetNegotiation, AnswersARequestOnceAndNeverAsksItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TelnetNegotiation, ::testing::ValuesIn(kNegotiationCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : std::string(info.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         test::kCaseName);
 
 TEST(TelnetCodec, EachChangeOfAnOptionIsAnswered) {
     TelnetCodec codec;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "support/case_name.h"
 
 namespace ruf {
 namespace {
@@ -113,13 +114,7 @@ TEST_P(Utf8Decode, GivesTheSameCodesHoweverTheBytesAreSplit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decode, ::testing::ValuesIn(kDecodeCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : std::string(info.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decode, ::testing::ValuesIn(kDecodeCases), test::kCaseName);
 
 TEST(Utf8ToCp437, ResetForgetsAHalfSequence) {
     Utf8ToCp437 decoder;
