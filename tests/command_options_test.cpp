@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct OptionsCase {
     TelnetChoice telnet = TelnetChoice::kByHost;
     CallerCharset charset = CallerCharset::kProbed;
 };
+
+void PrintTo(const OptionsCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 const OptionsCase kCases[] = {
     {"none", {"RUF.CFG", "/FD"}, {"RUF.CFG", "/FD"}},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/case_name.h"
@@ -19,6 +20,10 @@ struct DecodeCase {
     std::string wire;
     std::string keys;
 };
+
+void PrintTo(const DecodeCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 const DecodeCase kDecodeCases[] = {
     {"plain text", "abc", "abc"},
@@ -75,6 +80,10 @@ struct NegotiationCase {
     std::string request;
     std::string reply;
 };
+
+void PrintTo(const NegotiationCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 const NegotiationCase kNegotiationCases[] = {
     {"the door echoes", DO + kEcho, WILL + kEcho},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/cp437.h"
@@ -74,6 +75,10 @@ struct DecodeCase {
     std::string keys;      // the door's keys
     std::string onScreen;  // with the low glyphs, as a screen draws them
 };
+
+void PrintTo(const DecodeCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 const DecodeCase kDecodeCases[] = {
     {"no CP437 form", "a€b😀c", "abc", "abc"},
