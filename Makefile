@@ -1,13 +1,15 @@
-# Thin wrapper over CMake: build, play, test, bench, install.
+# Thin wrapper over CMake: build, play, test, bench, install, the Debian package.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: all setup play test fuzz bench install clean
+.PHONY: all setup play test fuzz bench install deb clean
 
+# The prefix is compiled in (the man page's paths, where --init looks last), so `make install
+# PREFIX=...` configures the build for it.
 all: setup
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	cmake --build build -j $(JOBS)
 
 setup:
@@ -38,5 +40,11 @@ bench: all
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
+# ruf_<version>_<arch>.deb in this directory, from a release build of its own in build-deb/.
+deb:
+	@scripts/setup.sh deb
+	scripts/deb.sh build-deb . $(JOBS)
+
 clean:
-	rm -rf build build-test build-fuzz
+	rm -rf build build-test build-fuzz build-deb
+	rm -f ruf_*.deb

@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/close_range.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -68,6 +69,15 @@ ExecImage BuildImage(const SpawnRequest& request) {
     int in = request.stdinFd >= 0 ? request.stdinFd : nullFd;
     int out = request.stdoutFd >= 0 ? request.stdoutFd : nullFd;
     if (dup2(in, 0) < 0 || dup2(out, 1) < 0) ChildFail(reportFd);
+    if (request.stderrFd >= 0 && dup2(request.stderrFd, 2) < 0) ChildFail(reportFd);
+    if (request.fileSizeLimit) {
+        rlimit limit{*request.fileSizeLimit, *request.fileSizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFail(reportFd);
+    }
+    // Before the directory is entered, so the program gets only as far as that user would.
+    if (request.user && (setgroups(0, nullptr) != 0 || setgid(request.user->second) != 0 ||
+                         setuid(request.user->first) != 0))
+        ChildFail(reportFd);
     if (!request.workingDirectory.empty() && chdir(request.workingDirectory.c_str()) != 0)
         ChildFail(reportFd);
     // Only 0, 1 and 2 reach the door: every other descriptor (the report pipe too) closes

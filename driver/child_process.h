@@ -2,6 +2,7 @@
 // directory in a session of its own, then watched until it exits.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -19,11 +20,16 @@ struct SpawnRequest {
     std::string workingDirectory;                                  // empty: the parent's
     int stdinFd = -1;                                              // -1: /dev/null
     int stdoutFd = -1;
+    int stderrFd = -1;  // -1: the parent's standard error
     // Made the controlling terminal of the child's new session (a tty fd), or -1 for none.
     int controllingTtyFd = -1;
     // Descriptors left open in the door beside 0 and 1, as a host leaves the caller's socket:
     // {the fd here, its number in the door} (3 or above).
     std::vector<std::pair<int, int>> handedFds;
+    // As `ulimit -f` sets it: writes past this many bytes fail (or raise SIGXFSZ).
+    std::optional<rlim_t> fileSizeLimit;
+    // The user and group the program runs as, for a start by root (no supplementary groups).
+    std::optional<std::pair<uid_t, gid_t>> user;
 };
 
 struct ExitStatus {

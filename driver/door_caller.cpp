@@ -1,5 +1,6 @@
 #include "door_caller.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -26,10 +27,36 @@ int MsLeft(Clock::time_point deadline) {
 DoorCaller::DoorCaller(bool answerProbe, TerminalCharset charset)
     : answerProbe_(answerProbe), charset_(charset) {}
 
-DoorCaller::~DoorCaller() = default;
+DoorCaller::~DoorCaller() {
+    child_.reset();
+    if (standardErrorFd_ >= 0) close(standardErrorFd_);
+}
 
-void DoorCaller::StartDoor(const SpawnRequest& request) {
-    child_ = std::make_unique<ChildProcess>(request);
+void DoorCaller::StartDoor(SpawnRequest request, bool captureStandardError) {
+    int errorPipe[2] = {-1, -1};
+    if (captureStandardError) {
+        // A pipe, not a file: a file-size limit on the door must not silence its reports.
+        if (pipe2(errorPipe, O_CLOEXEC) != 0)
+            throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        fcntl(errorPipe[0], F_SETFL, O_NONBLOCK);
+        request.stderrFd = errorPipe[1];
+    }
+    try {
+        child_ = std::make_unique<ChildProcess>(request);
+    } catch (...) {
+        if (errorPipe[0] >= 0) {
+            close(errorPipe[0]);
+            close(errorPipe[1]);
+        }
+        throw;
+    }
+    if (errorPipe[1] >= 0) close(errorPipe[1]);
+    standardErrorFd_ = errorPipe[0];
+}
+
+const std::string& DoorCaller::StandardError() {
+    if (standardErrorFd_ >= 0) ReadAvailable(standardErrorFd_, &standardError_);
+    return standardError_;
 }
 
 size_t DoorCaller::ReadAvailable(int fd, std::string* into) {
@@ -103,7 +130,7 @@ void DoorCaller::Take(std::string_view data) {
 size_t DoorCaller::Pump(int timeoutMs) {
     pollfd slots[2];
     int count = 0;
-    if (LineFd() >= 0) slots[count++] = {LineFd(), POLLIN, 0};
+    if (Reading()) slots[count++] = {LineFd(), POLLIN, 0};
     if (OtherFd() >= 0) slots[count++] = {OtherFd(), POLLIN, 0};
     if (count == 0) {
         if (timeoutMs > 0) usleep(static_cast<useconds_t>(timeoutMs) * 1000);
@@ -111,13 +138,14 @@ size_t DoorCaller::Pump(int timeoutMs) {
     }
     if (timeoutMs > 0) poll(slots, static_cast<nfds_t>(count), timeoutMs);
     size_t taken = 0;
-    if (LineFd() >= 0) {
+    if (Reading()) {
         std::string chunk;
         taken = ReadAvailable(LineFd(), &chunk);
         if (taken > 0 && !firstByte_) firstByte_ = Clock::now();
         Take(FromLine(chunk));
     }
     DrainOther();
+    StandardError();
     return taken;
 }
 
@@ -182,7 +210,7 @@ std::optional<ExitStatus> DoorCaller::WaitForExit(int timeoutMs) {
         if (left == 0) return std::nullopt;
         pollfd slots[3];
         int count = 0;
-        if (LineFd() >= 0) slots[count++] = {LineFd(), POLLIN, 0};
+        if (Reading()) slots[count++] = {LineFd(), POLLIN, 0};
         if (OtherFd() >= 0) slots[count++] = {OtherFd(), POLLIN, 0};
         if (child_->ExitFd() >= 0) slots[count++] = {child_->ExitFd(), POLLIN, 0};
         // Without a pidfd the exit is only seen by asking again, so ask often.

@@ -1,9 +1,10 @@
 // The caller's end of a door session, whatever the line: starts the door, reads what it sends
 // into a caller-side screen (our ANSI interpreter, through UTF-8 for a terminal that speaks
 // it) and keeps the bytes, answers the cursor-position probe as that terminal would, types
-// keys, hangs up or signals, and waits for the exit with the child's CPU time and peak memory.
-// PtyCaller (a pty as the door's standard I/O or its serial device) and SocketCaller (a
-// socket handed to the door or one the door connects to) are the lines.
+// keys, hangs up or signals, keeps the door's standard error when asked, and waits for the
+// exit with the child's CPU time and peak memory. PtyCaller (a pty as the door's standard I/O
+// or its serial device) and SocketCaller (a socket handed to the door or one the door
+// connects to) are the lines.
 #pragma once
 
 #include <chrono>
@@ -43,6 +44,8 @@ class DoorCaller {
 
     // Types on the caller's keyboard (all bytes written, in order).
     void Send(std::string_view bytes);
+    // Off: the caller stops reading the line, so the door's output fills it.
+    void SetCallerReading(bool reading) { callerReading_ = reading; }
     int ProbesSeen() const { return probesSeen_; }
 
     // The caller's screen, and every byte of the door's output in order as the terminal
@@ -51,6 +54,8 @@ class DoorCaller {
     bool ScreenContains(std::string_view text) const;
     std::string ScreenRow(int row) const { return screen_.RowText(row); }
     const std::string& Received() const { return received_; }
+    // What the door wrote to its standard error so far (when it is captured).
+    const std::string& StandardError();
     // When the first byte arrived (nullopt: none yet), and when the door started.
     std::optional<std::chrono::steady_clock::time_point> FirstByteAt() const { return firstByte_; }
     std::chrono::steady_clock::time_point StartedAt() const { return child_->StartedAt(); }
@@ -65,7 +70,9 @@ class DoorCaller {
 
   protected:
     DoorCaller(bool answerProbe, TerminalCharset charset);
-    void StartDoor(const SpawnRequest& request);
+    // captureStandardError: the door's standard error goes to a pipe that is kept
+    // (StandardError), not to ours.
+    void StartDoor(SpawnRequest request, bool captureStandardError);
 
     // The caller's end of the line, -1 once it has hung up.
     virtual int LineFd() const = 0;
@@ -87,11 +94,16 @@ class DoorCaller {
     std::unique_ptr<ChildProcess> child_;
 
   private:
+    // The caller's end is open and being read.
+    bool Reading() const { return LineFd() >= 0 && callerReading_; }
     void Take(std::string_view data);
     void Draw(std::string_view data);
 
     LocalScreen screen_;
     std::string received_;
+    int standardErrorFd_ = -1;  // the read end of the door's standard error
+    std::string standardError_;
+    bool callerReading_ = true;
     size_t probeScan_ = 0;
     int probesSeen_ = 0;
     bool answerProbe_ = true;

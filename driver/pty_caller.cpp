@@ -9,7 +9,9 @@ PtyCaller::PtyCaller(const CallerOptions& options)
     SpawnRequest request{.binary = options.binary,
                          .args = options.args,
                          .environment = options.environment,
-                         .workingDirectory = options.workingDirectory};
+                         .workingDirectory = options.workingDirectory,
+                         .fileSizeLimit = options.fileSizeLimit,
+                         .user = options.user};
     if (options.line == LineKind::kStdio) {
         request.stdinFd = request.stdoutFd = line_.Slave();
         if (options.controllingTty) request.controllingTtyFd = line_.Slave();
@@ -22,7 +24,7 @@ PtyCaller::PtyCaller(const CallerOptions& options)
         }
     }
     line_.SlaveSettings(&lineAtStart_);
-    StartDoor(request);
+    StartDoor(request, options.captureStandardError);
 }
 
 PtyCaller::~PtyCaller() {

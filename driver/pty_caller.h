@@ -17,6 +17,7 @@
 #include <termios.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +56,10 @@ struct CallerOptions {
     TerminalCharset charset = TerminalCharset::kCp437;
     int rows = 25;
     int cols = 80;
+    // The door's standard error goes to a pipe that is kept (StandardError), not to ours.
+    bool captureStandardError = false;
+    std::optional<rlim_t> fileSizeLimit;          // as `ulimit -f`
+    std::optional<std::pair<uid_t, gid_t>> user;  // the door runs as this user (from root)
 };
 
 class PtyCaller : public DoorCaller {

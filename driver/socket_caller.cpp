@@ -70,7 +70,7 @@ SocketCaller::SocketCaller(const SocketCallerOptions& options)
         fd_ = pair[1];
         request.handedFds.emplace_back(pair[0], options.doorFd);
         try {
-            StartDoor(request);
+            StartDoor(request, options.captureStandardError);
         } catch (...) {
             close(pair[0]);
             close(pair[1]);
@@ -83,7 +83,7 @@ SocketCaller::SocketCaller(const SocketCallerOptions& options)
         for (std::string& arg : request.args)
             if (arg == SocketCallerOptions::kAddress) arg = address;
         try {
-            StartDoor(request);
+            StartDoor(request, options.captureStandardError);
             AwaitConnection(listener, options.connectTimeoutMs);
         } catch (...) {
             close(listener);

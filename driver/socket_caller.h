@@ -44,6 +44,8 @@ struct SocketCallerOptions {
     TerminalCharset charset = TerminalCharset::kCp437;
     bool answerProbe = true;
     int connectTimeoutMs = 20000;  // how long the door may take to connect back
+    // The door's standard error goes to a pipe that is kept (StandardError), not to ours.
+    bool captureStandardError = false;
 };
 
 class SocketCaller : public DoorCaller {

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, or says which are missing.
-# `setup.sh fuzz` adds the compiler and runtime of the fuzz build (clang with libFuzzer).
+# The tests build the Debian package (dpkg-dev, file, lintian) and check the man page (man-db,
+# groff-base). `setup.sh fuzz` adds the compiler and runtime of the fuzz build (clang with
+# libFuzzer); `setup.sh deb` needs only what `make deb` does.
 set -euo pipefail
-packages=(cmake make g++ libgtest-dev tmux libncurses-dev ncurses-base)
-if [ "${1:-}" = "fuzz" ]; then
-    packages+=(clang libclang-rt-14-dev)
-fi
+packages=(cmake make g++ libgtest-dev tmux libncurses-dev ncurses-base
+          dpkg-dev file lintian man-db groff-base clang-format)
+case "${1:-}" in
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    deb) packages=(cmake make g++ dpkg-dev file) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,21 +3,22 @@
 #include <vector>
 
 #include "door/help_and_version.h"
+#include "door/init_directory.h"
 #include "door/program.h"
+#include "door/program_end.h"
 #include "game/flow.h"
 #include "platform/command_options.h"
 #include "platform/real_platform.h"
-
-namespace {
-// The door could not start: an option it cannot use, or no connection to the caller. Nothing
-// was read or written.
-constexpr int kCannotStart = 2;
-}  // namespace
 
 int main(int argc, char** argv) {
     if (auto text = ruf::HelpOrVersionText(argc, argv)) {
         std::fwrite(text->data(), 1, text->size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (auto init = ruf::InitCommand(argc, argv)) {
+        std::fputs(init->output.c_str(), stdout);
+        std::fputs(init->errors.c_str(), stderr);
+        return std::fflush(stdout) == 0 ? init->exitCode : 1;
     }
     ruf::CommandOptions options = ruf::ParseCommandOptions({argv + 1, argv + argc});
     std::string failure = options.error;
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     if (platform == nullptr) {
         std::fprintf(stderr, "ruf: %s\n", failure.c_str());
         if (!options.error.empty()) std::fputs("ruf: see ruf --help\n", stderr);
-        return kCannotStart;
+        return ruf::kExitStartFailed;  // nothing was read or written
     }
     ruf::InstallPlatform(platform.get());
     int code = ruf::RunProgram(&ruf::GameMain);

@@ -172,30 +172,61 @@ TEST_F(Bulletins, GarbageLinesReadAsWhatIsWhole) {
                    {0, "NO NAME"},
                    {0, "NO NAME"}},
                   "garbage");
+    EXPECT_TRUE(platform().notices.empty()) << "lines the system reads are no damage";
 }
 
-TEST_F(Bulletins, FilesTheyCannotUseEndWithTheSystemsErrorAndLoseNothing) {
+// A damaged data file is read as its whole entries, best first as they stood, with fresh
+// ones after them; the session goes on and the rebuild is noted on standard error.
+TEST_F(Bulletins, ADamagedDataFileIsRebuiltFromItsWholeEntries) {
+    std::string overflowing = DataFile(List({{500, "Ann"}, {450, "Cy"}, {400, "Bob"}}));
+    overflowing.replace(overflowing.find("450"), 3, "99999999999");
     struct Case {
         const char* label;
         std::string data;
-        int number;
+        const char* damage;
+        Entries after;
     } cases[] = {
-        {"fewer than 11 lines", "RUF.BLT\r\n500,Ann\r\n400,Bob\r\n", errors::kInputPastEnd},
-        {"a score beyond 32 bits", DataFile(List({{500, "Ann"}})) + "", errors::kOverflow},
-        {"no bulletin path", DataFile(List({{500, "Ann"}}), ""), errors::kBadFileName},
-        {"a directory that is not there", DataFile(List({{500, "Ann"}}), "nowhere/RUF.BLT"),
-         errors::kFileNotFound},
+        {"fewer than 11 lines", "RUF.BLT\r\n500,Ann\r\n400,Bob\r\n", "fewer than 11 lines",
+         List({{900, "Joe Smith"}, {500, "Ann"}, {400, "Bob"}})},
+        {"a score beyond 32 bits", overflowing, "a score beyond 32 bits",
+         List({{900, "Joe Smith"}, {500, "Ann"}, {400, "Bob"}})},
+        {"no bulletin path", DataFile(List({{500, "Ann"}}), ""), "no usable bulletin path",
+         List({{900, "Joe Smith"}, {500, "Ann"}})},
+        {"junk",
+         std::string("\x7F\x00"
+                     "ELF\x02\x01\r\n\x1B[2J\xFF\x00,\r\n",
+                     18),
+         "no usable bulletin path, fewer than 11 lines", List({{900, "Joe Smith"}})},
     };
-    cases[1].data.replace(cases[1].data.find("500"), 3, "99999999999");
+    cases[3].after[1] = {0, ""};  // the one line with a comma reads as an entry
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove("RUF.BLT");
         WriteFile("RUF.BUL", c.data);
-        RunTimeError error = RaisedError([] { UpdateTopTen(900); });
-        EXPECT_EQ(error.number, c.number) << c.label;
-        EXPECT_NE(error.line, 0) << c.label;
-        EXPECT_EQ(ReadFile("RUF.BUL"), c.data) << c.label;
-        EXPECT_FALSE(Exists("RUF.BLT")) << c.label;
-        EXPECT_FALSE(Exists("RUFG.BLT")) << c.label;
+        platform().notices.clear();
+        UpdateTopTen(900);
+        ASSERT_EQ(platform().notices.size(), 1u);
+        EXPECT_EQ(platform().notices[0], std::string("RUF.BUL was damaged (") + c.damage +
+                                             "): rebuilt from its whole entries");
+        std::vector<std::string> lines = ReadTextLines("RUF.BUL");
+        ASSERT_EQ(lines.size(), 11u);
+        EXPECT_EQ(lines[0], "RUF.BLT");
+        EXPECT_NE(ReadFile("RUF.BLT").find("Joe Smith"), std::string::npos);
+        platform().notices.clear();
+        ExpectEntries(Listed(), c.after, c.label);
+        EXPECT_TRUE(platform().notices.empty()) << "the rewritten file is whole";
     }
+}
+
+TEST_F(Bulletins, ABulletinDirectoryThatIsNotThereEndsWithTheSystemsErrorAndLosesNothing) {
+    const std::string data = DataFile(List({{500, "Ann"}}), "nowhere/RUF.BLT");
+    WriteFile("RUF.BUL", data);
+    RunTimeError error = RaisedError([] { UpdateTopTen(900); });
+    EXPECT_EQ(error.number, errors::kFileNotFound);
+    EXPECT_NE(error.line, 0);
+    EXPECT_EQ(ReadFile("RUF.BUL"), data);
+    EXPECT_FALSE(Exists("RUF.BLT"));
+    EXPECT_FALSE(Exists("RUFG.BLT"));
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         if (entry.path().filename() == kDataLockFile) continue;
         EXPECT_EQ(entry.path().filename(), "RUF.BUL") << "left behind";

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "support/game_fixture.h"
 
@@ -154,6 +157,56 @@ TEST_F(DeckTest, RealPickGivesEveryCardTheSameChance) {
     for (int n = 1; n <= kCardCount; ++n) table.cardTable[n].place = cards::kDiscard;
     table.cardTable[77].place = cards::kDrawPile;
     EXPECT_EQ(PickDrawPileCard(), 77);
+}
+
+std::vector<int> TwentyPicks() {
+    std::vector<int> picks;
+    for (int i = 0; i < 20; ++i) picks.push_back(PickDrawPileCard());
+    return picks;
+}
+
+// The first attempts of a fresh, unseeded real pick, with RUF_SEED set to `seed` (nullopt:
+// not set).
+std::vector<int> FreshPicks(TestPlatform& platform, const std::optional<std::string>& seed) {
+    game.cardPick = CardPick{};
+    platform.environment.erase("RUF_SEED");
+    if (seed) platform.environment["RUF_SEED"] = *seed;
+    return TwentyPicks();
+}
+
+TEST_F(DeckTest, RufSeedFixesTheDealAndAnythingButANumberIsIgnoredAloud) {
+    struct Case {
+        std::string seed;
+        std::optional<uint32_t> means;  // nullopt: not a seed, the deal is random
+    };
+    const Case cases[] = {
+        {"42", 42},         {"0", 0},     {"4294967295", 4294967295u},
+        {"4294967296", {}}, {"-1", {}},   {"12x", {}},
+        {" 7", {}},         {"0x10", {}}, {"seven", {}},
+    };
+    for (const Case& c : cases) {
+        platform().notices.clear();
+        const std::vector<int> first = FreshPicks(platform(), c.seed);
+        const std::vector<int> again = FreshPicks(platform(), c.seed);
+        if (c.means) {
+            game.cardPick = CardPick{};
+            SeedCardPick(*c.means);
+            EXPECT_EQ(first, TwentyPicks()) << c.seed;
+            EXPECT_EQ(again, first) << c.seed;
+            EXPECT_TRUE(platform().notices.empty()) << c.seed;
+        } else {
+            EXPECT_NE(again, first) << c.seed << " must not fix the deal";
+            ASSERT_EQ(platform().notices.size(), 2u) << c.seed;
+            EXPECT_NE(platform().notices[0].find("RUF_SEED \"" + c.seed + "\""), std::string::npos)
+                << platform().notices[0];
+        }
+    }
+    // Unset or empty, the deal is random and nothing is said.
+    platform().notices.clear();
+    for (const std::optional<std::string>& seed : {std::optional<std::string>{}, {""}}) {
+        EXPECT_NE(FreshPicks(platform(), seed), FreshPicks(platform(), seed));
+    }
+    EXPECT_TRUE(platform().notices.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/call_places.h"
 #include "support/caller_bot.h"
 #include "support/door_run.h"
 
@@ -16,22 +17,6 @@ namespace {
 
 constexpr int kReachMs = 30000;  // getting to the place, pauses and all
 constexpr int kExitMs = 5000;    // "within a second", with room for a loaded machine
-
-enum class Place {
-    kProbeWait,      // the two seconds the door waits for the terminal's answer
-    kIntroduction,   // the press-Enter prompt under the introduction
-    kCommandPrompt,  // the game waits for a command
-    kComputerTurn,   // the computer's held messages
-    kFileDisplay,    // a long screen file going out to a caller who reads slowly
-    kHighScores,     // the five-second wait while the scores are updated
-};
-
-enum class Drop {
-    kCloseLine,          // the caller's side closes; the line is the controlling tty
-    kCloseLineNoSignal,  // the same without a controlling tty: no SIGHUP comes
-    kSigHup,
-    kSigTerm,
-};
 
 struct HangupCase {
     const char* name;
@@ -45,42 +30,6 @@ struct HangupCase {
 
 void PrintTo(const HangupCase& test, std::ostream* out) {
     *out << test.name;
-}
-
-// Plays to the place; false when it was not reached.
-bool Reach(Place place, driver::DoorCaller& caller, CallerBot& bot) {
-    switch (place) {
-        case Place::kProbeWait:
-            return caller.WaitFor([&] { return caller.ProbesSeen() > 0; }, kReachMs);
-        case Place::kIntroduction:
-            return bot.AdvanceTo(Prompt::kPressEnter, kReachMs);
-        case Place::kCommandPrompt:
-            return bot.AdvanceTo(Prompt::kCommand, kReachMs);
-        case Place::kComputerTurn: {
-            // Draw and keep the card: the move goes to the computer.
-            if (!bot.AdvanceTo(Prompt::kCommand, kReachMs)) return false;
-            caller.Send("=");
-            if (!bot.AdvanceTo(Prompt::kPlayDrawn, kReachMs)) return false;
-            size_t from = caller.Received().size();
-            caller.Send("N");
-            return caller.WaitForBytes("Computer", kReachMs, from);
-        }
-        case Place::kFileDisplay: {
-            if (!bot.AdvanceTo(Prompt::kCommand, kReachMs)) return false;
-            size_t from = caller.Received().size();
-            caller.Send("?");
-            if (!caller.WaitFor([&] { return caller.Received().size() > from + 2000; }, kReachMs))
-                return false;
-            // Stop reading: the door's writes fill the pty and block.
-            usleep(300 * 1000);
-            return true;
-        }
-        case Place::kHighScores:
-            if (!bot.AdvanceTo(Prompt::kCommand, kReachMs)) return false;
-            caller.Send("+");
-            return caller.WaitForText("UPDATING HIGH SCORES", kReachMs);
-    }
-    return false;
 }
 
 driver::DoorCaller& StartOnPty(DoorRun& run, const HangupCase& test) {
@@ -125,20 +74,8 @@ TEST_P(HangupTest, EndsCleanlyWithTheDropFileWrittenBack) {
 
     driver::DoorCaller& caller = test.socket ? StartOnSocket(run, test) : StartOnPty(run, test);
     CallerBot bot(caller);
-    ASSERT_TRUE(Reach(test.place, caller, bot)) << ScreenDump(caller);
-
-    switch (test.drop) {
-        case Drop::kCloseLine:
-        case Drop::kCloseLineNoSignal:
-            caller.HangUp();
-            break;
-        case Drop::kSigHup:
-            caller.Signal(SIGHUP);
-            break;
-        case Drop::kSigTerm:
-            caller.Signal(SIGTERM);
-            break;
-    }
+    ASSERT_TRUE(Reach(test.place, caller, bot, kReachMs)) << ScreenDump(caller);
+    DropCall(test.drop, caller);
     ExpectCleanExit(caller, kExitMs);
 
     EXPECT_NE(FileIdentity(run.directory.PathOf("DOOR.SYS")), before)

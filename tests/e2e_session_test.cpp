@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 
 #include "game/record_formats.h"
 #include "platform/files.h"
+#include "support/board_reader.h"
 #include "support/caller_bot.h"
 #include "support/door_run.h"
 
@@ -47,8 +49,8 @@ TEST(EndToEndSession, BbsConnectionOnStandardIoPlaysAWholeSession) {
     driver::PtyCaller& caller = run.StartOnStdio();
     ASSERT_TRUE(caller.WaitForText("Running on", kStartMs)) << ScreenDump(caller);
     EXPECT_GE(caller.ProbesSeen(), 1);
-    // The board's name follows in a write of its own.
-    EXPECT_TRUE(caller.WaitForText("The Test Board", kStartMs)) << ScreenDump(caller);
+    // The board's name is a write of its own after "Running on": it may come a read later.
+    EXPECT_TRUE(caller.WaitForText("The Test Board", kPromptMs)) << ScreenDump(caller);
 
     CallerBot bot(caller);
     ASSERT_TRUE(bot.PlayToEnd(25s, kPromptMs)) << "stuck after " << bot.CommandsGiven()
@@ -59,15 +61,7 @@ TEST(EndToEndSession, BbsConnectionOnStandardIoPlaysAWholeSession) {
     ExpectLineRestored(caller);
     ExpectSessionRecorded(run);
 
-    std::string doorSys = run.directory.Read("DOOR.SYS");
-    ExpectMinutesWritten(doorSys, 60, run.startMinute);
-    auto written = SplitLines(doorSys);
-    auto original = SplitLines(DoorSysNaming("COM1:"));
-    ASSERT_EQ(written.size(), original.size());
-    for (size_t i = 0; i < written.size(); ++i) {
-        if (i == 18) continue;  // the minutes, checked above
-        EXPECT_EQ(written[i], original[i]) << "DOOR.SYS line " << i + 1;
-    }
+    ExpectDoorSysWrittenBack(run.directory.Read("DOOR.SYS"), "COM1:", run.startMinute);
 }
 
 TEST(EndToEndSession, SerialLineWithSysopKeysWritesTheirChangesBack) {
@@ -153,6 +147,34 @@ TEST(EndToEndSession, DropFileWithoutAPortStillPlaysOverTheBbsConnection) {
         ExpectLineRestored(caller);
         EXPECT_TRUE(run.directory.Has("USER.RUF"));
     }
+}
+
+// The cards a caller sees at the first command prompt of a call dealt with that RUF_SEED.
+std::string FirstBoard(const std::string& seed) {
+    DoorRun run;
+    run.PrepareDoorSys("COM1:");
+    run.environment = {{"RUF_SEED", seed}};
+    driver::PtyCaller& caller = run.StartOnStdio();
+    CallerBot bot(caller);
+    EXPECT_TRUE(bot.AdvanceTo(Prompt::kCommand, kPromptMs)) << ScreenDump(caller);
+    const BoardView board = ReadBoard(caller.Screen());
+    EXPECT_GE(board.hand.size(), 7u) << ScreenDump(caller);
+    EXPECT_TRUE(board.top.has_value()) << ScreenDump(caller);
+    std::string cards;
+    for (const SeenCard& card : board.hand)
+        cards += std::to_string(card.value) + "/" + std::to_string(card.colour) + " ";
+    if (board.top)
+        cards += "on " + std::to_string(board.top->value) + "/" + std::to_string(board.top->colour);
+    caller.HangUp();
+    ExpectCleanExit(caller, kExitMs);
+    return cards;
+}
+
+// A sysop reproducing a caller's report deals the same game again with RUF_SEED.
+TEST(EndToEndSession, TheSameSeedDealsTheSameFirstHand) {
+    const std::string first = FirstBoard("1995");
+    EXPECT_EQ(FirstBoard("1995"), first);
+    EXPECT_NE(FirstBoard("2024"), first) << "the seed makes no difference";
 }
 
 }  // namespace

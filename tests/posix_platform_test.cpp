@@ -2,8 +2,10 @@
 // pipe, the sysop's shell, and the signal handlers.
 #include "platform/posix_platform.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -92,6 +94,40 @@ TEST_F(PlatformWaitTest, IdleWaitUsesNoCpu) {
     platform.Wait(start + 1000, true);
     EXPECT_LT(CpuMicroseconds() - cpu, 5000);
     EXPECT_GE(Elapsed(start), 1000);
+}
+
+// Output the caller does not take waits in the line: the wait for room sleeps while nothing
+// goes, ends as soon as some does, and every wait carries the rest out, in order.
+TEST_F(PlatformWaitTest, OutputTheCallerHoldsBackGoesOutDuringWaitsWithoutSpinning) {
+    std::string text;
+    for (int line = 0; text.size() < 200 * 1024; ++line)
+        text += "line " + std::to_string(line) + std::string(60, '-') + "\r\n";
+    ASSERT_TRUE(platform.Line().Send(text));
+    size_t held = platform.Line().PendingOutput();
+    ASSERT_GT(held, 0u) << "the pty took 200 KiB at once";
+
+    int64_t cpu = CpuMicroseconds();
+    int64_t start = platform.MonotonicMs();
+    platform.WaitToSend(start + 1000);
+    EXPECT_GE(Elapsed(start), 1000);
+    EXPECT_LT(CpuMicroseconds() - cpu, 20000);
+    EXPECT_EQ(platform.Line().PendingOutput(), held);
+
+    std::string received;
+    std::thread caller([&] {
+        std::this_thread::sleep_for(200ms);
+        received = pty.Received(5s);
+    });
+    start = platform.MonotonicMs();
+    platform.WaitToSend(start + 5000);
+    EXPECT_LT(Elapsed(start), 2000) << "the wait for room missed the caller reading";
+    EXPECT_LT(platform.Line().PendingOutput(), held);
+    while (platform.Line().PendingOutput() > 0 && Elapsed(start) < 5000)
+        platform.Wait(platform.MonotonicMs() + 100, false);
+    caller.join();
+    EXPECT_EQ(platform.Line().PendingOutput(), 0u);
+    EXPECT_EQ(received.size(), text.size());
+    EXPECT_TRUE(received == text) << "bytes lost, repeated or out of order";
 }
 
 TEST_F(PlatformWaitTest, CallerHangingUpEndsTheWait) {
@@ -238,6 +274,86 @@ TEST(PlatformTerminal, TheShellRunsBetweenSuspendAndResume) {
         setenv("SHELL", saved.c_str(), 1);
     else
         unsetenv("SHELL");
+}
+
+// Standard error swapped for a pipe while this lives, to read what was written there.
+class CapturedStandardError {
+  public:
+    CapturedStandardError() {
+        if (pipe2(fds_, O_NONBLOCK | O_CLOEXEC) != 0) std::abort();
+        saved_ = dup(2);
+        Attach();
+    }
+    ~CapturedStandardError() {
+        dup2(saved_, 2);
+        for (int fd : {saved_, fds_[0], fds_[1]}) close(fd);
+    }
+    void Attach() const { dup2(fds_[1], 2); }
+    std::string Take() const {
+        std::string text;
+        char buffer[256];
+        for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        return text;
+    }
+
+  private:
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+};
+
+// Says on standard error when its tty has been given back.
+class GivenBackTerminal : public FakeTerminal {
+  public:
+    ~GivenBackTerminal() override { [[maybe_unused]] ssize_t n = write(2, "given back\n", 11); }
+};
+
+TEST(PlatformNotices, GoToStandardErrorAfterTheSysopsTerminalAndNeverToTheCaller) {
+    CapturedStandardError error;
+    {
+        PosixPlatform headless("RUF.CFG", nullptr);
+        headless.Notice("one");
+        EXPECT_EQ(error.Take(), "ruf: one\n");
+    }
+    {
+        PosixPlatform platform("RUF.CFG", std::make_unique<GivenBackTerminal>());
+        platform.Notice("two");
+        EXPECT_EQ(error.Take(), "") << "written over the sysop's screen";
+    }
+    EXPECT_EQ(error.Take(), "given back\nruf: two\n");
+
+    // The caller on standard input and output, and standard error the same connection.
+    ModemPty caller;
+    int tty = open(caller.Name().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(tty, 0);
+    {
+        PosixPlatform platform("RUF.CFG /FD", nullptr, tty, tty);
+        ASSERT_TRUE(platform.Line().Open(0, true));
+        dup2(tty, 2);
+        platform.Notice("three");
+        error.Attach();
+        platform.Notice("four");  // standard error elsewhere again
+        EXPECT_EQ(error.Take(), "ruf: four\n");
+    }
+    EXPECT_EQ(caller.Received().find("three"), std::string::npos) << "the caller saw it";
+    close(tty);
+
+    // The caller on a socket the host also made the door's standard error.
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    {
+        PosixPlatform platform("RUF.CFG", nullptr);
+        ASSERT_TRUE(platform.Line().OpenSocket(pair[0], false));
+        dup2(pair[0], 2);
+        platform.Notice("five");
+        error.Attach();
+        platform.Notice("six");
+        EXPECT_EQ(error.Take(), "ruf: six\n");
+    }
+    char seen[64] = {};
+    EXPECT_LT(recv(pair[1], seen, sizeof seen, MSG_DONTWAIT), 0) << "the caller saw: " << seen;
+    close(pair[0]);
+    close(pair[1]);
 }
 
 void MarkRestored() {

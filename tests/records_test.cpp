@@ -132,8 +132,8 @@ TEST_F(Records, SameDayWithoutGamesIsRefusedAndNothingIsWritten) {
 TEST_F(Records, NewDayRestartsTheAllowanceAndKeepsTheBestDay) {
     Visit("JOE SMITH", {3, 15, 1995}, 120, 3);
 
-    // The session ends before its end (time used up): the record holds today's date with
-    // the stored counts.
+    // The new day is on file as soon as the caller is placed: today's date, the day's
+    // allowance and 0 points, so a call that never saves locks nobody out.
     ResetRecordsState();
     SetDate(3, 16, 1995);
     game = GameSession{};
@@ -141,10 +141,12 @@ TEST_F(Records, NewDayRestartsTheAllowanceAndKeepsTheBestDay) {
     FindCaller();
     EXPECT_EQ(game.gamesLeft, 3);
     EXPECT_EQ(game.points, 0);
-    UserRecord interrupted = Players()[0];
-    EXPECT_EQ(interrupted.lastPlayed, "03-16-1995");
-    EXPECT_EQ(interrupted.gamesLeft, 0);
-    EXPECT_EQ(interrupted.points, 120);
+    UserRecord placed = Players()[0];
+    EXPECT_EQ(placed.lastPlayed, "03-16-1995");
+    EXPECT_EQ(placed.gamesLeft, 3);
+    EXPECT_EQ(placed.points, 0);
+    EXPECT_EQ(placed.bestPoints, 120);
+    EXPECT_EQ(Visit("JOE SMITH", {3, 16, 1995}, 10, 1).outcome, Outcome::kPlayed);
 
     sent().clear();
     VisitResult nextDay = Visit("JOE SMITH", {3, 17, 1995}, 40, 1);
@@ -224,18 +226,23 @@ TEST_F(Records, EndSessionShowsScoresHallOfFameAndClosingScreenInOrder) {
 
 // --- The month's close ----------------------------------------------------------------
 
-TEST(MonthStamp, FilesAreOutdatedOnlyMoreThanAYearOn) {
+TEST(MonthStamp, MonthsSinceTheStampGoRoundTheCentury) {
     struct Case {
         int month, year, stampMonth, stampYear;
-        bool outdated;
+        int months;  // negative: the stamp is ahead of the clock
     } cases[] = {
-        {3, 95, 3, 95, false}, {2, 95, 11, 94, false}, {6, 95, 6, 94, false}, {6, 95, 5, 94, true},
-        {3, 95, 3, 96, true},  {1, 97, 12, 94, true},  {1, 0, 12, 99, false}, {6, 0, 6, 99, false},
-        {7, 0, 6, 99, true},   {1, 1, 12, 99, true},   {1, 0, 1, 0, false},   {1, 95, 12, 95, true},
+        {3, 95, 3, 95, 0},     {2, 95, 11, 94, 3},  {6, 95, 6, 94, 12},  {6, 95, 5, 94, 13},
+        {1, 97, 12, 94, 25},   {1, 0, 12, 99, 1},   {1, 0, 2, 99, 11},   {6, 0, 6, 99, 12},
+        {7, 0, 6, 99, 13},     {1, 1, 12, 99, 13},  {1, 0, 1, 0, 0},     {3, 95, 4, 95, -1},
+        {1, 95, 12, 95, -11},  {3, 95, 3, 96, -12}, {3, 26, 8, 26, -5},  {12, 99, 1, 0, -1},
+        {1, 45, 12, 94, -599}, {1, 45, 1, 95, 600}, {1, 44, 2, 94, 599}, {3, 95, 3, 44, -588},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FilesOutdated(c.month, c.year, c.stampMonth, c.stampYear), c.outdated)
+    for (const Case& c : cases) {
+        EXPECT_EQ(MonthsSinceStamp(c.month, c.year, c.stampMonth, c.stampYear), c.months)
             << c.stampMonth << "/" << c.stampYear << " to " << c.month << "/" << c.year;
+        EXPECT_EQ(FilesOutdated(c.month, c.year, c.stampMonth, c.stampYear), c.months > 12)
+            << c.stampMonth << "/" << c.stampYear << " to " << c.month << "/" << c.year;
+    }
 }
 
 TEST_F(Records, NewMonthAppendsTheWinnerAndEveryEmptyMonth) {
@@ -318,7 +325,7 @@ TEST_F(Records, OutdatedFilesAreAllDeletedAndTheSessionEnds) {
         Date now;
     } cases[] = {
         {{5, 31, 1994}, {6, 1, 1995}},
-        {{3, 1, 1996}, {3, 1, 1995}},
+        {{3, 1, 1993}, {3, 1, 1995}},
         {{1, 1, 1999}, {2, 1, 2000}},
     };
     for (const Case& c : cases) {
@@ -341,6 +348,88 @@ TEST_F(Records, OutdatedFilesAreAllDeletedAndTheSessionEnds) {
         EXPECT_EQ(data[1], " 0 ,NO NAME");
         EXPECT_EQ(Visit("ANN LEE", c.now).outcome, Outcome::kPlayed)
             << "the next run starts afresh";
+    }
+}
+
+// The clock went back, or a sysop tried a date: the files are newer than today, so nothing
+// is closed or deleted, the stamp stays, and standard error says why.
+TEST_F(Records, AStampAheadOfTheClockClosesAndDeletesNothing) {
+    struct Case {
+        const char* label;
+        Date stamp;
+    } cases[] = {
+        {"a month ahead", {4, 2, 1995}},  {"eleven months ahead", {2, 2, 1996}},
+        {"a year ahead", {3, 2, 1996}},   {"years ahead", {8, 2, 2026}},
+        {"49 years ahead", {3, 2, 2044}},
+    };
+    const Date today{3, 15, 1995};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* file : {kPlayerFile, kHallOfFameFile, kMonthStampFile})
+            std::filesystem::remove(file);
+        Visit("JOE SMITH", c.stamp, 70, 1);
+        const std::string hallOfFame = EncodeHallOfFameRecord({MonthLabel(1, 95), "BOB RAY", 5});
+        WriteFile(kHallOfFameFile, hallOfFame);
+        const std::string stamp = ReadFile(kMonthStampFile);
+        platform().notices.clear();
+        sent().clear();
+
+        EXPECT_EQ(Visit("ANN LEE", today, 20, 1).outcome, Outcome::kPlayed);
+        EXPECT_FALSE(Sent("Performing Hall Of Fame Maintenance.."));
+        EXPECT_FALSE(Sent("My files are severely outdated.."));
+        EXPECT_EQ(ReadFile(kMonthStampFile), stamp);
+        EXPECT_EQ(ReadFile(kHallOfFameFile), hallOfFame);
+        std::vector<UserRecord> players = Players();
+        ASSERT_EQ(players.size(), 2u) << "the players of the stamp's month are all kept";
+        EXPECT_EQ(TrimRight(players[0].name), "JOE SMITH");
+        EXPECT_EQ(TrimRight(players[1].name), "ANN LEE");
+        EXPECT_NE(ReadFile("RUF.BUL").find("Joe Smith"), std::string::npos);
+        ASSERT_EQ(platform().notices.size(), 1u);
+        const std::string& line = platform().notices[0];
+        EXPECT_NE(line.find("HOFCHK.RUF"), std::string::npos) << line;
+        EXPECT_NE(
+            line.find(std::to_string(c.stamp.month) + "/" +
+                      std::to_string(c.stamp.year % 100 / 10) + std::to_string(c.stamp.year % 10)),
+            std::string::npos)
+            << line;
+        EXPECT_NE(line.find("3/95"), std::string::npos) << line;
+        EXPECT_NE(line.find("nothing deleted"), std::string::npos) << line;
+    }
+}
+
+// Where the bulletins go is the sysop's setting: it outlasts the month's close and the
+// deletion of outdated files, and the new month's empty bulletins go there.
+TEST_F(Records, TheBulletinPathOutlastsTheMonthsClose) {
+    struct Case {
+        const char* label;
+        Date next;
+        Outcome outcome;
+    } cases[] = {
+        {"the month's close", {4, 1, 1995}, Outcome::kPlayed},
+        {"outdated files", {6, 1, 1996}, Outcome::kFilesOutdated},
+    };
+    std::filesystem::create_directory("boards");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* file : {kPlayerFile, kHallOfFameFile, kMonthStampFile, "RUF.BUL"})
+            std::filesystem::remove(file);
+        WriteFile("RUF.BUL", "boards\\SCORES.BLT\r\n");
+        for (int i = 0; i < 10; ++i) WriteFile("RUF.BUL", ReadFile("RUF.BUL") + "0,NO NAME\r\n");
+        Visit("JOE SMITH", {3, 15, 1995}, 70, 1);
+        ASSERT_NE(ReadFile("boards/SCORES.BLT").find("Joe Smith"), std::string::npos);
+
+        EXPECT_EQ(Visit("ANN LEE", c.next).outcome, c.outcome);
+        std::vector<std::string> data = ReadTextLines("RUF.BUL");
+        ASSERT_EQ(data.size(), 11u);
+        EXPECT_EQ(data[0], "boards\\SCORES.BLT");
+        EXPECT_EQ(data[1], " 0 ,NO NAME");
+        for (const char* bulletin : {"boards/SCORES.BLT", "boards/SCORESG.BLT"}) {
+            EXPECT_EQ(ReadFile(bulletin).find("Joe Smith"), std::string::npos)
+                << bulletin << " still shows last month";
+            EXPECT_NE(ReadFile(bulletin).find("RUF Top Ten Scores"), std::string::npos) << bulletin;
+        }
+        EXPECT_FALSE(Exists("RUF.BLT"));
+        EXPECT_FALSE(Exists("RUFG.BLT"));
     }
 }
 

@@ -2,6 +2,11 @@
 // command, the opening effects and the scoring.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
+#include "door/input.h"
+#include "door/serial_port.h"
 #include "game/board.h"
 #include "game/commands.h"
 #include "game/play.h"
@@ -325,6 +330,50 @@ TEST_F(RulesTest, ComputerAtThirtyTakesAWildDrawFourAndLosesAtTheNextCheck) {
     EXPECT_TRUE(Sent("Computer has more than 30 cards.. It loses!"));
     EXPECT_EQ(game.points, computerPoints);
 }
+
+// The game's result is settled before its messages: a call that drops while they show
+// ends with the game charged and its points counted, whichever side won.
+struct SettledCase {
+    const char* name;
+    bool callerWins;
+    int32_t pointsAfter;
+    const char* unseen;  // the result's message, which the drop cuts off
+};
+
+void PrintTo(const SettledCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class SettledTest : public GameFixture, public ::testing::WithParamInterface<SettledCase> {};
+
+TEST_P(SettledTest, BeforeItsMessagesShow) {
+    const SettledCase& c = GetParam();
+    game.points = 100;
+    game.gameUncounted = true;
+    game.settings.showComputerHand = "Y";  // the caller's win shows the computer's cards first
+    GivePlayer(1, 7, kRed);
+    GivePlayer(2, 9, kBlue);
+    GiveComputer(1, 7, kGreen);
+    GiveComputer(2, 9, kYellow);
+    (c.callerWins ? table.playerCardCount : table.computerCardCount) = 0;
+    (c.callerWins ? table.playerHand : table.computerHand) = Hand{};
+    // The line is gone as the game ends: the first message meets the drop, and the call ends
+    // at the next output.
+    ArmCarrierEvent(&OnCarrierLost);
+    platform().line.DropCarrierAt(platform().NowMs());
+    EXPECT_TRUE(
+        Ends([&] { static_cast<void>(c.callerWins ? CallerWinCheck() : ComputerWinCheck()); }));
+    DisableCarrierEvent();
+    EXPECT_EQ(game.gamesLeft, 4);
+    EXPECT_FALSE(game.gameUncounted);
+    EXPECT_EQ(game.points, c.pointsAfter);
+    EXPECT_FALSE(Sent(c.unseen));
+}
+
+INSTANTIATE_TEST_SUITE_P(ADroppedCall, SettledTest,
+                         ::testing::Values(SettledCase{"ComputerWins", false, 100 - 16, "You Lose"},
+                                           SettledCase{"CallerWins", true, 100 + 16, "You Win"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RulesTest, QuitChargesAnUncountedGameOnce) {
     SetTop(3, kRed);

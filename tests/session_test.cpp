@@ -142,10 +142,12 @@ struct CallResult {
     int exitCode = -1;
     std::string sent;         // every byte the caller received
     std::string seenLocally;  // the sysop's screen before every wait and at the end
+    std::string errorOutput;  // the door's standard error
     std::string doorSys;      // the drop file as the door left it
     std::map<std::string, std::string> files;  // the directory as the call left it
     int16_t minutesLeft = 0;                   // at the exit
     std::string firstGamesLeft, firstPoints;   // the counters at the first command prompt
+    std::vector<std::string> logged;           // the door's standard error
 };
 
 class Calls : public ::testing::Test {
@@ -171,11 +173,13 @@ class Calls : public ::testing::Test {
         result.exitCode = harness.Run(commandLine);
         result.sent = harness.platform.line.sent;
         result.seenLocally = harness.platform.seenLocally + harness.LocalText();
+        result.errorOutput = harness.platform.ErrorOutput();
         result.doorSys = harness.ReadFile("DOOR.SYS");
         result.files = harness.Files();
         result.minutesLeft = session.minutesLeft;
         result.firstGamesLeft = caller.firstGamesLeft;
         result.firstPoints = caller.firstPoints;
+        result.logged = harness.platform.notices;
         directory_ = harness.Files();
         directory_.erase("DOOR.SYS");
         return result;
@@ -321,7 +325,10 @@ TEST_F(Calls, TheDateIsTakenAfterTheIntroduction) {
     EXPECT_EQ(File(kMonthStampFile).substr(0, 4), std::string("\x00\x00\x80\x40", 4));
 }
 
-TEST_F(Calls, TheFrameworkEndingACallLeavesTheRecordAsFindCallerWroteIt) {
+// The call ends without the game's own end: the record holds the session's games, the game
+// in play counting as played, and its points; the top ten and bulletins are brought up to
+// date; none of the end's screens is shown.
+TEST_F(Calls, TheFrameworkEndingACallSavesTheGamesAndPointsSoFar) {
     struct Case {
         const char* what;
         bool returning;  // the caller played yesterday
@@ -345,19 +352,30 @@ TEST_F(Calls, TheFrameworkEndingACallLeavesTheRecordAsFindCallerWroteIt) {
         SCOPED_TRACE(c.what);
         directory_.clear();
         gamesPerDay = "20";
-        if (c.returning) Call("ANN LEE", kMonday, {.actFromGame = 2, .act = Turn::kQuit});
-        std::string expected = File(kPlayerFile);
+        int32_t bestBefore = 0;
         if (c.returning) {
-            expected.replace(30, 10, "03-14-1995");
-        } else {
-            expected = EncodeUserRecord({FixedText("ANN LEE", 30), "03-14-1995", 20, 0, 0});
+            Call("ANN LEE", kMonday, {.actFromGame = 2, .act = Turn::kQuit});
+            bestBefore = Players().at(0).bestPoints;
         }
 
-        // Tuesday the caller finishes a game (points and games change) before the end.
+        // Tuesday the caller finishes a game (points and games change) before the end, which
+        // comes in the next game.
         CallResult call = Call("ANN LEE", kTuesday, {.actFromGame = 2, .act = c.act}, c.minutes);
         EXPECT_EQ(call.exitCode, 0);
-        EXPECT_EQ(File(kPlayerFile), expected);
-        EXPECT_GE(Count(call.sent, " Points!"), 1u) << "a game was scored before the end";
+        const size_t scored = Count(call.sent, " Points!");
+        EXPECT_GE(scored, 1u) << "a game was scored before the end";
+        const int32_t points = PointsShown(call.sent);
+        std::vector<UserRecord> players = Players();
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(players[0].lastPlayed, "03-14-1995");
+        EXPECT_EQ(players[0].gamesLeft, 20 - static_cast<int>(scored) - 1);
+        EXPECT_EQ(players[0].points, points);
+        EXPECT_EQ(players[0].bestPoints, std::max(bestBefore, points));
+        EXPECT_NE(File("RUF.BLT").find("Last updated on 03-14-1995"), std::string::npos);
+        EXPECT_NE(File("RUFG.BLT").find("Last updated on 03-14-1995"), std::string::npos);
+        EXPECT_EQ(File("RUF.BUL").find("Ann Lee") != std::string::npos,
+                  std::max(bestBefore, points) > 0)
+            << File("RUF.BUL");
         EXPECT_EQ(call.sent.find("UPDATING HIGH SCORES..."), std::string::npos);
         if (c.callerSees != nullptr) {
             EXPECT_NE(call.sent.find(c.callerSees), std::string::npos);
@@ -386,12 +404,14 @@ TEST_F(Calls, RefusedBeforeTheFirstGame) {
         bool fossilUsable;
         const char* callerSees;
         const char* sysopSees;
+        int exitCode;            // a caller turned away is a normal end, a line that is not
+        const char* hostIsTold;  // on standard error, or nothing
     } cases[] = {
         {"a terminal without ANSI", "RUF.CFG", false, true,
          "Sorry, this game requires ANSI capability...",
-         "Sorry, this game requires ANSI capability..."},
+         "Sorry, this game requires ANSI capability...", kExitNormal, nullptr},
         {"no connection handed over with /FD", "RUF.CFG /FD", true, false, nullptr,
-         "Fossil driver not initialized!"},
+         "Fossil driver not initialized!", kExitStartFailed, "standard input and output"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,7 +419,11 @@ TEST_F(Calls, RefusedBeforeTheFirstGame) {
         CallResult call = Call(
             "JOE SMITH", kMonday, {.answersProbe = c.answersProbe}, 600, c.commandLine,
             [&](DoorHarness& harness) { harness.platform.line.fossilUsable = c.fossilUsable; });
-        EXPECT_EQ(call.exitCode, 0);
+        EXPECT_EQ(call.exitCode, c.exitCode);
+        if (c.hostIsTold == nullptr)
+            EXPECT_EQ(call.errorOutput, "");
+        else
+            EXPECT_NE(call.errorOutput.find(c.hostIsTold), std::string::npos) << call.errorOutput;
         if (c.callerSees != nullptr) {
             EXPECT_NE(call.sent.find(c.callerSees), std::string::npos);
             EXPECT_NE(call.sent.find("Thank you for using"), std::string::npos);
@@ -520,9 +544,10 @@ TEST_F(Calls, AConfigurationShortOfTheGameFieldsEndsBeforeAnyRecord) {
             harness.WriteFile(
                 "RUF.CFG", std::string("DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n") + c.gameFields);
         });
-        EXPECT_EQ(call.exitCode, 0);
+        EXPECT_EQ(call.exitCode, kExitRunTimeError);
         EXPECT_NE(call.seenLocally.find("Input Past End"), std::string::npos);
         EXPECT_NE(File("GANTRY.ERR").find("ERROR #  62"), std::string::npos);
+        EXPECT_NE(call.errorOutput.find("Input Past End (error 62"), std::string::npos);
         EXPECT_EQ(call.sent.find("Welcome to the game") != std::string::npos, c.introShown);
         EXPECT_EQ(call.doorSys, DoorSys("JOE SMITH", 600)) << "the drop file stays as it was";
         for (const char* file : {kPlayerFile, kMonthStampFile})
@@ -536,7 +561,7 @@ TEST_F(Calls, DamagedDataFilesLoseNothingMore) {
     struct Case {
         const char* label;
         std::map<std::string, std::string> files;
-        const char* logged;  // the error the call ends with, or nothing
+        const char* logged;  // what standard error says of the damage, or nothing
     } cases[] = {
         {"torn records and a nonsense stamp",
          {{kPlayerFile, earlier + std::string(30, '\xFF')},
@@ -545,26 +570,30 @@ TEST_F(Calls, DamagedDataFilesLoseNothingMore) {
          nullptr},
         {"a top ten short of its lines",
          {{kPlayerFile, earlier}, {"RUF.BUL", shortTopTen}},
-         "ERROR #  62  in Line 120 "},
+         "RUF.BUL was damaged (fewer than 11 lines): rebuilt from its whole entries"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         directory_ = c.files;
         CallResult call = Call("JOE SMITH", kMonday, {.act = Turn::kQuit});
-        EXPECT_EQ(call.exitCode, 0);
+        EXPECT_EQ(call.exitCode, kExitNormal) << "a damaged file rebuilt is no failure";
         std::vector<UserRecord> players = Players();
         ASSERT_EQ(players.size(), 2u);
         EXPECT_EQ(File(kPlayerFile).substr(0, UserRecord::kLength), earlier);
         EXPECT_EQ(TrimRight(players[1].name), "JOE SMITH") << "the caller's game is saved";
         EXPECT_EQ(players[1].gamesLeft, 2);
+        EXPECT_EQ(File("GANTRY.ERR"), "");
+        EXPECT_EQ(SplitLines(File("RUF.BUL")).size(), 11u);
+        EXPECT_EQ(DoorSysLine(call.doorSys, 19), std::to_string(call.minutesLeft))
+            << "the drop file is written back";
         if (c.logged == nullptr) {
-            EXPECT_EQ(File("GANTRY.ERR"), "");
             EXPECT_EQ(File(kHallOfFameFile).size(), 44u) << "the hall of fame as it was";
-            EXPECT_EQ(SplitLines(File("RUF.BUL")).size(), 11u);
+            EXPECT_TRUE(call.logged.empty());
         } else {
-            EXPECT_NE(File("GANTRY.ERR").find(c.logged), std::string::npos) << File("GANTRY.ERR");
-            EXPECT_EQ(File("RUF.BUL"), shortTopTen);
-            EXPECT_EQ(call.doorSys, DoorSys("JOE SMITH", 600)) << "the drop file stays as it was";
+            EXPECT_EQ(call.logged, std::vector<std::string>{c.logged});
+            // The session ends as always, with the top ten rebuilt from its whole entry.
+            EXPECT_NE(File("RUF.BUL").find(" 500 ,Ann Lee"), std::string::npos) << File("RUF.BUL");
+            EXPECT_NE(call.sent.find("UPDATING HIGH SCORES..."), std::string::npos);
         }
     }
 }

@@ -1,12 +1,23 @@
+#include "door/startup.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <vector>
+
+#include "door/program.h"
+#include "door/program_end.h"
 #include "door/session.h"
+#include "dropfiles/putsys.h"
 #include "game/game_session.h"
+#include "game/record_formats.h"
 #include "platform/files.h"
+#include "support/door_run.h"
 #include "support/file_text.h"
 #include "support/harness.h"
+#include "support/player_records.h"
 
 namespace ruf::test {
 namespace {
@@ -42,7 +53,11 @@ TEST(StartUp, LocalSessionReadsTheGameSettingsOfANamedConfiguration) {
         harness.platform.keys.Press("\r", 1000);
         EXPECT_EQ(harness.Run("RUF.CFG LOCAL"), 0);
         EXPECT_EQ(game.settings.gamesPerDay, c.games) << c.value;
-        EXPECT_EQ(game.gamesLeft, c.games);
+        // The keyboard timeout ends the first game: the record keeps the day's allowance
+        // less that game.
+        std::vector<UserRecord> players = PlayerRecords(harness.ReadFile(kPlayerFile));
+        ASSERT_EQ(players.size(), 1u) << c.value;
+        EXPECT_EQ(players[0].gamesLeft, c.games - 1) << c.value;
         EXPECT_EQ(game.settings.showHallOfFameOnTopScores, "Y");
         EXPECT_EQ(game.settings.closingScreenFile, "BYE.ANS");
     }
@@ -71,26 +86,40 @@ TEST(StartUp, CommandLineSwitches) {
     }
 }
 
+// Each failure ends with its own exit code and tells the BBS's log what went wrong, since a
+// session under /FD has no local screen to show it.
 TEST(StartUp, FailuresBeforeTheCallStarts) {
     struct Case {
         std::string commandLine;
         std::string config;
         int dosMajor;
         std::string localText;
+        int exitCode;
+        std::string hostIsTold;
     } cases[] = {
-        {"", "", 7, "No Configuration file has been specified!"},
-        {"RUF.CFG", "/bbs/node1/CHAIN.TXT\r\nBBS\r\nA\r\nB\r\n", 7,
-         "Configuration error!  You must specify the path to one of the following:"},
-        {"RUF.CFG", kConfigHead, 2, "This program requires the use of DOS 3.x and above!!"},
-        {"NOWHERE.CFG", "", 7, "File not found  Aborting"},
-        {"RUF.CFG", "/bbs/node1/DOOR.SYS\r\n", 7, "Input Past End  Aborting"},
+        {"", "", 7, "No Configuration file has been specified!", kExitStartFailed,
+         "ruf: no configuration file named"},
+        {"RUF.CFG /FD", "/bbs/node1/CHAIN.TXT\r\nBBS\r\nA\r\nB\r\n", 7,
+         "Configuration error!  You must specify the path to one of the following:",
+         kExitStartFailed, "names no drop file ruf reads: /bbs/node1/CHAIN.TXT"},
+        {"RUF.CFG", kConfigHead, 2, "This program requires the use of DOS 3.x and above!!",
+         kExitStartFailed, "DOS 3 or later is needed"},
+        {"RUF.CFG LOCAL", kConfigHead, 2, "This program requires the use of DOS 3.x and above!!",
+         kExitStartFailed, "DOS 3 or later is needed"},
+        {"NOWHERE.CFG /FD", "", 7, "File not found  Aborting", kExitRunTimeError,
+         "ruf: File not found (error 53 in line 0): NOWHERE.CFG"},
+        {"RUF.CFG", "/bbs/node1/DOOR.SYS\r\n", 7, "Input Past End  Aborting", kExitRunTimeError,
+         "ruf: Input Past End (error 62 in line 0)"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.localText);
         DoorHarness harness;
         if (!c.config.empty()) harness.WriteFile("RUF.CFG", c.config);
         harness.platform.dosMajor = c.dosMajor;
-        EXPECT_EQ(harness.Run(c.commandLine), 0);
-        EXPECT_NE(harness.platform.seenLocally.find(c.localText), std::string::npos) << c.localText;
+        EXPECT_EQ(harness.Run(c.commandLine), c.exitCode);
+        EXPECT_NE(harness.platform.seenLocally.find(c.localText), std::string::npos);
+        EXPECT_NE(harness.platform.ErrorOutput().find(c.hostIsTold), std::string::npos)
+            << harness.platform.ErrorOutput();
         EXPECT_TRUE(harness.platform.line.sent.empty());
     }
 }
@@ -99,17 +128,53 @@ TEST(StartUp, OldDosEndsThroughTheExitWithNoDropFileToWrite) {
     DoorHarness harness;
     harness.platform.dosMajor = 2;
     harness.WriteFile("RUF.CFG", kConfigHead);
-    harness.Run("RUF.CFG");
+    EXPECT_EQ(harness.Run("RUF.CFG"), kExitStartFailed) << "the first failure names the end";
     EXPECT_NE(harness.LocalText().find("Error writing System File!!"), std::string::npos);
+    EXPECT_NE(harness.platform.ErrorOutput().find("no drop file was read"), std::string::npos);
 }
 
-TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumber) {
+TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumberAndItsPath) {
     DoorHarness harness;
     harness.WriteFile("RUF.CFG", "%PCBDIR%DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
     harness.platform.environment["PCBDIR"] = "/nonexistent/";
-    EXPECT_EQ(harness.Run("RUF.CFG"), 0);
+    EXPECT_EQ(harness.Run("RUF.CFG"), kExitRunTimeError);
     EXPECT_EQ(session.dropFilePath, "/nonexistent/DOOR.SYS");
     EXPECT_NE(harness.ReadFile("GANTRY.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
+    EXPECT_EQ(harness.platform.ErrorOutput(),
+              "ruf: File not found (error 53 in line 30): /nonexistent/DOOR.SYS\n");
+    EXPECT_NE(harness.LocalText().find("/nonexistent/DOOR.SYS"), std::string::npos);
+}
+
+// DoorStart alone, on the configuration and drop file the test put in place.
+int StartDoor(DoorHarness& harness) {
+    harness.platform.commandLine = "RUF.CFG";
+    return RunProgram(+[] { DoorStart(); });
+}
+
+TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
+    // A byte-order mark before line 1, and "\" between the directories of its path.
+    DoorHarness harness;
+    std::filesystem::create_directories("node1");
+    harness.WriteFile("node1/DOOR.SYS", TestData("dropfiles/DOOR.SYS"));
+    harness.WriteFile("RUF.CFG", "\xEF\xBB\xBFnode1\\DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
+    EXPECT_EQ(StartDoor(harness), 0);
+    EXPECT_EQ(session.dropFilePath, "node1/DOOR.SYS");
+    EXPECT_EQ(session.dropFileKind, 3);
+    EXPECT_EQ(session.userName, "JANE Q CALLER");
+    EXPECT_FALSE(harness.HasFile("GANTRY.ERR")) << harness.ReadFile("GANTRY.ERR");
+}
+
+TEST(StartUp, TheCallersNameIsHeldPrintableAndGoesBackToTheBbsAsItWas) {
+    DoorHarness harness;
+    const std::string doorSys = DoorSysFor("Evil \x1b[2J \x1b]0;OWNED \a");
+    harness.WriteFile("DOOR.SYS", doorSys);
+    harness.WriteFile("RUF.CFG", "DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
+    EXPECT_EQ(StartDoor(harness), 0);
+    EXPECT_EQ(session.userName, "Evil ?[2J ?]0;OWNED ?");
+    EXPECT_EQ(session.userFirstName, "Evil");
+    session.minutesLeft = session.minutesAllowed;
+    WriteDoorSys();
+    EXPECT_EQ(harness.ReadFile("DOOR.SYS"), doorSys);
 }
 
 // The caller's socket named by DOOR32.SYS or by the command line: the line opened on it with
@@ -161,11 +226,12 @@ TEST(StartUp, SocketFromTheDropFileOrTheCommandLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         DoorHarness harness;
-        harness.WriteFile("RUF.CFG", c.dropFile + "\r\nTest BBS\r\nSam\r\nSysop\r\n");
+        harness.WriteFile("RUF.CFG", c.dropFile + "\r\nTest BBS\r\nSam\r\nSysop\r\n" +
+                                         "reserved\r\nY\r\nn\r\n2\r\nY\r\nBYE.ANS\r\n");
         harness.WriteFile(c.dropFile, c.contents);
         harness.platform.connection = c.given;
         harness.platform.line.DropCarrierAt(3000);
-        EXPECT_EQ(harness.Run("RUF.CFG"), 0);
+        EXPECT_EQ(harness.Run("RUF.CFG"), 0) << harness.platform.ErrorOutput();
         EXPECT_EQ(session.localMode, 0);
         EXPECT_EQ(harness.platform.line.lastSocket, c.socket);
         EXPECT_EQ(harness.platform.line.lastTelnet, c.telnet);

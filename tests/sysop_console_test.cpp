@@ -31,15 +31,16 @@ class DoorInTmux {
         if (started_) RunCommand(tmux_ + " kill-server");
     }
 
-    bool Start() {
+    bool Start(const std::string& arguments = "LOCAL") {
         // The sysop's shell is a plain sh with a prompt the test can find; the exit code of
-        // the door is left in a file.
-        std::string door = "env SHELL=/bin/sh PS1='shell> ' " + Quoted(RUF_BINARY) +
-                           " LOCAL; echo $? > " + Quoted(ExitCodePath());
+        // the door is left in a file, and the terminal stays for the test to read.
+        std::string door = "env SHELL=/bin/sh PS1='shell> ' " + Quoted(RUF_BINARY) + " " +
+                           arguments + "; echo $? > " + Quoted(ExitCodePath()) + "; exec sleep 120";
         started_ = Succeeds(tmux_ + " new-session -d -s door -x 80 -y 25 -c " +
                             Quoted(directory_.Path()) + " " + Quoted(door));
         return started_;
     }
+    const DoorDirectory& Directory() const { return directory_; }
     // The door's exit code once it has ended, "" before.
     std::string ExitCode() const {
         std::string text = directory_.Read("exit-code");
@@ -66,6 +67,14 @@ class DoorInTmux {
     bool WaitForText(const std::string& text) {
         return WaitFor(
             [&](const std::string& screen) { return screen.find(text) != std::string::npos; });
+    }
+
+    // Waits for the door's end; its exit code, "" when it still runs.
+    std::string WaitForExitCode() const {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ExitCode().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return ExitCode();
     }
 
   private:
@@ -153,10 +162,19 @@ TEST(SysopConsole, SysopKeysOnTheRealProgramInATerminal) {
 
     // F8 sends the caller back to the BBS: the program ends well.
     door.Keys("F8");
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (door.ExitCode().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(door.ExitCode(), "0") << door.Screen();
+    EXPECT_EQ(door.WaitForExitCode(), "0") << door.Screen();
+}
+
+// Standard error is the sysop's terminal here: the report comes after the door has left its
+// screen, where the sysop can read it, instead of inside the screen that is then put away.
+TEST(SysopConsole, AnErrorIsToldOnTheTerminalAfterTheDoorsScreen) {
+    if (!Succeeds("command -v tmux")) GTEST_SKIP() << "tmux is not installed";
+    DoorInTmux door;
+    door.Directory().WriteConfig("NODE9/DOOR.SYS");
+    ASSERT_TRUE(door.Start("RUF.CFG"));
+    EXPECT_EQ(door.WaitForExitCode(), "1") << door.Screen();
+    EXPECT_TRUE(door.WaitForText("ruf: File not found (error 53 in line 30): NODE9/DOOR.SYS"))
+        << door.Screen();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "door/exit.h"
 
+#include <utility>
+
 #include "door/config_file.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
@@ -44,61 +46,74 @@ void SayGoodbye() {
     PrintAt(" ", {.fg = 15, .newline = true});
 }
 
-void WriteDropFileBack() {
-    switch (session.dropFileKind) {
+using DropFileWriter = void (*)();
+
+// The writer of the session's drop-file kind; none for GTUSER.BBS, for DOOR32.SYS (no host
+// reads it back) and for no drop file.
+DropFileWriter WriterOfKind(int kind) {
+    switch (kind) {
         case 1:
-            WritePcboardSys();
-            return;
+            return &WritePcboardSys;
         case 2:
-            WriteUsersSys();
-            return;
+            return &WriteUsersSys;
         case 3:
-            WriteDoorSys();
-            return;
+            return &WriteDoorSys;
         case 4:
-            WriteCallinfoBbs();
-            return;
+            return &WriteCallinfoBbs;
         case 6:
-            WriteDorinfoDef();
-            return;
+            return &WriteDorinfoDef;
         case 7:
-            WriteSfdoorsDat();
-            return;
+            return &WriteSfdoorsDat;
         case 8:
-            WriteUserinfoDat();
-            return;
+            return &WriteUserinfoDat;
         case 10:
-            WriteTribbsSys();
-            return;
-        case 5:
-        case 9:   // GTUSER.BBS
-        case 11:  // DOOR32.SYS: no host reads it back
-            return;
+            return &WriteTribbsSys;
         default:
-            break;
+            return nullptr;
     }
+}
+
+// False when no drop file was read, so none could go back.
+bool WriteDropFileBack() {
+    if (DropFileWriter writer = WriterOfKind(session.dropFileKind)) {
+        writer();
+        return true;
+    }
+    // GTUSER.BBS and DOOR32.SYS were read, and are left as they are.
+    if (session.dropFileKind == 5 || session.dropFileKind == 9 || session.dropFileKind == 11)
+        return true;
     LocalScreen& screen = System().Screen();
     screen.SetAttribute(0x07);
     screen.ClearViewport();
     BigText("ERROR!", '#', 8, 20, 207);
     screen.SetCursor(20, 20);
     screen.Write("Error writing System File!!");
+    System().Notice("no drop file was read, so none was written back");
     WaitSeconds(4);
+    return false;
 }
 
 }  // namespace
 
-void DoorExit(const std::string& reason) {
+void WriteBackDropFile() {
+    if (IsLocalCommandLine()) return;
+    if (DropFileWriter writer = WriterOfKind(session.dropFileKind)) writer();
+}
+
+void DoorExit(const std::string& reason, int exitCode) {
+    // Taken off before it runs, so an exit from inside the save (or after it) never saves
+    // again.
+    if (void (*save)() = std::exchange(session.saveOnEarlyEnd, nullptr)) save();
     configFile.Close();
     if (IsLocalCommandLine()) {
         LocalScreen& screen = System().Screen();
         screen.Write(std::string(kLineEnd) + "Returning you to DOS" + kLineEnd);
     } else {
         if (UpperCase(reason) == "Y") SayGoodbye();
-        WriteDropFileBack();
+        if (!WriteDropFileBack() && exitCode == kExitNormal) exitCode = kExitNoDropFile;
         if (session.localMode == 0) PortClose();
     }
-    throw ProgramEnd{0};
+    throw ProgramEnd{exitCode};
 }
 
 }  // namespace ruf

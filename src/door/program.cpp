@@ -16,12 +16,12 @@ int RunProgram(void (*entry)()) {
             entry();
         } catch (const RunTimeError& error) {
             // The module error handler: report, log and end; nothing is resumed.
-            ReportError(error.number, error.line);
+            ReportError(error.number, error.line, error.file);
         }
     } catch (const ProgramEnd& end) {
         return end.exitCode;
     }
-    return 0;
+    return kExitNormal;
 }
 
 void ResetDoorState() {

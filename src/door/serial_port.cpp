@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/caller_view.h"
+#include "door/line_stall.h"
 #include "platform/platform.h"
 #include "platform/utf8_codec.h"
 
@@ -15,6 +16,11 @@ struct CarrierEvent {
     bool armed = false;
     bool pending = false;
 };
+
+// More output than this waiting for the line, and the door waits for the caller to take it.
+constexpr size_t kBacklogLimit = 4096;
+// Texts go to the line in pieces of at most this, so what waits there stays bounded.
+constexpr size_t kSendPiece = 64 * 1024;
 
 CarrierEvent carrierEvent;
 // Keys read ahead, taken before the line's own: those PortReturnInput gave back, then a UTF-8
@@ -97,12 +103,22 @@ uint8_t PortReadByte() {
 
 void PortSendText(std::string_view text) {
     if (!Line().IsOpen()) return;
-    bool sent = charset.utf8 ? Line().Send(charset.out.Encode(text)) : Line().Send(text);
-    if (sent) {
-        ShowToCallerView(text);
-    } else {
-        RaiseCarrierEvent();
-    }
+    do {
+        std::string_view piece = text.substr(0, kSendPiece);
+        text.remove_prefix(piece.size());
+        bool sent = charset.utf8 ? Line().Send(charset.out.Encode(piece)) : Line().Send(piece);
+        if (!sent) {
+            RaiseCarrierEvent();
+            return;
+        }
+        ShowToCallerView(piece);
+        // The piece is queued whole before the wait, so what the wait itself prints (a sysop
+        // key's screen, the way out) follows it instead of cutting into it.
+        if (Line().PendingOutput() > kBacklogLimit && !AwaitLineRoom(kBacklogLimit)) {
+            RaiseCarrierEvent();
+            return;
+        }
+    } while (!text.empty() && Line().IsOpen());
 }
 
 bool PortCarrierLost() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ruf {
 
@@ -14,6 +15,10 @@ struct DoorSession {
     std::string doorName;
     std::string doorVersion;
     std::string bulletinBaseName;
+    // The game's save for a call that ends before the game's own end (the line dropped, a
+    // hang-up signal, the time or idle limit, the sysop's key): DoorExit runs it once,
+    // before the drop file is written. The game knows what its own end has saved already.
+    void (*saveOnEarlyEnd)() = nullptr;
 
     // The caller.
     std::string userName;
@@ -72,7 +77,9 @@ struct DoorSession {
     std::string sysopName;
     std::string dropFilePath;
     int16_t dropFileKind = 0;
-    std::string commandLine;
+    std::string commandLine;           // its first word, in upper case
+    std::string fullCommandLine;       // the whole of it in upper case, for the switches
+    std::string commandLineAsWritten;  // as given: the configuration file opens by this
 
     // Sysop toggles and state.
     int16_t printerOn = 0;
@@ -118,9 +125,13 @@ struct DoorSession {
     // How the text drop file's lines end ("\r\n" or "\n"): written back the way it was read.
     std::string dropFileLineEnd = "\r\n";
     // Lines of the text drop file the door does not interpret, by line number (1-52),
-    // written back as read: the trimmed text, or the value of a kept number.
+    // written back as read (trimmed), whatever they hold.
     std::array<std::string, 53> keptLines{};
-    std::array<int32_t, 53> keptNumbers{};
+    // The lines of the text fields as read, so a field the door left alone (a name it holds
+    // in printable form) goes back as the BBS wrote it.
+    std::array<std::string, 53> textAsRead{};
+    // The lines after the last one the format knows, untouched, for the writer to put back.
+    std::vector<std::string> linesPastFormat;
 };
 
 extern DoorSession session;

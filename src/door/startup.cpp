@@ -9,6 +9,7 @@
 #include "door/program_end.h"
 #include "door/serial_port.h"
 #include "door/session.h"
+#include "dropfiles/dropfile_common.h"
 #include "dropfiles/getsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -19,9 +20,6 @@
 namespace ruf {
 
 namespace {
-
-std::string fullCommandLine;
-std::string commandLineAsWritten;
 
 // Messages of the start-up failures go to the local screen only.
 void LocalLine(const std::string& text) {
@@ -79,8 +77,9 @@ void SetUpLocalSession() {
     BigText("ERROR!", '#', 8, 20, MakeAttribute(31, 4));
     System().Screen().SetCursor(20, 20);
     LocalLine("No Configuration file has been specified!");
+    System().Notice("no configuration file named: ruf CONFIG-FILE [/FD], or ruf LOCAL");
     WaitSeconds(3);
-    throw ProgramEnd{0};
+    throw ProgramEnd{kExitStartFailed};
 }
 
 [[noreturn]] void UnknownDropFile() {
@@ -88,8 +87,10 @@ void SetUpLocalSession() {
     LocalLine("Configuration error!  You must specify the path to one of the following:");
     LocalLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
     LocalLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS");
+    System().Notice("the configuration's first line names no drop file ruf reads: " +
+                    session.dropFilePath);
     WaitSeconds(3);
-    throw ProgramEnd{0};
+    throw ProgramEnd{kExitStartFailed};
 }
 
 // The DOOR.SYS beside a USERINFO.DAT, as the BBS spelled it.
@@ -139,11 +140,13 @@ void ReadDropFile() {
     } else {
         UnknownDropFile();
     }
+    MakeCallerNamesPrintable();
 }
 
 void ReadCommandLine() {
-    commandLineAsWritten = System().CommandLine();
-    fullCommandLine = UpperCase(commandLineAsWritten);
+    session.commandLineAsWritten = System().CommandLine();
+    session.fullCommandLine = UpperCase(session.commandLineAsWritten);
+    const std::string& fullCommandLine = session.fullCommandLine;
     session.commandLine = fullCommandLine;
     if (fullCommandLine.find_first_of("/*") != std::string::npos) {
         if (fullCommandLine.find("%IRQ%") != std::string::npos) {
@@ -164,7 +167,7 @@ void ReadCommandLine() {
 
 // The configuration file's path as the sysop wrote it: case matters on Linux.
 std::string ConfigPathAsWritten() {
-    std::string trimmed = Trim(commandLineAsWritten);
+    std::string trimmed = Trim(session.commandLineAsWritten);
     return trimmed.substr(0, trimmed.find(' '));
 }
 
@@ -231,11 +234,11 @@ void ProbeCharset() {
 }  // namespace
 
 const std::string& FullCommandLine() {
-    return fullCommandLine;
+    return session.fullCommandLine;
 }
 
 bool IsLocalCommandLine() {
-    return HasWord(fullCommandLine, "LOCAL");
+    return HasWord(session.fullCommandLine, "LOCAL");
 }
 
 int MakeAttribute(int fg, int bg) {
@@ -251,8 +254,10 @@ void DoorStart() {
         ClearLocalScreen();
         LocalLine("");
         LocalLine("This program requires the use of DOS 3.x and above!!");
+        System().Notice("DOS 3 or later is needed, the system says " + std::to_string(major) + "." +
+                        std::to_string(minor));
         WaitSeconds(3);
-        DoorExit("N");
+        DoorExit("N", kExitStartFailed);
     }
     session.timeAdjust = 0;
     LocalTime now = System().Now();
@@ -270,7 +275,8 @@ void DoorStart() {
         std::string dropPath = configFile.ReadLine();
         for (const char* token : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"})
             ReplaceToken(dropPath, token);
-        session.dropFilePath = Trim(dropPath);
+        // "\" separates directories here too: sysops copy these lines from DOS set-ups.
+        session.dropFilePath = OpenablePath(Trim(dropPath));
         session.bbsName = configFile.ReadLine();
         session.sysopFirstName = configFile.ReadLine();
         session.sysopLastName = configFile.ReadLine();

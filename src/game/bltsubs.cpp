@@ -1,8 +1,11 @@
 // BLTSUBS: the top ten in its data file and the two bulletins published from it.
 #include "game/bltsubs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "door/session.h"
 #include "game/data_lock.h"
@@ -25,6 +28,7 @@ constexpr int kAtWriteBulletins = 130;
 constexpr int kAtLockTopTen = 140;
 
 constexpr char kCrLf[] = "\r\n";
+constexpr char kNoName[] = "NO NAME";
 
 // Runs a file step and tags an unplaced run-time error with the step's location number.
 template <typename Step>
@@ -50,15 +54,67 @@ std::string BaseName() {
 
 std::string FreshDataFile() {
     std::string text = DefaultBulletinPath() + kCrLf;
-    for (int i = 0; i < 10; ++i) text += std::string("0,NO NAME") + kCrLf;
+    for (int i = 0; i < 10; ++i) text += std::string("0,") + kNoName + kCrLf;
     return text;
 }
 
-int32_t ScoreFromText(const std::string& text) {
-    double value = std::nearbyint(LeadingNumber(text));
+// A path the bulletins can be written to: a damaged file's junk would otherwise name a file,
+// or a NUL end the name early.
+bool UsableBulletinPath(const std::string& path) {
+    if (path.empty()) return false;
+    for (char c : path) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) return false;
+    }
+    return true;
+}
+
+// One entry line; nothing when its score does not fit 32 bits. A line without a comma is
+// an entry of 0 points and no name, as the system reads it.
+std::optional<TopTenEntry> ReadEntry(const std::string& text) {
+    std::string line = Trim(text);
+    size_t comma = line.find(',');
+    if (comma == std::string::npos) return TopTenEntry{};
+    double value = std::nearbyint(LeadingNumber(line.substr(0, comma)));
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        throw RunTimeError{errors::kOverflow, kAtReadDataFile};
-    return static_cast<int32_t>(value);
+        return std::nullopt;
+    return TopTenEntry{static_cast<int32_t>(value), line.substr(comma + 1)};
+}
+
+struct ReadList {
+    TopTen list;
+    std::vector<std::string> damage;  // what was wrong with the file; empty when it was whole
+};
+
+// The list from the data file's lines. A damaged file gives the entries that are whole, in
+// their order (the list stays best first), then fresh entries up to ten.
+ReadList ReadDataLines(const std::vector<std::string>& lines) {
+    ReadList read;
+    read.list.bulletinPath = lines.empty() ? "" : Trim(lines[0]);
+    if (!UsableBulletinPath(read.list.bulletinPath)) {
+        read.damage.push_back("no usable bulletin path");
+        read.list.bulletinPath = DefaultBulletinPath();
+    }
+    const size_t count = read.list.entries.size();
+    if (lines.size() < count + 1) read.damage.push_back("fewer than 11 lines");
+    size_t kept = 0;
+    bool overflow = false;
+    for (size_t i = 1; i < lines.size() && i <= count; ++i) {
+        if (std::optional<TopTenEntry> entry = ReadEntry(lines[i])) {
+            read.list.entries[kept++] = *entry;
+        } else {
+            overflow = true;
+        }
+    }
+    if (overflow) read.damage.push_back("a score beyond 32 bits");
+    for (; kept < count; ++kept) read.list.entries[kept] = TopTenEntry{0, kNoName};
+    return read;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
 }
 
 int Margin(const std::string& text) {
@@ -106,17 +162,25 @@ void LoadTopTen() {
 
     std::vector<std::string> lines;
     AtLocation(kAtReadDataFile, [&] { lines = ReadTextLines(dataFile); });
-    if (lines.size() < 11) throw RunTimeError{errors::kInputPastEnd, kAtReadDataFile};
+    ReadList read = ReadDataLines(lines);
+    topTen = read.list;
+    // A damaged list is used as rebuilt rather than ending every session with an error;
+    // the next WriteBulletins puts it on file.
+    if (!read.damage.empty())
+        System().Notice(dataFile + " was damaged (" + Joined(read.damage) +
+                        "): rebuilt from its whole entries");
+}
 
-    topTen = TopTen{};
-    topTen.bulletinPath = Trim(lines[0]);
-    for (size_t i = 0; i < topTen.entries.size(); ++i) {
-        std::string line = Trim(lines[i + 1]);
-        size_t comma = line.find(',');
-        if (comma == std::string::npos) continue;
-        topTen.entries[i].score = ScoreFromText(line.substr(0, comma));
-        topTen.entries[i].name = line.substr(comma + 1);
-    }
+void StartNewTopTen() {
+    FileLock lock = LockDataFiles(kAtLockTopTen);
+    std::string dataFile = TopTenDataFileName();
+    std::vector<std::string> lines;
+    if (FileExists(dataFile)) AtLocation(kAtReadDataFile, [&] { lines = ReadTextLines(dataFile); });
+    // Where the bulletins go is the sysop's setting, not the month's data: only the path
+    // line is kept, and every entry starts afresh.
+    lines.resize(std::min<size_t>(lines.size(), 1));
+    topTen = ReadDataLines(lines).list;
+    WriteBulletins();
 }
 
 void UpdateTopTen(int32_t points) {

@@ -30,8 +30,13 @@ std::string DefaultBulletinPath();
 // gives "C:\BBS\RUFG.BLT", an eight-character name gives up its last letter for the "G".
 std::string AnsiBulletinName(const std::string& plainPath);
 
-// Makes sure the data file exists and reads it into topTen.
+// Makes sure the data file exists and reads it into topTen. A damaged file (too few lines,
+// a score beyond 32 bits, no usable bulletin path) is read as its whole entries, best first
+// as they stood, with fresh ones after them, and the rebuild noted on standard error.
 void LoadTopTen();
+// The empty top ten of a new month, written with both bulletins: the data file keeps the
+// bulletin path on its first line.
+void StartNewTopTen();
 // Enters the caller's day into the top ten when it qualifies; rewrites the data file and
 // both bulletins in every case.
 void UpdateTopTen(int32_t points);

@@ -58,7 +58,7 @@ Step CommandLoop() {
     }
     if (command == "Y") return SelectCard();
     if (command == "+") {
-        if (game.gameUncounted) --game.gamesLeft;
+        ChargeBegunGame();
         return Step::kEndSession;
     }
     if (command == "$") {

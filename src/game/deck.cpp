@@ -1,12 +1,16 @@
 #include "game/deck.h"
 
+#include <charconv>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "game/board.h"
 #include "game/game_session.h"
 #include "game/play.h"
 #include "game/text.h"
 #include "game/turn_flags.h"
+#include "platform/platform.h"
 #include "platform/run_time_error.h"
 
 namespace ruf {
@@ -23,16 +27,27 @@ constexpr std::array<int16_t, 27> kGroupValues = {0, 1, 1, 2, 2, 3,  3,  4,  4, 
 constexpr std::array<int16_t, 4> kGroupColours = {cards::kBlue, cards::kGreen, cards::kRed,
                                                   cards::kYellow};
 
-CardPickAttempt injectedAttempt;
-std::mt19937 generator;
-bool generatorSeeded = false;
+// RUF_SEED fixes the deal from outside, so a reported game can be dealt again; anything but
+// a number from 0 to 2^32 - 1 is ignored, and said so.
+std::optional<uint32_t> SeedFromEnvironment() {
+    const std::optional<std::string> text = System().GetEnv("RUF_SEED");
+    if (!text || text->empty()) return std::nullopt;
+    uint32_t seed = 0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, seed);
+    if (error == std::errc{} && stop == end) return seed;
+    System().Notice("RUF_SEED \"" + *text +
+                    "\" is not a number from 0 to 4294967295; the cards are dealt at random");
+    return std::nullopt;
+}
 
 int RealAttempt() {
-    if (!generatorSeeded) {
-        generator.seed(std::random_device{}());
-        generatorSeeded = true;
+    CardPick& pick = game.cardPick;
+    if (!pick.seeded) {
+        pick.generator.seed(SeedFromEnvironment().value_or(std::random_device{}()));
+        pick.seeded = true;
     }
-    return std::uniform_int_distribution<int>(1, kCardCount)(generator);
+    return std::uniform_int_distribution<int>(1, kCardCount)(pick.generator);
 }
 
 int DrawPileCount() {
@@ -64,12 +79,12 @@ void Reshuffle() {
 }  // namespace
 
 void SetCardPick(CardPickAttempt attempt) {
-    injectedAttempt = std::move(attempt);
+    game.cardPick.injected = std::move(attempt);
 }
 
 void SeedCardPick(uint32_t seed) {
-    generator.seed(seed);
-    generatorSeeded = true;
+    game.cardPick.generator.seed(seed);
+    game.cardPick.seeded = true;
 }
 
 void BuildCardTable() {
@@ -89,7 +104,8 @@ void BuildCardTable() {
 
 int16_t PickDrawPileCard() {
     for (;;) {
-        const int number = injectedAttempt ? injectedAttempt() : RealAttempt();
+        const CardPickAttempt& injected = game.cardPick.injected;
+        const int number = injected ? injected() : RealAttempt();
         if (number >= 1 && number <= kCardCount &&
             table.cardTable[number].place == cards::kDrawPile) {
             return static_cast<int16_t>(number);

@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
+#include "game/game_session.h"
 #include "game/steps.h"
 
 namespace ruf {
@@ -81,12 +81,11 @@ extern GameTable table;
 // The colour last chosen for a wild card by either side; kept from game to game.
 extern int16_t chosenColour;
 
-// One attempt of the random pick: a card number 1 to 108.
-using CardPickAttempt = std::function<int()>;
 // Installs the attempts the pick makes (tests deal exact hands); an empty function puts the
 // real generator back.
 void SetCardPick(CardPickAttempt attempt);
-// Seeds the real generator, for a run that can be repeated.
+// Seeds the real generator, for a run that can be repeated. Unseeded, its first pick seeds it
+// from the environment's RUF_SEED when that is a number, else from the machine's entropy.
 void SeedCardPick(uint32_t seed);
 
 void BuildCardTable();

@@ -5,17 +5,35 @@
 #include "game/bltsubs.h"
 #include "game/game_session.h"
 #include "game/records.h"
+#include "game/scoring.h"
 #include "game/text.h"
 #include "platform/files.h"
 #include "screen/display.h"
 
 namespace ruf {
 
+namespace {
+
+// Each once: a call that ends while the normal end is under way saves only what is left.
+void SaveRecordOnce() {
+    if (game.recordSaved) return;
+    SaveCallerRecord();
+    game.recordSaved = true;
+}
+
+void UpdateTopTenOnce() {
+    if (game.topTenSaved) return;
+    UpdateTopTen(game.points);
+    game.topTenSaved = true;
+}
+
+}  // namespace
+
 void EndSession() {
     game.gamesLeftText = NumberText(game.gamesLeft);
-    SaveCallerRecord();
+    SaveRecordOnce();
     ShowText("       UPDATING HIGH SCORES...", 11, 21, 20);
-    UpdateTopTen(game.points);
+    UpdateTopTenOnce();
     WaitSeconds(5);
     PressEnter();
     ShowTextFile(kTopScoresScreen, 1, 1);
@@ -29,6 +47,15 @@ void EndSession() {
     }
     ClearScreen(0);
     DoorExit("");
+}
+
+void SaveEarlyEnd() {
+    if (callerRecordNumber < 1) return;  // the call ended before the caller was placed
+    // A game dealt counts as played, as it does on the quit command; once the record is
+    // saved the games are settled.
+    if (!game.recordSaved) ChargeBegunGame();
+    SaveRecordOnce();
+    UpdateTopTenOnce();
 }
 
 }  // namespace ruf

@@ -6,4 +6,10 @@ namespace ruf {
 // closing screens, then DoorExit.
 [[noreturn]] void EndSession();
 
+// The save of a call that ends before its normal end (DoorExit runs it through
+// session.saveOnEarlyEnd): the caller's record with the session's games and points, a game
+// dealt counting as played, and the top ten with both bulletins, without any screen. What the
+// normal end has already saved is not saved again.
+void SaveEarlyEnd();
+
 }  // namespace ruf

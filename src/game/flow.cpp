@@ -7,6 +7,7 @@
 #include "door/input.h"
 #include "door/session.h"
 #include "door/startup.h"
+#include "game/end_session.h"
 #include "game/game_loop.h"
 #include "game/game_session.h"
 #include "game/records.h"
@@ -61,11 +62,12 @@ void GameMain() {
     session.doorName = "RUF";
     session.doorVersion = " v" RUF_VERSION;
     session.bulletinBaseName = "RUF";
+    session.saveOnEarlyEnd = &SaveEarlyEnd;
     DoorStart();
     if (IsLocalCommandLine()) OpenLocalConfigFile();
     ProbeTerminal();
     game.pauseSeconds = 2;
-    game.gameUncounted = true;
+    game.gameUncounted = false;  // until NewGame deals, no game can be charged
     game.hotkeyMode = 1;
     if (session.ansiDetected == -1) {
         session.colorGraphics = -1;

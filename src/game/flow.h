@@ -5,7 +5,8 @@ namespace ruf {
 
 // The program's entry: names the game, starts the door and plays until the session ends.
 void GameMain();
-// Puts the game's module-wide records back to their start values.
+// Puts the game's module-wide records back to their start values, the card pick with them
+// (real and unseeded).
 void ResetGameState();
 
 }  // namespace ruf

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
 
 namespace ruf {
@@ -14,10 +16,22 @@ struct GameSettings {
     std::string closingScreenFile;
 };
 
+// One attempt of the random pick: a card number 1 to 108.
+using CardPickAttempt = std::function<int()>;
+
+// How draw-pile cards are picked: the attempts a test installed, else the generator, seeded
+// at its first use.
+struct CardPick {
+    CardPickAttempt injected;
+    std::mt19937 generator;
+    bool seeded = false;
+};
+
 struct GameSession {
     int16_t pauseSeconds = 2;
     int16_t hotkeyMode = 1;
-    bool gameUncounted = true;
+    // A game is dealt and not yet charged; no game is before the first deal.
+    bool gameUncounted = false;
     int16_t computerStarts = 0;
     int32_t points = 0;
     std::string pointsText = " 0";
@@ -26,6 +40,11 @@ struct GameSession {
     int currentMonth = 1;
     int currentYear = 0;  // last two digits
     GameSettings settings;
+    // What the end of the call has saved: the normal end and an early one share these, so
+    // neither saves the record or the top ten twice.
+    bool recordSaved = false;
+    bool topTenSaved = false;
+    CardPick cardPick;
 };
 
 extern GameSession game;

@@ -9,6 +9,7 @@
 #include "game/records.h"
 #include "game/text.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "screen/display.h"
 
 namespace ruf {
@@ -48,11 +49,16 @@ MonthStamp NextMonth(MonthStamp stamp) {
     return stamp;
 }
 
+// The month's players and its default bulletins go; the top-ten data file is started
+// afresh by StartNewTopTen, which keeps the bulletin path the sysop gave it.
 void DeleteMonthFiles() {
     DeleteFile(kPlayerFile);
     DeleteFile(DefaultBulletinPath());
     DeleteFile(AnsiBulletinName(DefaultBulletinPath()));
-    DeleteFile(TopTenDataFileName());
+}
+
+std::string TwoDigitYear(int year) {
+    return std::string(1, static_cast<char>('0' + year / 10)) + static_cast<char>('0' + year % 10);
 }
 
 bool operator==(MonthStamp a, MonthStamp b) {
@@ -101,7 +107,7 @@ void CloseMonth(MonthStamp last, MonthStamp now) {
     DeleteMonthFiles();
 }
 
-enum class MonthCheck { kFirstRun, kSameMonth, kClosed, kOutdated };
+enum class MonthCheck { kFirstRun, kSameMonth, kClosed, kOutdated, kStampAhead };
 
 // The stamp is read, and the month closed, under the lock: a node that waited while another
 // closed the month finds the new stamp and closes nothing.
@@ -112,33 +118,49 @@ MonthCheck CheckMonth(MonthStamp now) {
         WriteMonthStamp(now.month, now.year);
         return MonthCheck::kFirstRun;
     }
+    int monthsOn = MonthsSinceStamp(now.month, now.year, last->month, last->year);
+    if (monthsOn < 0) {
+        // The clock went back or a sysop tried a date: the files are newer than today, so
+        // nothing of them is old enough to close or delete.
+        System().Notice(std::string(kMonthStampFile) + " holds " + std::to_string(last->month) +
+                        "/" + TwoDigitYear(last->year) + ", later than today's " +
+                        std::to_string(now.month) + "/" + TwoDigitYear(now.year) +
+                        ": the clock is behind the data files; no month closed, nothing "
+                        "deleted, the stamp kept");
+        return MonthCheck::kStampAhead;
+    }
     if (FilesOutdated(now.month, now.year, last->month, last->year)) {
         DeleteMonthFiles();
         DeleteFile(kHallOfFameFile);
         DeleteFile(kMonthStampFile);
-        UpdateTopTen(0);
+        StartNewTopTen();
         return MonthCheck::kOutdated;
     }
     hallOfFameBuffer.monthLabel = MonthLabel(last->month, last->year);
-    if (*last == now) {
+    if (monthsOn == 0) {
         WriteMonthStamp(now.month, now.year);
         return MonthCheck::kSameMonth;
     }
     CloseMonth(*last, now);
-    UpdateTopTen(0);
+    StartNewTopTen();
     WriteMonthStamp(now.month, now.year);
     return MonthCheck::kClosed;
 }
 
 }  // namespace
 
-bool FilesOutdated(int month, int year, int stampMonth, int stampYear) {
-    // Counted in months round the century, so a stamp later in this same year is as far
-    // ahead of the clock as one from a later year, not a month to close.
+int MonthsSinceStamp(int month, int year, int stampMonth, int stampYear) {
+    // Two-digit years go round a circle of a hundred years. The stamp counts as behind the
+    // clock when it is up to fifty years back, so 12/99 is one month before 1/00, and as
+    // ahead of it when it is less than fifty years on.
     constexpr int kCentury = 100 * 12;
     int monthsOn =
         (((year - stampYear) * 12 + month - stampMonth) % kCentury + kCentury) % kCentury;
-    return monthsOn > 12;
+    return monthsOn > kCentury / 2 ? monthsOn - kCentury : monthsOn;
+}
+
+bool FilesOutdated(int month, int year, int stampMonth, int stampYear) {
+    return MonthsSinceStamp(month, year, stampMonth, stampYear) > 12;
 }
 
 void PrepareHallOfFameBuffer() {
@@ -152,6 +174,7 @@ void MonthlyMaintenance() {
     switch (CheckMonth({game.currentMonth, game.currentYear})) {
         case MonthCheck::kFirstRun:
         case MonthCheck::kSameMonth:
+        case MonthCheck::kStampAhead:
             return;
         case MonthCheck::kOutdated:
             ClearScreen(0);

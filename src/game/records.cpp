@@ -54,9 +54,12 @@ CallerVisit PlaceCaller(const std::string& userName, const std::string& today) {
             game.pointsText = NumberText(stored.points);
             return CallerVisit::kSameDay;
         }
-        // A new day: the allowance starts again; the stored counts stay on file until the
-        // session is saved.
+        // A new day: the allowance starts again from nothing. The record on file says so at
+        // once, so a call that ends without saving neither locks the caller out for the day
+        // nor counts yesterday's points as today's.
         stored.lastPlayed = today;
+        stored.gamesLeft = game.gamesLeft;
+        stored.points = 0;
         playerRecord = stored;
         callerRecordNumber = static_cast<int32_t>(number);
         file.Write(number, EncodeUserRecord(playerRecord));

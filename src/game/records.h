@@ -17,7 +17,8 @@ extern HallOfFameRecord hallOfFameBuffer;
 // Readies the hall-of-fame buffer with "*** No Winner ***" and 0 points.
 void PrepareHallOfFameBuffer();
 // Closes the old month into HOF.RUF when the month has changed since the last run; ends the
-// session when the files are more than a year old.
+// session when the files are more than a year old. A stamp later than today closes and
+// deletes nothing, and says so on standard error.
 void MonthlyMaintenance();
 // Finds the caller in USER.RUF or adds them; ends the session when no games are left today.
 void FindCaller();
@@ -33,8 +34,11 @@ CallerVisit PlaceCaller(const std::string& userName, const std::string& today);
 // Puts today's games and points into the caller's record and writes it back.
 void SaveCallerRecord();
 
-// Is the stamp of stampMonth/stampYear more than a year before month/year? Two-digit years
-// are compared across the century, so 12/99 is one month before 1/00.
+// Months from the stamp stampMonth/stampYear to month/year, negative for a stamp later than
+// month/year. Two-digit years are compared across the century: a stamp up to fifty years
+// back is behind (12/99 is one month before 1/00), one less than fifty years on is ahead.
+int MonthsSinceStamp(int month, int year, int stampMonth, int stampYear);
+// Is the stamp more than a year behind month/year?
 bool FilesOutdated(int month, int year, int stampMonth, int stampYear);
 
 // The player buffer, record number, top-ten list and hall-of-fame buffer back to their start

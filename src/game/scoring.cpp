@@ -14,13 +14,6 @@ namespace ruf {
 
 namespace {
 
-void ChargeGame() {
-    --game.gamesLeft;
-    game.gamesLeftText = NumberText(game.gamesLeft) + " ";
-    ShowText(game.gamesLeftText, 14, 2, 75);
-    game.gameUncounted = false;
-}
-
 void AddPoints(int32_t change) {
     const int64_t sum = static_cast<int64_t>(game.points) + change;
     if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min()) {
@@ -28,6 +21,19 @@ void AddPoints(int32_t change) {
     }
     game.points = static_cast<int32_t>(sum);
     game.pointsText = NumberText(game.points) + " ";
+}
+
+// The game is charged and its points counted before any of it is shown: a call that ends
+// during the messages is saved with the game's result.
+void SettleGame(int32_t change) {
+    --game.gamesLeft;
+    game.gameUncounted = false;
+    game.gamesLeftText = NumberText(game.gamesLeft) + " ";
+    AddPoints(change);
+}
+
+void ShowGamesLeft() {
+    ShowText(game.gamesLeftText, 14, 2, 75);
 }
 
 void ShowComputerHand() {
@@ -43,6 +49,12 @@ void ShowComputerHand() {
 }
 
 }  // namespace
+
+void ChargeBegunGame() {
+    if (!game.gameUncounted) return;
+    --game.gamesLeft;
+    game.gameUncounted = false;
+}
 
 int32_t CardPoints(int16_t value) {
     if (value <= 9) return value;
@@ -74,10 +86,10 @@ Step CheckCardLimit() {
 
 Step CallerWinCheck() {
     if (table.playerCardCount != 0) return Step::kContinue;
-    ChargeGame();
     const int32_t score = HandScore(table.computerHand);
+    SettleGame(score);
+    ShowGamesLeft();
     if (UpperCase(game.settings.showComputerHand) == "Y") ShowComputerHand();
-    AddPoints(score);
     HoldMessage("You Win" + NumberText(score) + " Points!", 15, 2);
     game.computerStarts = 0;
     ShowText(game.pointsText, 14, 4, 67);
@@ -86,10 +98,10 @@ Step CallerWinCheck() {
 
 Step ComputerWinCheck() {
     if (table.computerCardCount != 0) return Step::kContinue;
-    HoldMessage("Computer Wins!  ", 14, 2);
-    ChargeGame();
     const int32_t score = HandScore(table.playerHand);
-    AddPoints(-score);
+    SettleGame(-score);
+    HoldMessage("Computer Wins!  ", 14, 2);
+    ShowGamesLeft();
     HoldMessage("You Lose" + NumberText(score) + " Points!", 12, 2);
     game.computerStarts = 1;
     ShowText(game.pointsText, 14, 4, 67);

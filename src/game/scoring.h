@@ -9,6 +9,9 @@
 
 namespace ruf {
 
+// A game dealt and not yet charged counts as played: at a game's end, on the quit command
+// and when the call ends early.
+void ChargeBegunGame();
 int32_t CardPoints(int16_t value);
 // The points of every occupied slot from 1 to 30.
 int32_t HandScore(const Hand& hand);

@@ -20,11 +20,16 @@ class CallerLine : public SerialLine {
     bool InputReady() override;
     uint8_t ReadByte() override;
     bool Send(std::string_view bytes) override;
+    size_t PendingOutput() override;
     bool CarrierLost() override;
     bool OpenSocket(int fd, bool telnet) override;
 
     // The backend in use, for the platform's wait; nullptr before the first Open.
     FdLine* Active() { return active_; }
+    // The caller is on the BBS's connection on standard input and output.
+    bool OnStandardIo() const { return active_ == &stdio_; }
+    // The caller's socket, -1 when the caller is on no socket.
+    int SocketFd() const { return active_ == &socket_ ? socket_.Fd() : -1; }
 
   private:
     UartLine uart_;

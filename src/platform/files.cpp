@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/run_time_error.h"
+#include "platform/write_all.h"
 
 namespace ruf {
 
@@ -27,6 +28,7 @@ int ErrorNumberFromErrno(int errnoValue) {
         case ENOTDIR:
             return errors::kPathNotFound;
         case EISDIR:
+        case ELOOP:
         case EBUSY:
         case ETXTBSY:
             return errors::kPathFileAccessError;
@@ -43,36 +45,23 @@ int ErrorNumberFromErrno(int errnoValue) {
     }
 }
 
-namespace {
-
-[[noreturn]] void ThrowErrno() {
-    throw RunTimeError{ErrorNumberFromErrno(errno), 0};
+RunTimeError FileError(int errnoValue, const std::string& path) {
+    return RunTimeError{ErrorNumberFromErrno(errnoValue), 0, path};
 }
 
-void WriteAll(int fd, const char* data, size_t size) {
+void WriteAll(int fd, const std::string& contents, const std::string& path) {
+    const char* data = contents.data();
+    size_t size = contents.size();
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ThrowErrno();
+            throw FileError(errno, path);
         }
         data += n;
         size -= static_cast<size_t>(n);
     }
 }
-
-// The rename itself reaches the disk with its directory. A file system that cannot sync a
-// directory still has the file whole, old or new, so a failure here is passed over.
-void SyncDirectoryOf(const std::string& path) {
-    size_t separator = path.find_last_of('/');
-    std::string directory = separator == std::string::npos ? "." : path.substr(0, separator + 1);
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
 
 bool FileExists(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -89,7 +78,7 @@ void DeleteFile(const std::string& path) {
 
 std::string ReadWholeFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) ThrowErrno();
+    if (fd < 0) throw FileError(errno, path);
     std::string contents;
     char buffer[8192];
     for (;;) {
@@ -98,7 +87,7 @@ std::string ReadWholeFile(const std::string& path) {
             if (errno == EINTR) continue;
             int saved = errno;
             ::close(fd);
-            throw RunTimeError{ErrorNumberFromErrno(saved), 0};
+            throw FileError(saved, path);
         }
         if (n == 0) break;
         contents.append(buffer, static_cast<size_t>(n));
@@ -125,33 +114,30 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
     return SplitLines(ReadWholeFile(path));
 }
 
-void ReplaceFile(const std::string& path, const std::string& contents) {
-    std::string temporary = path + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowErrno();
-    try {
-        WriteAll(fd, contents.data(), contents.size());
-        if (::fsync(fd) != 0) ThrowErrno();
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temporary.c_str());
-        throw RunTimeError{ErrorNumberFromErrno(saved), 0};
-    }
-    SyncDirectoryOf(path);
-}
-
 void AppendToFile(const std::string& path, const std::string& contents) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowErrno();
-    try {
-        WriteAll(fd, contents.data(), contents.size());
-    } catch (...) {
+    bool created = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        created = fd >= 0;
+        // Another node made it meanwhile.
+        if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    }
+    if (fd < 0) throw FileError(errno, path);
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) {
+        int saved = errno;
         ::close(fd);
+        throw FileError(saved, path);
+    }
+    try {
+        WriteAll(fd, contents, path);
+    } catch (...) {
+        // A full disk or a size limit leaves the file as it was (or not there), not with
+        // half a line.
+        [[maybe_unused]] int kept = ::ftruncate(fd, before.st_size);
+        ::close(fd);
+        if (created) ::unlink(path.c_str());
         throw;
     }
     ::close(fd);
@@ -223,7 +209,7 @@ std::string NumberText(int64_t value) {
 RecordFile::RecordFile(const std::string& path, int recordLength)
     : path_(path), recordLength_(recordLength) {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) ThrowErrno();
+    if (fd_ < 0) throw FileError(errno, path);
 }
 
 RecordFile::~RecordFile() {
@@ -232,12 +218,12 @@ RecordFile::~RecordFile() {
 
 int64_t RecordFile::RecordCount() const {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) ThrowErrno();
+    if (::fstat(fd_, &st) != 0) throw FileError(errno, path_);
     return st.st_size / recordLength_;
 }
 
 std::string RecordFile::Read(int64_t number) const {
-    if (number < 1) throw RunTimeError{errors::kBadRecordNumber, 0};
+    if (number < 1) throw RunTimeError{errors::kBadRecordNumber, 0, path_};
     std::string bytes(static_cast<size_t>(recordLength_), '\0');
     off_t offset = static_cast<off_t>((number - 1) * recordLength_);
     size_t done = 0;
@@ -246,7 +232,7 @@ std::string RecordFile::Read(int64_t number) const {
                             offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            ThrowErrno();
+            throw FileError(errno, path_);
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);
@@ -255,7 +241,7 @@ std::string RecordFile::Read(int64_t number) const {
 }
 
 void RecordFile::Write(int64_t number, const std::string& bytes) {
-    if (number < 1) throw RunTimeError{errors::kBadRecordNumber, 0};
+    if (number < 1) throw RunTimeError{errors::kBadRecordNumber, 0, path_};
     std::string record = bytes;
     record.resize(static_cast<size_t>(recordLength_), ' ');
     off_t offset = static_cast<off_t>((number - 1) * recordLength_);
@@ -263,10 +249,10 @@ void RecordFile::Write(int64_t number, const std::string& bytes) {
     do {
         n = ::pwrite(fd_, record.data(), record.size(), offset);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) ThrowErrno();
-    if (static_cast<size_t>(n) != record.size()) throw RunTimeError{errors::kDiskFull, 0};
+    if (n < 0) throw FileError(errno, path_);
+    if (static_cast<size_t>(n) != record.size()) throw FileError(ENOSPC, path_);
     // A saved caller or month survives a crash of the machine right after.
-    if (::fdatasync(fd_) != 0) ThrowErrno();
+    if (::fdatasync(fd_) != 0) throw FileError(errno, path_);
 }
 
 }  // namespace ruf

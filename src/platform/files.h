@@ -19,7 +19,11 @@ std::string ReadWholeFile(const std::string& path);
 std::vector<std::string> SplitLines(const std::string& text);
 std::vector<std::string> ReadTextLines(const std::string& path);
 // Writes a new file beside the old one, flushes it to disk and renames it over the old, so
-// a crash or a full disk leaves either the old file or the new one, never a torn one.
+// a crash or a full disk leaves either the old file or the new one, never a torn one. The
+// temporary has a name nobody can guess and is never opened through a link; it is gone
+// again whatever happens. A link is written through to the file it names, which keeps its
+// mode, owner and group. A file in a directory the door may not write is rewritten in
+// place; a file the door may not write is not replaced (Permission denied).
 void ReplaceFile(const std::string& path, const std::string& contents);
 // Appends to a file, creating it when missing.
 void AppendToFile(const std::string& path, const std::string& contents);

@@ -3,6 +3,7 @@
 // tests install their own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,8 +37,11 @@ class SerialLine {
     virtual bool InputReady() = 0;
     // The next received byte, 0 when none is waiting.
     virtual uint8_t ReadByte() = 0;
-    // Sends every byte in order; false when the line went down on the way.
+    // Queues the bytes behind those sent before and writes what the line takes now; never
+    // waits for the caller. False when the line is down (nothing more will go out).
     virtual bool Send(std::string_view bytes) = 0;
+    // Bytes sent that the line has not taken yet; they go out during the platform's waits.
+    virtual size_t PendingOutput() = 0;
     virtual bool CarrierLost() = 0;
     // The caller's socket, named by the drop file or the command line, with or without
     // telnet on it; opened again after a Close (the port refresh) it goes on where it was.
@@ -80,8 +84,13 @@ class Platform {
     // Milliseconds on a clock that never goes back; waits are measured on it.
     virtual int64_t MonotonicMs() = 0;
     // Blocks until untilMs on the monotonic clock, or earlier when a hang-up arrives or, with
-    // wakeOnInput, when a byte or key is waiting. Renders the local terminal first.
+    // wakeOnInput, when a byte or key is waiting. Renders the local terminal first. The line's
+    // pending output goes out meanwhile, as far as the caller takes it.
     virtual void Wait(int64_t untilMs, bool wakeOnInput) = 0;
+    // The same wait for a line that holds output back: ends as soon as the line has taken
+    // some of it, a key is waiting at the local keyboard, a hang-up or carrier loss, or at
+    // untilMs.
+    virtual void WaitToSend(int64_t untilMs) = 0;
 
     virtual SerialLine& Line() = 0;
     virtual Keyboard& Keys() = 0;
@@ -90,6 +99,10 @@ class Platform {
     // The command line as DOS gives it: the arguments joined by blanks.
     virtual std::string CommandLine() = 0;
     virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
+    // A line for whoever started the door (a failure, a setting of theirs that was ignored);
+    // it goes to standard error, which hosts keep in their log, never onto the caller's line
+    // or the local screen.
+    virtual void Notice(const std::string& line) = 0;
     virtual void DosVersion(int& major, int& minor) = 0;
     // Runs the sysop's interactive shell on the local terminal and waits for it.
     virtual void RunShell() = 0;

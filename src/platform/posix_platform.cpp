@@ -1,6 +1,7 @@
 #include "platform/posix_platform.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,17 @@ namespace {
 // The longest single sleep: DCD is not something poll() reports, so a wait looks at it at
 // least this often.
 constexpr int64_t kLongestPollMs = 1000;
+
+void WriteNotice(const std::string& line) {
+    const std::string text = "ruf: " + line + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t wrote = write(2, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;  // nowhere to say it: the door goes on
+        done += static_cast<size_t>(wrote);
+    }
+}
 }  // namespace
 
 std::string JoinWords(const std::vector<std::string>& words) {
@@ -34,8 +46,14 @@ PosixPlatform::PosixPlatform(std::string commandLine, std::unique_ptr<LocalTermi
                              int stdinFd, int stdoutFd, CallerConnection connection)
     : commandLine_(std::move(commandLine)),
       connection_(connection),
+      stdinFd_(stdinFd),
+      stdoutFd_(stdoutFd),
       terminal_(std::move(terminal)),
       line_(stdinFd, stdoutFd) {}
+
+PosixPlatform::HeldNotices::~HeldNotices() {
+    for (const std::string& line : lines) WriteNotice(line);
+}
 
 LocalTime PosixPlatform::Now() {
     std::time_t now = std::time(nullptr);
@@ -61,21 +79,38 @@ bool PosixPlatform::InputWaiting() {
 }
 
 void PosixPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
+    Block(untilMs, wakeOnInput ? Wake::kOnInput : Wake::kAtTheEnd);
+}
+
+void PosixPlatform::WaitToSend(int64_t untilMs) {
+    Block(untilMs, Wake::kOnRoomOrKey);
+}
+
+void PosixPlatform::Block(int64_t untilMs, Wake wake) {
     if (terminal_ != nullptr) terminal_->Render(screen_);
     FdLine* line = line_.Active();
+    size_t pendingAtStart = line != nullptr ? line->PendingOutput() : 0;
     for (;;) {
         if (HangupRequested()) return;
         if (line != nullptr && line->IsOpen() && line->CarrierLost()) return;
-        if (wakeOnInput && InputWaiting()) return;
+        if (wake == Wake::kOnInput && InputWaiting()) return;
+        if (wake == Wake::kOnRoomOrKey) {
+            if (line == nullptr || line->PendingOutput() < pendingAtStart) return;
+            if (terminal_ != nullptr && terminal_->KeyWaiting()) return;
+        }
         int64_t left = untilMs - MonotonicMs();
         if (left <= 0) return;
 
-        pollfd fds[3];
+        pollfd fds[4];
         nfds_t count = 0;
-        int lineAt = -1, terminalAt = -1, wakeAt = -1;
+        int lineAt = -1, outputAt = -1, terminalAt = -1, wakeAt = -1;
         if (line != nullptr && line->PollFd() >= 0) {
             lineAt = static_cast<int>(count);
             fds[count++] = {line->PollFd(), line->PollEvents(), 0};
+        }
+        if (line != nullptr && line->OutputPollFd() >= 0) {
+            outputAt = static_cast<int>(count);
+            fds[count++] = {line->OutputPollFd(), POLLOUT, 0};
         }
         if (terminal_ != nullptr && !terminalGone_ && terminal_->InputFd() >= 0) {
             terminalAt = static_cast<int>(count);
@@ -89,6 +124,7 @@ void PosixPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
         if (poll(fds, count, timeout) <= 0) continue;  // timed out, or a signal: look again
 
         if (lineAt >= 0 && fds[lineAt].revents != 0) line->OnPollEvents(fds[lineAt].revents);
+        if (outputAt >= 0 && fds[outputAt].revents != 0) line->FlushOutput();
         if (terminalAt >= 0) {
             short revents = fds[terminalAt].revents;
             if (revents & POLLIN) terminal_->OnReadable();
@@ -104,6 +140,34 @@ std::optional<std::string> PosixPlatform::GetEnv(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     if (value == nullptr) return std::nullopt;
     return std::string(value);
+}
+
+bool PosixPlatform::StandardErrorIsTheCaller() const {
+    std::vector<int> callerFds;
+    if (line_.OnStandardIo()) {
+        callerFds = {stdinFd_, stdoutFd_};
+    } else if (line_.SocketFd() >= 0) {
+        callerFds = {line_.SocketFd()};  // a host may hand the socket over as standard error too
+    } else {
+        return false;
+    }
+    struct stat error {};
+    if (fstat(2, &error) != 0) return false;
+    for (int fd : callerFds) {
+        struct stat line {};
+        if (fstat(fd, &line) == 0 && line.st_dev == error.st_dev && line.st_ino == error.st_ino)
+            return true;
+    }
+    return false;
+}
+
+void PosixPlatform::Notice(const std::string& line) {
+    if (StandardErrorIsTheCaller()) return;
+    if (terminal_ != nullptr) {
+        heldNotices_.lines.push_back(line);
+        return;
+    }
+    WriteNotice(line);
 }
 
 void PosixPlatform::DosVersion(int& major, int& minor) {
@@ -128,6 +192,7 @@ void PosixPlatform::RunShell() {
         signal(SIGINT, SIG_DFL);
         signal(SIGQUIT, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);  // ignored dispositions survive exec
+        signal(SIGXFSZ, SIG_DFL);
         char* arguments[] = {const_cast<char*>(shell), nullptr};
         execvp(shell, arguments);
         _exit(127);

@@ -1,5 +1,6 @@
 // The platform on a Linux machine: wall and steady clocks, waits that block in poll() on the
-// caller's line, the sysop's keys and the signal pipe, the environment and the sysop's shell.
+// caller's line (both ways), the sysop's keys and the signal pipe, the environment and the
+// sysop's shell.
 // The local terminal is handed in (none in a headless or /FD session).
 #pragma once
 
@@ -20,15 +21,18 @@ class PosixPlatform : public Platform {
   public:
     PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal, int stdinFd = 0,
                   int stdoutFd = 1, CallerConnection connection = {});
+    // The sysop's terminal is given back first, then the log lines it held appear.
 
     LocalTime Now() override;
     int64_t MonotonicMs() override;
     void Wait(int64_t untilMs, bool wakeOnInput) override;
+    void WaitToSend(int64_t untilMs) override;
     SerialLine& Line() override { return line_; }
     Keyboard& Keys() override { return keys_; }
     LocalScreen& Screen() override { return screen_; }
     std::string CommandLine() override { return commandLine_; }
     std::optional<std::string> GetEnv(const std::string& name) override;
+    void Notice(const std::string& line) override;
     void DosVersion(int& major, int& minor) override;
     void RunShell() override;
     bool HangupRequested() override;
@@ -49,11 +53,27 @@ class PosixPlatform : public Platform {
         LocalTerminal* terminal_;
     };
 
+    enum class Wake { kAtTheEnd, kOnInput, kOnRoomOrKey };
+
     bool InputWaiting();
+    // Standard error is the caller's connection: a notice there would reach the caller.
+    bool StandardErrorIsTheCaller() const;
+    // The one wait behind Wait and WaitToSend: poll() on the line (input, and room for what
+    // waits to go out), the sysop's keys and the signal pipe.
+    void Block(int64_t untilMs, Wake wake);
 
     std::string commandLine_;
     CallerConnection connection_;
-    std::unique_ptr<LocalTerminal> terminal_;  // destroyed last: gives the sysop's tty back
+    int stdinFd_;
+    int stdoutFd_;
+    // Notices wait while the sysop's terminal is drawn on (they would tear its frame and
+    // vanish with the alternate screen); written once it is given back.
+    struct HeldNotices {
+        std::vector<std::string> lines;
+        ~HeldNotices();
+    };
+    HeldNotices heldNotices_;                  // before terminal_, so destroyed after it
+    std::unique_ptr<LocalTerminal> terminal_;  // destroyed after the line: gives the tty back
     bool terminalGone_ = false;                // its tty hung up; no longer polled
     CallerLine line_;
     LocalScreen screen_;

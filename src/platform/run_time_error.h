@@ -2,6 +2,8 @@
 // module error handler turns it into the error report.
 #pragma once
 
+#include <string>
+
 namespace ruf {
 
 namespace errors {
@@ -21,9 +23,13 @@ constexpr int kPathNotFound = 76;
 struct RunTimeError {
     int number = 0;
     int line = 0;
+    // The file the fault is about, when there is one, so the report can name it.
+    std::string file = "";
 };
 
 // The error number the system gives for a failed file operation with this errno.
 int ErrorNumberFromErrno(int errnoValue);
+// The run-time error of a failed operation on that file.
+RunTimeError FileError(int errnoValue, const std::string& path);
 
 }  // namespace ruf

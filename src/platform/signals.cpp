@@ -57,6 +57,9 @@ void InstallSignalHandlers(void (*restoreTtys)()) {
     for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) Handle(sig, OnHangup);
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) Handle(sig, OnFatal);
     signal(SIGPIPE, SIG_IGN);
+    // Past the file-size limit a write fails with EFBIG, which the door reports like a full
+    // disk, instead of the program being killed in the middle of a file.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 bool HangupSignalled() {

@@ -12,6 +12,11 @@ bool IsOpenSocket(int fd) {
     return fd >= 0 && fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
+SocketLine::~SocketLine() {
+    Close();
+    DrainOutput();
+}
+
 bool SocketLine::OpenSocket(int fd, bool telnet) {
     if (!IsOpenSocket(fd)) return false;
     bool same = fd == fd_;

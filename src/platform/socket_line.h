@@ -17,6 +17,9 @@ bool IsOpenSocket(int fd);
 
 class SocketLine : public FdLine {
   public:
+    // The caller gets the last of the output before the host takes the socket back.
+    ~SocketLine() override;
+
     // A socket has no COM port.
     bool Open(int, bool) override { return false; }
     // Takes the socket (false when fd is none). The same socket again after a Close goes on
@@ -30,6 +33,8 @@ class SocketLine : public FdLine {
     bool Send(std::string_view bytes) override;
     bool CarrierLost() override;
 
+    // The socket in use, -1 before the first OpenSocket.
+    int Fd() const { return fd_; }
     // The caller's window, when its telnet client has told it.
     std::optional<TelnetWindow> Window() const { return codec_.Window(); }
 

@@ -306,7 +306,11 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
-void ReportError(int errorNumber, int lineNumber) {
+void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
+    // First, so the report is out even when the BBS does not wait for the end.
+    System().Notice(std::string(ErrorText(errorNumber)) + " (error " + std::to_string(errorNumber) +
+                    " in line " + std::to_string(lineNumber) + ")" +
+                    (fileName.empty() ? "" : ": " + fileName));
     if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
         session.localMode = 1;
         session.localDisplay = -1;
@@ -321,6 +325,10 @@ void ReportError(int errorNumber, int lineNumber) {
     screen.Write(ErrorText(errorNumber));
     screen.SetAttribute(0x0F);
     screen.Write(std::string("  Aborting.......") + kLineEnd);
+    if (!fileName.empty()) {
+        screen.SetCursor(21, 20);
+        screen.Write(fileName + kLineEnd);
+    }
     int64_t until = System().MonotonicMs() + 2000;
     while (System().MonotonicMs() < until && !System().Keys().KeyWaiting() &&
            !System().HangupRequested())
@@ -334,10 +342,11 @@ void ReportError(int errorNumber, int lineNumber) {
                        TwoDigits(now.second) + kLineEnd;
     try {
         AppendToFile("GANTRY.ERR", line);
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
         // The log is a courtesy: a full disk must not hide the report itself.
+        System().Notice(std::string("GANTRY.ERR could not be written: ") + ErrorText(error.number));
     }
-    throw ProgramEnd{0};
+    throw ProgramEnd{kExitRunTimeError};
 }
 
 void WaitSeconds(int seconds) {

@@ -32,7 +32,9 @@ void ClearScreen(int&& background);
 void NewLines(int count);
 void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode);
 void SendFileBlocks(const std::string& fileName, int waitMode, int noStop);
-[[noreturn]] void ReportError(int errorNumber, int lineNumber);
+// Shows the error, logs it to GANTRY.ERR and standard error (with the file it is about, when
+// there is one) and ends the program with the run-time error's exit code.
+[[noreturn]] void ReportError(int errorNumber, int lineNumber, const std::string& fileName = "");
 // Waits by the PC clock: 18 ticks of 1/18.2 s for each second. Reads no keys.
 void WaitSeconds(int seconds);
 // Draws text in big 8x8 letters made of fill characters on the local screen only.

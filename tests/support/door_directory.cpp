@@ -9,8 +9,13 @@ namespace ruf::test {
 namespace fs = std::filesystem;
 
 DoorDirectory::DoorDirectory() {
+    InstallStartingFiles();
+}
+
+void DoorDirectory::InstallStartingFiles() const {
     for (const auto& entry : fs::directory_iterator(std::string(RUF_SOURCE_DIR) + "/data"))
-        fs::copy_file(entry.path(), fs::path(Path()) / entry.path().filename());
+        fs::copy_file(entry.path(), fs::path(Path()) / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
 }
 
 void DoorDirectory::WriteConfig(const std::string& dropFilePath, const GameFields& fields,

@@ -21,6 +21,10 @@ class DoorDirectory {
   public:
     DoorDirectory();
 
+    // The screens and sample files of data/, as a sysop installs them (again, after a file
+    // system has been mounted over the directory).
+    void InstallStartingFiles() const;
+
     const std::string& Path() const { return directory_.Path(); }
     std::string PathOf(const std::string& name) const { return Path() + "/" + name; }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <iostream>
 
 #include "game/record_formats.h"
 #include "platform/files.h"
@@ -15,6 +16,14 @@ namespace ruf::test {
 std::string DoorSysNaming(const std::string& port) {
     std::string fixture = TestData("dropfiles/DOOR.SYS");
     return port + fixture.substr(fixture.find("\r\n"));
+}
+
+std::string DoorSysFor(const std::string& name) {
+    std::vector<std::string> lines = SplitLines(TestData("dropfiles/DOOR.SYS"));
+    lines[9] = name;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
 }
 
 std::string LongScreen() {
@@ -57,9 +66,21 @@ driver::PtyCaller& DoorRun::StartOnSerial(driver::SysopSide sysop) {
     return Start(options);
 }
 
+DoorRun::~DoorRun() {
+    const std::string text = StandardError();
+    if (::testing::Test::HasFailure() && !text.empty())
+        std::cerr << "the door's standard error:\n" << text;
+}
+
+std::string DoorRun::StandardError() {
+    return caller != nullptr ? caller->StandardError() : "";
+}
+
 driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
     options.binary = RUF_BINARY;
     options.workingDirectory = directory.Path();
+    options.captureStandardError = true;
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     startMinute = MinuteOfDay();
     auto started = std::make_unique<driver::PtyCaller>(options);
     driver::PtyCaller& pty = *started;
@@ -70,6 +91,8 @@ driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
 driver::SocketCaller& DoorRun::StartOnSocket(driver::SocketCallerOptions options) {
     options.binary = RUF_BINARY;
     options.workingDirectory = directory.Path();
+    options.captureStandardError = true;
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     if (options.kind == driver::SocketKind::kUnix && options.unixPath.empty())
         options.unixPath = directory.PathOf("node1.sock");
     startMinute = MinuteOfDay();
@@ -84,12 +107,16 @@ std::string ScreenDump(const driver::DoorCaller& caller) {
 }
 
 void ExpectCleanExit(driver::DoorCaller& caller, int deadlineMs) {
+    ExpectExitCode(caller, deadlineMs, 0);
+}
+
+void ExpectExitCode(driver::DoorCaller& caller, int deadlineMs, int code) {
     auto status = caller.WaitForExit(deadlineMs);
     ASSERT_TRUE(status.has_value()) << "the door still runs after " << deadlineMs << " ms\n"
                                     << ScreenDump(caller);
     EXPECT_TRUE(status->exited) << "killed by signal " << status->signal << "\n"
                                 << ScreenDump(caller);
-    EXPECT_EQ(status->code, 0) << ScreenDump(caller);
+    EXPECT_EQ(status->code, code) << ScreenDump(caller);
 }
 
 namespace {
@@ -144,6 +171,26 @@ void ExpectMinutesWritten(const std::string& doorSys, int allowed, int startMinu
     int left = std::stoi(lines[18]);
     EXPECT_LE(left, allowed);
     EXPECT_GE(left, allowed - spentAtMost);
+}
+
+void ExpectDoorSysWrittenBack(const std::string& doorSys, const std::string& port, int startMinute,
+                              const std::string& lineEnd) {
+    ExpectMinutesWritten(doorSys, 60, startMinute);
+    auto written = SplitLines(doorSys);
+    auto original = SplitLines(DoorSysNaming(port));
+    ASSERT_EQ(written.size(), original.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (i == 18) continue;  // the minutes, checked above
+        EXPECT_EQ(written[i], original[i]) << "DOOR.SYS line " << i + 1;
+    }
+    size_t ends = 0;
+    for (size_t at = doorSys.find(lineEnd); at != std::string::npos;
+         at = doorSys.find(lineEnd, at + lineEnd.size()))
+        ++ends;
+    EXPECT_EQ(ends, written.size()) << "every line ended as the BBS ended its lines";
+    if (lineEnd == "\n") {
+        EXPECT_EQ(doorSys.find('\r'), std::string::npos);
+    }
 }
 
 }  // namespace ruf::test

@@ -1,10 +1,12 @@
 #include "support/forked_child.h"
 
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 
@@ -12,10 +14,29 @@
 
 namespace ruf::test {
 
-pid_t ForkChild(const std::function<int()>& body) {
+namespace {
+
+bool TakeConditions(const ChildConditions& conditions) {
+    if (conditions.fileSizeLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{*conditions.fileSizeLimit, *conditions.fileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    }
+    if (conditions.user && conditions.user->uid != ::geteuid()) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(conditions.user->gid) != 0 ||
+            ::setuid(conditions.user->uid) != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+pid_t ForkChild(const std::function<int()>& body, const ChildConditions& conditions) {
     pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid > 0) return pid;
+    if (!TakeConditions(conditions)) ::_exit(kChildConditionsRefused);
     int code = 99;
     try {
         code = body();

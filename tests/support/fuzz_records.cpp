@@ -1,6 +1,7 @@
 // The game's four data files on fuzzed contents: the player file through a caller's visit
 // and the month's close, the month stamp through the monthly maintenance, the top-ten file
 // through its load and rewrite, the hall of fame through its screen.
+#include <optional>
 #include <string>
 
 #include "door/session.h"
@@ -99,8 +100,10 @@ void FuzzPlayerFile(std::string_view input) {
 void FuzzMonthStamp(std::string_view input) {
     DoorHarness harness;
     StartCall(harness);
-    harness.WriteFile(kMonthStampFile, std::string(input));
-    harness.WriteFile(kPlayerFile, EncodeUserRecord({"JANE DOE", "12-30-1994", 0, 75, 300}));
+    const std::string stamp(input);
+    harness.WriteFile(kMonthStampFile, stamp);
+    const std::string player = EncodeUserRecord({"JANE DOE", "12-30-1994", 0, 75, 300});
+    harness.WriteFile(kPlayerFile, player);
     const std::string oldMonth = EncodeHallOfFameRecord({MonthLabel(11, 94), kNoWinner, 0});
     harness.WriteFile(kHallOfFameFile, oldMonth);
     bool passed = false;
@@ -110,8 +113,26 @@ void FuzzMonthStamp(std::string_view input) {
     });
     if (!passed) return;
 
-    // Whatever the stamp held, it now holds this month, and the hall of fame only grew, by
-    // at most the twelve months a stamp within the year can leave open.
+    // A stamp later than this month (its two records as the door reads them, zero-padded)
+    // leaves every file as it was.
+    auto record = [&](size_t number) {
+        std::string bytes = stamp.size() > number * 128 ? stamp.substr(number * 128, 128) : "";
+        bytes.resize(128, '\0');
+        return bytes;
+    };
+    std::optional<int> month = DecodeStampValue(record(0), 1, 12);
+    std::optional<int> year = DecodeStampValue(record(1), 0, 99);
+    if (month && year && MonthsSinceStamp(1, 95, *month, *year) < 0) {
+        Require(harness.ReadFile(kMonthStampFile) == stamp, "a stamp ahead of the clock changed");
+        Require(harness.ReadFile(kPlayerFile) == player,
+                "a stamp ahead of the clock lost a player");
+        Require(harness.ReadFile(kHallOfFameFile) == oldMonth,
+                "a stamp ahead of the clock changed the hall of fame");
+        return;
+    }
+
+    // Whatever else the stamp held, it now holds this month, and the hall of fame only grew,
+    // by at most the twelve months a stamp within the year can leave open.
     Require(harness.ReadFile(kMonthStampFile) == Stamp(1, 95), "the stamp is not this month");
     const std::string hallOfFame = harness.ReadFile(kHallOfFameFile);
     Require(hallOfFame.compare(0, oldMonth.size(), oldMonth) == 0, "an old month changed");

@@ -5,14 +5,19 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace ruf::test {
 
 class TestPlatform;
+
+// A moment that never comes.
+inline constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
 class TestLine : public SerialLine {
   public:
@@ -22,8 +27,15 @@ class TestLine : public SerialLine {
     void Type(const std::string& bytes, int64_t atMs = -1);
     // The caller's line drops at that moment.
     void DropCarrierAt(int64_t atMs) { dropAtMs_ = atMs; }
+    // From now until that moment (for ever: kNever) the line takes no byte: the caller
+    // stopped reading, or sent XOFF. What the door sends meanwhile waits in `pending`.
+    void StopTakingUntil(int64_t atMs) { takesAgainAtMs_ = atMs; }
+    // From now on the line takes no more than this many bytes a second: a caller who reads
+    // ever so slowly.
+    void TakeAtMost(int bytesPerSecond);
 
-    std::string sent;          // everything the door sent, in order
+    std::string sent;          // everything the line took, in order
+    std::string pending;       // sent by the door, not taken yet
     bool openFails = false;    // a COM device that cannot be opened
     bool fossilUsable = true;  // the connection handed over is usable
     int opens = 0;
@@ -38,6 +50,7 @@ class TestLine : public SerialLine {
     bool InputReady() override;
     uint8_t ReadByte() override;
     bool Send(std::string_view bytes) override;
+    size_t PendingOutput() override;
     bool CarrierLost() override;
     // A socket line on the test platform: the same in-memory line, the request recorded.
     bool OpenSocket(int fd, bool telnet) override;
@@ -46,6 +59,10 @@ class TestLine : public SerialLine {
 
     bool HasDue() const;  // a typed byte whose moment has come
     int64_t NextEventMs() const;
+    // When the line takes its pending output (kNever: not in sight; -1: nothing waits).
+    int64_t TakesPendingAtMs() const;
+    // Moves what waits into `sent` once the line takes bytes again.
+    void TakePending();
     int64_t DropMs() const { return carrier_ ? dropAtMs_ : -1; }
 
   private:
@@ -58,6 +75,10 @@ class TestLine : public SerialLine {
     bool open_ = false;
     bool carrier_ = true;
     int64_t dropAtMs_ = -1;
+    int64_t takesAgainAtMs_ = -1;
+    int bytesPerSecond_ = 0;  // 0: the line takes all it gets
+    int64_t rateFromMs_ = 0;
+    int64_t takenAtRate_ = 0;
 };
 
 class TestKeyboard : public Keyboard {
@@ -93,6 +114,9 @@ class TestPlatform : public Platform {
     LocalScreen screen;
     std::string commandLine;
     std::map<std::string, std::string> environment;
+    std::vector<std::string> notices;  // the lines the door put on standard error
+    // Those lines as the real platform writes them, each behind the program's name.
+    std::string ErrorOutput() const;
     int dosMajor = 7;
     int dosMinor = 10;
     int shellRuns = 0;
@@ -104,15 +128,18 @@ class TestPlatform : public Platform {
     std::function<void()> onIdle;
     // The local screen as the sysop saw it before each wait (a frame whenever it changed).
     std::string seenLocally;
+    // Every line the door wrote to its standard error, each ended by "\n".
 
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
     void Wait(int64_t untilMs, bool wakeOnInput) override;
+    void WaitToSend(int64_t untilMs) override;
     SerialLine& Line() override { return line; }
     Keyboard& Keys() override { return keys; }
     LocalScreen& Screen() override { return screen; }
     std::string CommandLine() override { return commandLine; }
     std::optional<std::string> GetEnv(const std::string& name) override;
+    void Notice(const std::string& line) override { notices.push_back(line); }
     void DosVersion(int& major, int& minor) override;
     void RunShell() override {
         ++shellRuns;
@@ -123,6 +150,9 @@ class TestPlatform : public Platform {
     CallerConnection connection;  // what the command line's options would have given
 
   private:
+    // A frame of the local screen for `seenLocally`, as the real terminal renders one.
+    void RecordFrame();
+
     int64_t nowMs_ = 0;
     int64_t startEpoch_ = 0;
     uint64_t renderedGeneration_ = ~0ull;
