@@ -103,7 +103,13 @@ TEST_F(PlatformWaitTest, OutputTheCallerHoldsBackGoesOutDuringWaitsWithoutSpinni
     for (int line = 0; text.size() < 200 * 1024; ++line)
         text += "line " + std::to_string(line) + std::string(60, '-') + "\r\n";
     ASSERT_TRUE(platform.Line().Send(text));
-    size_t held = platform.Line().PendingOutput();
+    // The kernel moves a pty's bytes on to the reader's side in its own time, making room
+    // with nobody reading: let that settle before holding the door to what is left.
+    size_t held = 0;
+    for (int settle = 0; settle < 20 && held != platform.Line().PendingOutput(); ++settle) {
+        held = platform.Line().PendingOutput();
+        platform.Wait(platform.MonotonicMs() + 200, false);
+    }
     ASSERT_GT(held, 0u) << "the pty took 200 KiB at once";
 
     int64_t cpu = CpuMicroseconds();
