@@ -48,7 +48,8 @@ void SayGoodbye() {
 
 using DropFileWriter = void (*)();
 
-// The writer of the session's drop-file kind; none for GTUSER.BBS and for no drop file.
+// The writer of the session's drop-file kind; none for GTUSER.BBS, for DOOR32.SYS (no host
+// reads it back) and for no drop file.
 DropFileWriter WriterOfKind(int kind) {
     switch (kind) {
         case 1:
@@ -78,7 +79,9 @@ bool WriteDropFileBack() {
         writer();
         return true;
     }
-    if (session.dropFileKind == 5 || session.dropFileKind == 9) return true;  // GTUSER.BBS
+    // GTUSER.BBS and DOOR32.SYS were read, and are left as they are.
+    if (session.dropFileKind == 5 || session.dropFileKind == 9 || session.dropFileKind == 11)
+        return true;
     LocalScreen& screen = System().Screen();
     screen.SetAttribute(0x07);
     screen.ClearViewport();

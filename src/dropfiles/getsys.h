@@ -17,6 +17,8 @@ void ReadSfdoorsDat();
 void ReadUserinfoDat();
 void ReadGtuserBbs();
 void ReadTribbsSys();
+// DOOR32.SYS: the caller's socket may be on line 2. Never written back.
+void ReadDoor32Sys();
 
 // After the reader: the caller's names in the printable form the door shows and stores
 // (control characters as "?"), so the game's files and other callers never get them raw.

@@ -95,8 +95,8 @@ std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count);
 // as read and the lines past the format's. Returns the lines by number (index 0 unused) for
 // the format's own steps.
 std::vector<std::string> ReadTextFormat(const TextFormat& format);
-// Writes every line by its rule, then the lines past the format's, each ended by CR LF, in
-// place of the file at dropFilePath.
+// Writes every line by its rule, then the lines past the format's, each ended as the file's
+// lines were when it was read, in place of the file at dropFilePath.
 void WriteTextFormat(const TextFormat& format);
 
 }  // namespace ruf

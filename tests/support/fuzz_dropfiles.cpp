@@ -1,4 +1,4 @@
-// The nine drop-file readers on fuzzed files, each followed by the status line drawn from
+// The ten drop-file readers on fuzzed files, each followed by the status line drawn from
 // what it read and by its writer, which puts the same file back for the BBS.
 #include <string>
 #include <utility>
@@ -142,6 +142,10 @@ void FuzzGtuserBbs(std::string_view input) {
 
 void FuzzTribbsSys(std::string_view input) {
     Run({{"TRIBBS.SYS"}, ReadTribbsSys, WriteTribbsSys}, input);
+}
+
+void FuzzDoor32Sys(std::string_view input) {
+    Run({{"DOOR32.SYS"}, ReadDoor32Sys, nullptr}, input);
 }
 
 void FuzzPcboardSys(std::string_view input) {
