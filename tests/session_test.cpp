@@ -61,6 +61,8 @@ class Caller {
         if (stopped_ || harness_.platform.NowMs() < enterAtMs_) return;
         // The door asks for the character set: a CP437 terminal draws three glyphs.
         if (harness_.platform.line.sent.ends_with("\xEF\xBB\xBF\x1b[6n")) return Type("\x1b[12;4R");
+        // The ANSI probe: the terminal's own answer is on its way (or never comes).
+        if (harness_.platform.line.sent.ends_with("\x1b[6n")) return;
         const LocalScreen& screen = harness_.platform.screen;
         const std::string prompt = screen.RowText(21).substr(19, 25);
         if (screen.RowText(23).find("Press (ENTER)") != std::string::npos) {

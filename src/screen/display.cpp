@@ -356,10 +356,14 @@ void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
     throw ProgramEnd{kExitRunTimeError};
 }
 
+int64_t PcClockMs(int seconds) {
+    // 18 ticks of the 18.2 Hz PC clock for each second.
+    return static_cast<int64_t>(seconds) * 18 * 10000 / 182;
+}
+
 void WaitSeconds(int seconds) {
     if (seconds <= 0) return;
-    // 18 ticks of the 18.2 Hz PC clock for each second.
-    int64_t until = System().MonotonicMs() + static_cast<int64_t>(seconds) * 18 * 10000 / 182;
+    int64_t until = System().MonotonicMs() + PcClockMs(seconds);
     while (System().MonotonicMs() < until) {
         System().Wait(until, false);
         ServeCarrierEvent();

@@ -37,6 +37,8 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop);
 [[noreturn]] void ReportError(int errorNumber, int lineNumber, const std::string& fileName = "");
 // Waits by the PC clock: 18 ticks of 1/18.2 s for each second. Reads no keys.
 void WaitSeconds(int seconds);
+// How long WaitSeconds(seconds) waits, in milliseconds.
+int64_t PcClockMs(int seconds);
 // Draws text in big 8x8 letters made of fill characters on the local screen only.
 void BigText(const std::string& text, char fill, int row, int col, int attribute);
 
