@@ -1,4 +1,5 @@
 // `make bench`: the machine, then one table of figures from the real door and its game.
+#include <fcntl.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -36,6 +37,15 @@ std::string Kernel() {
     return std::string(names.sysname) + " " + names.release + " " + names.machine;
 }
 
+// A binary just linked sits in the page cache unwritten, and /proc counts such pages of a
+// private mapping as its private dirty memory: they go to the disk before anything runs.
+void WriteBackToDisk(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 }  // namespace
 
 }  // namespace ruf::bench
@@ -49,6 +59,7 @@ int main(int argc, char** argv) {
     std::printf("Machine: %ld cores online, %s, %s\n\n", sysconf(_SC_NPROCESSORS_ONLN),
                 CpuModel().c_str(), Kernel().c_str());
     std::fflush(stdout);
+    WriteBackToDisk(binary);
     std::vector<Row> rows;
     try {
         if (only != "selfplay") rows = MeasureDoorOnPty(binary);

@@ -14,8 +14,8 @@ namespace ruf {
 
 namespace {
 // Writes to a blocking fd shared with the BBS go out in pieces it can take at once after
-// POLLOUT; a non-blocking fd (a device or socket of the door's own) takes a frame in one.
-constexpr size_t kWriteChunk = 512;
+// POLLOUT (a pipe has a page free then); a non-blocking fd or a socket takes a frame in one.
+constexpr size_t kWriteChunk = 4096;
 // At the way out, a line that takes nothing for this long keeps the rest of its output...
 constexpr int64_t kDrainQuietMs = 2000;
 // ...and one that takes it ever so slowly is given no more than this in all.
@@ -204,6 +204,10 @@ bool FdLine::ModemCarrierLow() const {
     int status = 0;
     if (ioctl(inFd_, TIOCMGET, &status) != 0) return false;
     return (status & TIOCM_CAR) == 0;
+}
+
+bool FdLine::LostSoFar() const {
+    return open_ && (down_ || HangupSignalled() || ModemCarrierLow());
 }
 
 bool FdLine::CarrierLost() {

@@ -33,7 +33,10 @@ class FdLine : public SerialLine {
     // stops the sender), and what to do with the answer.
     int PollFd() const;
     short PollEvents() const;
-    void OnPollEvents(short revents);
+    virtual void OnPollEvents(short revents);
+    // Carrier loss as far as the reads so far tell, without looking at the fd again: what a
+    // wait asks between its own poll() calls, which see an end of file themselves.
+    bool LostSoFar() const;
     bool HasBufferedInput() const { return count_ > 0; }
     // The fd to poll for room while output waits (-1 when none does), and the writes when
     // poll() says there is some.

@@ -98,7 +98,8 @@ void PosixPlatform::Block(int64_t untilMs, Wake wake) {
     size_t pendingAtStart = line != nullptr ? line->PendingOutput() : 0;
     for (;;) {
         if (HangupRequested()) return;
-        if (line != nullptr && line->IsOpen() && line->CarrierLost()) return;
+        // The poll() below sees an end of file or a hang-up on the line itself.
+        if (line != nullptr && line->LostSoFar()) return;
         if (wake == Wake::kOnInput && InputWaiting()) return;
         if (wake == Wake::kOnRoomOrKey) {
             if (line == nullptr || line->PendingOutput() < pendingAtStart) return;

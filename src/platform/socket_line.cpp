@@ -52,10 +52,14 @@ bool SocketLine::Send(std::string_view bytes) {
 }
 
 bool SocketLine::CarrierLost() {
-    // The platform's waits ask this after every wake-up, so answers leave promptly.
     bool lost = FdLine::CarrierLost();
     SendReplies();
     return lost;
+}
+
+void SocketLine::OnPollEvents(short revents) {
+    FdLine::OnPollEvents(revents);
+    SendReplies();
 }
 
 void SocketLine::SendReplies() {

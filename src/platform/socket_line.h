@@ -32,6 +32,7 @@ class SocketLine : public FdLine {
     uint8_t ReadByte() override;
     bool Send(std::string_view bytes) override;
     bool CarrierLost() override;
+    void OnPollEvents(short revents) override;
 
     // The socket in use, -1 before the first OpenSocket.
     int Fd() const { return fd_; }
