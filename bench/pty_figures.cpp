@@ -176,13 +176,16 @@ struct Turns {
     int count = 0;
     double cpuMs = 0;
     double wallMs = 0;
+    double wakeUps = 0;
+    double writes = 0;
 };
 
 // The caller plays as a player would; a turn runs from the answer at one command prompt to
 // the next command prompt (the caller's play or draw and the computer's reply). Turns that
 // end a game are left out. Medians.
 Turns MeasureTurns(driver::PtyCaller& caller, test::CallerBot& bot) {
-    std::vector<double> cpuMs, wallMs;
+    std::vector<double> cpuMs, wallMs, wakeUps, writes;
+    Counters before = CountersNow(caller);
     bot.Answer(Prompt::kCommand);  // the door waits at the command prompt already found
     double cpu = caller.CpuSecondsSoFar();
     Clock::time_point start = Clock::now();
@@ -192,18 +195,23 @@ Turns MeasureTurns(driver::PtyCaller& caller, test::CallerBot& bot) {
         Expect(prompt != Prompt::kExited && prompt != Prompt::kTimedOut,
                std::string("the session stopped: ") + test::PromptName(prompt), caller);
         if (prompt == Prompt::kCommand) {
+            const Counters now = CountersNow(caller);
             if (!gameEnded) {
                 cpuMs.push_back((caller.CpuSecondsSoFar() - cpu) * 1000.0);
                 wallMs.push_back(Milliseconds(Clock::now() - start));
+                wakeUps.push_back(static_cast<double>(now.wakeUps - before.wakeUps));
+                writes.push_back(static_cast<double>(now.writes - before.writes));
             }
             gameEnded = false;
+            before = now;
             cpu = caller.CpuSecondsSoFar();
             start = Clock::now();
         }
         gameEnded = gameEnded || prompt == Prompt::kPressEnter;
         bot.Answer(prompt);
     }
-    return {static_cast<int>(cpuMs.size()), Median(cpuMs), Median(wallMs)};
+    return {static_cast<int>(cpuMs.size()), Median(cpuMs), Median(wallMs), Median(wakeUps),
+            Median(writes)};
 }
 
 // A serial line with the sysop's console (a second pty) showing the status line.
@@ -285,6 +293,10 @@ std::vector<Row> MeasureDoorOnPty(const std::string& binary) {
              " turns (the caller's play or draw and the computer's reply); the designed pauses "
              "sleep and cost no CPU (" +
              Fixed(turns.wallMs / 1000.0, 2) + " s a turn on the clock)"},
+        {"Command turn: wake-ups and writes",
+         Fixed(turns.wakeUps, 0) + " wake-ups, " + Fixed(turns.writes, 0) + " writes", "",
+         "medians of the same turns: voluntary context switches (each pause and each key is "
+         "one) and syscw"},
         {"Peak resident memory over a whole session", std::to_string(status->peakRssKb) + " KiB",
          "<= 2048 KiB", "start, idle, redraws, turns, quit, exit 0 (the exit status's maximum)"},
         {"Private dirty memory at the command prompt",

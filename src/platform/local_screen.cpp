@@ -35,8 +35,7 @@ void LocalScreen::Write(std::string_view bytes) {
             at += PutRun(bytes.substr(at));
             if (at == bytes.size()) break;
         } else if (parse_ == Parse::kParams) {
-            while (at < bytes.size() && IsParameter(static_cast<uint8_t>(bytes[at])))
-                TakeParameter(static_cast<uint8_t>(bytes[at++]));
+            at += TakeParameters(bytes.substr(at));
             if (at == bytes.size()) break;
         }
         Interpret(static_cast<uint8_t>(bytes[at++]));
@@ -149,13 +148,9 @@ void LocalScreen::Interpret(uint8_t ch) {
                 parse_ = Parse::kText;
             }
             return;
-        case Parse::kParams:
-            if (IsParameter(ch)) {
-                TakeParameter(ch);
-            } else {
-                parse_ = Parse::kText;
-                RunSequence(ch);
-            }
+        case Parse::kParams:  // Write has taken the parameter bytes: this is the final one
+            parse_ = Parse::kText;
+            RunSequence(ch);
             return;
         case Parse::kText:
             break;
@@ -188,16 +183,32 @@ void LocalScreen::Interpret(uint8_t ch) {
     }
 }
 
-void LocalScreen::TakeParameter(uint8_t ch) {
-    if (paramBytes_ >= kMaxParamBytes) return;
-    ++paramBytes_;
-    if (ch == ';') {
-        if (paramSeparators_ < kMaxParams - 1) ++paramSeparators_;
-    } else if (ch >= '0' && ch <= '9') {
-        int& value = paramValues_[paramSeparators_];
-        value = std::min(value * 10 + (ch - '0'), 9999);
-        paramDigits_ = true;
+size_t LocalScreen::TakeParameters(std::string_view bytes) {
+    // Kept in locals for the run, as PutRun keeps the cursor.
+    int separators = paramSeparators_;
+    int taken = paramBytes_;
+    bool digits = paramDigits_;
+    int value = paramValues_[separators];
+    size_t at = 0;
+    for (; at < bytes.size() && IsParameter(static_cast<uint8_t>(bytes[at])); ++at) {
+        if (taken >= kMaxParamBytes) continue;  // the rest of an overlong sequence is dropped
+        ++taken;
+        const uint8_t ch = static_cast<uint8_t>(bytes[at]);
+        if (ch == ';') {
+            if (separators < kMaxParams - 1) {
+                paramValues_[separators++] = value;
+                value = paramValues_[separators];
+            }
+        } else if (ch >= '0' && ch <= '9') {
+            value = std::min(value * 10 + (ch - '0'), 9999);
+            digits = true;
+        }
     }
+    paramValues_[separators] = value;
+    paramSeparators_ = separators;
+    paramBytes_ = taken;
+    paramDigits_ = digits;
+    return at;
 }
 
 void LocalScreen::RunSequence(uint8_t final) {

@@ -54,7 +54,8 @@ class LocalScreen {
     void Interpret(uint8_t ch);
     // Puts a run of printable bytes at the cursor; returns how many of them it took.
     size_t PutRun(std::string_view bytes);
-    void TakeParameter(uint8_t ch);
+    // Takes the parameter bytes at the start of `bytes`; returns how many there were.
+    size_t TakeParameters(std::string_view bytes);
     void RunSequence(uint8_t final);
     void LineFeed();
     void ScrollUp();
