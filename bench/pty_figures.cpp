@@ -94,6 +94,7 @@ Start MeasureStart(test::DoorRun& run) {
 struct Idle {
     double cpuPercent = 0;
     double wakeUpsPerSecond = 0;
+    double cpuPerWakeUpUs = 0;
 };
 
 Idle MeasureIdle(driver::PtyCaller& caller, int seconds) {
@@ -105,8 +106,10 @@ Idle MeasureIdle(driver::PtyCaller& caller, int seconds) {
             std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count()));
     const Counters after = CountersNow(caller);
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const long wakeUps = std::max(after.wakeUps - before.wakeUps, 1L);
     return {(after.cpuSeconds - before.cpuSeconds) / elapsed * 100.0,
-            static_cast<double>(after.wakeUps - before.wakeUps) / elapsed};
+            static_cast<double>(after.wakeUps - before.wakeUps) / elapsed,
+            (after.cpuSeconds - before.cpuSeconds) * 1e6 / static_cast<double>(wakeUps)};
 }
 
 struct Redraw {
@@ -215,7 +218,7 @@ Turns MeasureTurns(driver::PtyCaller& caller, test::CallerBot& bot) {
 }
 
 // A serial line with the sysop's console (a second pty) showing the status line.
-double ConsoleWakeUpsPerSecond(const std::string& binary) {
+Idle ConsoleIdle(const std::string& binary) {
     test::DoorRun run;
     run.binary = binary;
     run.PrepareDoorSys("COM1:", {.gamesPerDay = 50});
@@ -225,7 +228,7 @@ double ConsoleWakeUpsPerSecond(const std::string& binary) {
     const Idle idle = MeasureIdle(caller, kConsoleIdleSeconds);
     caller.HangUp();
     caller.WaitForExit(kPromptTimeoutMs);
-    return idle.wakeUpsPerSecond;
+    return idle;
 }
 
 std::string Microseconds(double ms) {
@@ -260,7 +263,7 @@ std::vector<Row> MeasureDoorOnPty(const std::string& binary) {
            "the quit did not end the session", caller);
     const std::optional<driver::ExitStatus> status = caller.WaitForExit(kPromptTimeoutMs);
     Expect(status && status->exited && status->code == 0, "the session did not exit 0", caller);
-    const double consoleWakeUps = ConsoleWakeUpsPerSecond(binary);
+    const Idle console = ConsoleIdle(binary);
 
     const std::string starts = "median of " + std::to_string(kStartRuns) +
                                " starts under /FD with a DOOR.SYS, the caller answering the "
@@ -275,9 +278,13 @@ std::vector<Row> MeasureDoorOnPty(const std::string& binary) {
         {"Wake-ups per second waiting for a key, headless", Fixed(idle.wakeUpsPerSecond, 2),
          "<= 0.1",
          "voluntary context switches over the same " + std::to_string(kIdleSeconds) + " s"},
-        {"Wake-ups per second waiting for a key, with a console", Fixed(consoleWakeUps, 2), "<= 1",
+        {"Wake-ups per second waiting for a key, with a console",
+         Fixed(console.wakeUpsPerSecond, 2), "<= 1",
          std::to_string(kConsoleIdleSeconds) +
              " s at the command prompt on COM1 with the sysop's console (a second pty)"},
+        {"CPU of one wake-up, with a console", Fixed(console.cpuPerWakeUpUs, 0) + " µs", "",
+         "the same " + std::to_string(kConsoleIdleSeconds) +
+             " s: the door's CPU over its wake-ups (each one renders the status clock)"},
         {"Full board redraw (\"!\"): bytes sent", Fixed(redraw.bytes, 0) + " bytes", "",
          "median of " + std::to_string(kRedraws)},
         {"Full board redraw (\"!\"): CPU", Microseconds(redraw.cpuMs), "<= 200 µs",
