@@ -23,6 +23,7 @@ class EnigmaHost(kits.KitHost):
     def __init__(self, places):
         super().__init__(places)
         self.root = os.path.join(self.work, "enigma-bbs")
+        self._achievement_answered = None
         # Accounts are kept from run to run: every run applies with names of its own.
         self.tag = "%08d" % (int(time.time() * 10) % 10 ** 8)
 
@@ -63,7 +64,17 @@ class EnigmaHost(kits.KitHost):
         line.caller.open_door("RUF")
 
     def back_at_menu(self, line):
-        return "Doors Menu" in line.text()
+        """The doors menu is back. An achievement the host shows on the way (a new caller's first
+        door) waits for a key: press Enter once it is drawn, once for each such screen."""
+        text = line.text()
+        if "Doors Menu" in text:
+            return True
+        if "ACHIEVEMENT" in text:
+            line.settle(0.5)
+            if line.text() != self._achievement_answered:
+                self._achievement_answered = line.text()
+                line.send(b"\r")
+        return False
 
     # ---- what the host saw --------------------------------------------------------------------
     def door_complaints(self):
