@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "child_process.h"
-#include "platform/local_screen.h"
 #include "pty_pair.h"
+#include "terminal/local_screen.h"
 
 namespace ruf::driver {
 

@@ -1,7 +1,7 @@
 #include "door/caller_view.h"
 
-#include "platform/local_screen.h"
 #include "screen/scrsave.h"
+#include "terminal/local_screen.h"
 
 namespace ruf {
 

@@ -1,8 +1,8 @@
 #include "screen/boxit.h"
 
-#include "platform/local_screen.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "terminal/local_screen.h"
 
 namespace ruf {
 

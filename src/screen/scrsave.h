@@ -2,7 +2,7 @@
 #pragma once
 
 #include "door/sysop.h"
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 
 namespace ruf {
 

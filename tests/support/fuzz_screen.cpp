@@ -5,12 +5,12 @@
 #include <string>
 
 #include "door/session.h"
-#include "platform/local_screen.h"
 #include "screen/display.h"
 #include "screen/markup.h"
 #include "support/fuzz_entries.h"
 #include "support/harness.h"
 #include "support/remote_call.h"
+#include "terminal/local_screen.h"
 
 namespace ruf::test {
 

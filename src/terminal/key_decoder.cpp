@@ -1,8 +1,8 @@
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <cctype>
 
-#include "platform/cp437.h"
+#include "terminal/cp437.h"
 
 namespace ruf {
 

@@ -1,6 +1,6 @@
-#include "platform/frame_renderer.h"
+#include "terminal/frame_renderer.h"
 
-#include "platform/cp437.h"
+#include "terminal/cp437.h"
 
 namespace ruf {
 

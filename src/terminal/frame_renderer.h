@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 
 namespace ruf {
 

@@ -1,0 +1,164 @@
+// The folders of src/ form a ladder: each includes only the folders below it, and main.cpp at the
+// top may include anything. The check reads every #include line; RUF_LADDER_LIST=1 prints every
+// climb it finds, the known ones too, so a developer can see what is left to untangle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/temporary_directory.h"
+
+namespace ruf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lowest first.
+const std::vector<std::string> kLadder = {"platform",  "terminal", "session", "screen",
+                                          "dropfiles", "door",     "game"};
+
+// Climbs that were there when the check came and are still being taken apart. The list only
+// shrinks: a climb that is gone must leave it, and no new one may join.
+const std::set<std::string> kKnownClimbs = {
+    "platform/local_terminal.cpp -> terminal/frame_renderer.h",
+    "platform/local_terminal.cpp -> terminal/key_decoder.h",
+    "platform/local_terminal.h -> terminal/local_screen.h",
+    "platform/platform.h -> terminal/local_screen.h",
+    "screen/clreol.cpp -> door/serial_port.h",
+    "screen/clreol.cpp -> door/session.h",
+    "screen/display.cpp -> door/input.h",
+    "screen/display.cpp -> door/program_end.h",
+    "screen/display.cpp -> door/serial_port.h",
+    "screen/display.cpp -> door/session.h",
+    "screen/markup.cpp -> door/session.h",
+    "screen/scrsave.h -> door/sysop.h",
+    "screen/status_line.cpp -> door/session.h",
+    "dropfiles/callinfo.cpp -> door/session.h",
+    "dropfiles/doorsys.cpp -> door/session.h",
+    "dropfiles/dorinfo.cpp -> door/session.h",
+    "dropfiles/dropfile_common.cpp -> door/session.h",
+    "dropfiles/getsys.cpp -> door/session.h",
+    "dropfiles/gtuser.cpp -> door/session.h",
+    "dropfiles/line_table.h -> door/session.h",
+    "dropfiles/pcboard.cpp -> door/session.h",
+    "dropfiles/pcboard_records.cpp -> door/program_end.h",
+    "dropfiles/pcboard_records.cpp -> door/session.h",
+    "dropfiles/putsys.cpp -> door/session.h",
+    "dropfiles/sfdoors.cpp -> door/session.h",
+    "dropfiles/tribbs.cpp -> door/session.h",
+    "dropfiles/userinfo.cpp -> door/session.h",
+    "dropfiles/userssys.cpp -> door/program_end.h",
+    "dropfiles/userssys.cpp -> door/session.h",
+};
+
+struct LadderReport {
+    std::set<std::string> climbs;      // "folder/file -> folder/header"
+    std::vector<std::string> located;  // the same with line numbers, for the messages
+    std::set<std::string> strays;      // files in a folder that is not on the ladder
+};
+
+int Rung(const std::string& folder) {
+    auto found = std::find(kLadder.begin(), kLadder.end(), folder);
+    return found == kLadder.end() ? -1 : static_cast<int>(found - kLadder.begin());
+}
+
+LadderReport ReadLadder(const fs::path& src) {
+    static const std::regex include(R"(^\s*#\s*include\s*["<]([A-Za-z0-9_]+)/([^">]+)[">])");
+    LadderReport report;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp") continue;
+        const fs::path relative = fs::relative(entry.path(), src);
+        if (relative.begin() == relative.end() || std::next(relative.begin()) == relative.end()) {
+            continue;  // main.cpp and any other file at the top include what they like
+        }
+        const std::string folder = relative.begin()->string();
+        const int rung = Rung(folder);
+        if (rung < 0) {
+            report.strays.insert(relative.generic_string());
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            const int target = Rung(m[1].str());
+            if (target <= rung) continue;  // below, beside, or not ours (gtest/, sys/)
+            const std::string climb =
+                relative.generic_string() + " -> " + m[1].str() + "/" + m[2].str();
+            report.climbs.insert(climb);
+            report.located.push_back(relative.generic_string() + ":" + std::to_string(number) +
+                                     ": " + m[1].str() + "/" + m[2].str());
+        }
+    }
+    std::sort(report.located.begin(), report.located.end());
+    return report;
+}
+
+std::string Lines(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& item : items) out += "  " + item + "\n";
+    return out;
+}
+
+TEST(IncludeLadder, NoFolderIncludesOneAboveIt) {
+    const LadderReport report = ReadLadder(fs::path(RUF_SOURCE_DIR) / "src");
+    const char* list = std::getenv("RUF_LADDER_LIST");
+    if (list != nullptr && std::string(list) == "1") {
+        std::cout << report.located.size() << " includes climb the ladder:\n"
+                  << Lines(report.located);
+    }
+    std::vector<std::string> fresh;
+    for (const auto& climb : report.climbs) {
+        if (kKnownClimbs.count(climb) == 0) fresh.push_back(climb);
+    }
+    std::vector<std::string> gone;
+    for (const auto& climb : kKnownClimbs) {
+        if (report.climbs.count(climb) == 0) gone.push_back(climb);
+    }
+    EXPECT_TRUE(fresh.empty()) << "includes that climb the ladder (platform < terminal < session "
+                                  "< screen < dropfiles < door < game):\n"
+                               << Lines(fresh);
+    EXPECT_TRUE(gone.empty()) << "climbs no longer there; take them off kKnownClimbs:\n"
+                              << Lines(gone);
+    EXPECT_TRUE(report.strays.empty()) << "files in a folder the ladder does not name:\n"
+                                       << Lines({report.strays.begin(), report.strays.end()});
+}
+
+// The reader itself, on a small tree: a climb is found with its line, includes that go down, stay
+// level or name no folder of ours pass, the top may include anything, and a folder off the
+// ladder is named.
+TEST(IncludeLadder, TheReaderFindsClimbsAndOnlyThem) {
+    test::TemporaryDirectory dir;
+    const fs::path src = fs::path(dir.Path()) / "src";
+    auto write = [&](const std::string& path, const std::string& text) {
+        fs::create_directories((src / path).parent_path());
+        std::ofstream(src / path) << text;
+    };
+    write("main.cpp", "#include \"game/flow.h\"\n");
+    write("screen/box.cpp",
+          "#include \"screen/box.h\"\n#include \"platform/files.h\"\n#include <gtest/gtest.h>\n"
+          "#include <sys/stat.h>\n// #include \"game/board.h\" in a comment is not read\n"
+          "  #  include \"door/input.h\"\n");
+    write("platform/files.h", "#pragma once\n#include \"terminal/cp437.h\"\n");
+    write("extras/thing.cpp", "#include \"platform/files.h\"\n");
+
+    const LadderReport report = ReadLadder(src);
+    EXPECT_EQ(report.climbs, (std::set<std::string>{"platform/files.h -> terminal/cp437.h",
+                                                    "screen/box.cpp -> door/input.h"}));
+    EXPECT_EQ(report.located, (std::vector<std::string>{"platform/files.h:2: terminal/cp437.h",
+                                                        "screen/box.cpp:6: door/input.h"}));
+    EXPECT_EQ(report.strays, std::set<std::string>{"extras/thing.cpp"});
+}
+
+}  // namespace
+}  // namespace ruf
