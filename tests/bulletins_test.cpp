@@ -1,11 +1,14 @@
+#include "game/bulletins.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "game/bltsubs.h"
 #include "game/data_lock.h"
+#include "game/hall_of_fame.h"
 #include "game/record_formats.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"

@@ -10,7 +10,7 @@
 #include "door/session.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/putsys.h"
-#include "game/bltsubs.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "support/forked_child.h"
 #include "support/records_fixture.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "door/session.h"
-#include "game/bltsubs.h"
 #include "game/data_lock.h"
 #include "game/game_session.h"
 #include "game/records.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "support/file_text.h"

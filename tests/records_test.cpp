@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "door/program_end.h"
-#include "game/bltsubs.h"
 #include "game/end_session.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "support/file_text.h"
 #include "support/player_records.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/bltsubs.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "screen/display.h"
 #include "support/records_fixture.h"

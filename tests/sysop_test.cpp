@@ -8,7 +8,7 @@
 #include "door/input.h"
 #include "door/session.h"
 #include "screen/display.h"
-#include "screen/scrsave.h"
+#include "screen/screen_save.h"
 #include "screen/status_line.h"
 #include "support/door_fixture.h"
 

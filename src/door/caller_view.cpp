@@ -1,6 +1,6 @@
 #include "door/caller_view.h"
 
-#include "screen/scrsave.h"
+#include "screen/screen_save.h"
 #include "terminal/local_screen.h"
 
 namespace ruf {

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
-#include "screen/clreol.h"
+#include "screen/clear_to_end.h"
 #include "screen/display.h"
 #include "screen/status_line.h"
 

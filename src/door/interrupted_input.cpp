@@ -3,7 +3,7 @@
 #include "door/caller_view.h"
 #include "door/session.h"
 #include "screen/display.h"
-#include "screen/scrsave.h"
+#include "screen/screen_save.h"
 
 namespace ruf {
 

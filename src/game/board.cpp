@@ -5,7 +5,7 @@
 #include "game/play.h"
 #include "game/text.h"
 #include "game/turn_flags.h"
-#include "screen/boxit.h"
+#include "screen/box.h"
 #include "screen/display.h"
 
 namespace ruf {
@@ -77,7 +77,7 @@ int SlotOfKey(const std::string& key) {
 
 void DrawBoard() {
     ClearScreen(0);
-    DrawBox(1, 1, 22, 80, 2, 15, 0, 0, 0, ' ', -1, "RUF v1.0", 1, 7);
+    DrawBox(1, 1, 22, 80, 2, 15, 0, 0, 0, ' ', -1, std::string(kDoorName) + kDoorVersion, 1, 7);
     DrawBox(16, 64, 20, 69, 1, 2, 0, 15, 0, 176, -1, "", 0, 0);
     ShowText("Draw", 15, 21, 65);
     DrawBox(16, 71, 20, 76, 1, 2, 0, 0, 0, ' ', -1, "", 0, 0);

@@ -2,11 +2,13 @@
 
 #include "door/exit.h"
 #include "door/input.h"
-#include "game/bltsubs.h"
+#include "game/bulletins.h"
 #include "game/game_session.h"
+#include "game/hall_of_fame.h"
 #include "game/records.h"
 #include "game/scoring.h"
 #include "game/text.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "screen/display.h"
 

@@ -59,8 +59,8 @@ void ResetGameState() {
 }
 
 void GameMain() {
-    session.doorName = "RUF";
-    session.doorVersion = " v" RUF_VERSION;
+    session.doorName = kDoorName;
+    session.doorVersion = kDoorVersion;
     session.bulletinBaseName = "RUF";
     session.saveOnEarlyEnd = &SaveEarlyEnd;
     DoorStart();

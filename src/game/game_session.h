@@ -8,6 +8,11 @@
 
 namespace ruf {
 
+// The name the game gives itself to the door, and its version from the build, as every screen
+// and the closing lines show them.
+inline constexpr char kDoorName[] = "RUF";
+inline constexpr char kDoorVersion[] = " v" RUF_VERSION;
+
 struct GameSettings {
     std::string showHallOfFameOnTopScores;
     std::string showComputerHand;

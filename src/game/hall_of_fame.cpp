@@ -1,11 +1,14 @@
 // The screens of the score lists and the help: the hall of fame, the top scores and the
 // instructions.
+#include "game/hall_of_fame.h"
+
 #include "door/input.h"
 #include "door/session.h"
-#include "game/bltsubs.h"
+#include "game/bulletins.h"
 #include "game/game_session.h"
 #include "game/record_formats.h"
 #include "game/text.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "screen/display.h"
 

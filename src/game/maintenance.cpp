@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "door/exit.h"
-#include "game/bltsubs.h"
+#include "game/bulletins.h"
 #include "game/data_lock.h"
 #include "game/game_session.h"
 #include "game/records.h"
 #include "game/text.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/display.h"

@@ -1,4 +1,4 @@
-// The top ten, both score bulletins, the hall of fame and the help screens.
+// The top ten: the ten best days of the month, kept in a data file beside the bulletins.
 #pragma once
 
 #include <array>
@@ -6,10 +6,6 @@
 #include <string>
 
 namespace ruf {
-
-// The ANSI bulletin as the top-scores command and the end of a session show it: always this
-// name in the door's directory, wherever the sysop has the bulletins written.
-inline constexpr char kTopScoresScreen[] = "RUFG.BLT";
 
 struct TopTenEntry {
     int32_t score = 0;
@@ -26,9 +22,6 @@ extern TopTen topTen;
 // "RUF.BUL", "RUF.BLT": the data file and the plain bulletin as the game first names it.
 std::string TopTenDataFileName();
 std::string DefaultBulletinPath();
-// The ANSI bulletin beside the plain one: "RUF.BLT" gives "RUFG.BLT", "C:\BBS\RUF.BLT"
-// gives "C:\BBS\RUFG.BLT", an eight-character name gives up its last letter for the "G".
-std::string AnsiBulletinName(const std::string& plainPath);
 
 // Makes sure the data file exists and reads it into topTen. A damaged file (too few lines,
 // a score beyond 32 bits, no usable bulletin path) is read as its whole entries, best first
@@ -42,11 +35,5 @@ void StartNewTopTen();
 void UpdateTopTen(int32_t points);
 // Writes the plain bulletin, the data file and the ANSI bulletin from topTen.
 void WriteBulletins();
-
-// The hall-of-fame screen, one month a line, paged at row 22.
-void ShowHallOfFame();
-// The top-scores and instructions commands; the command loop redraws the board after them.
-void ShowTopScores();
-void ShowInstructions();
 
 }  // namespace ruf

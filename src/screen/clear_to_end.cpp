@@ -1,4 +1,4 @@
-#include "screen/clreol.h"
+#include "screen/clear_to_end.h"
 
 #include "door/serial_port.h"
 #include "door/session.h"

@@ -1,4 +1,4 @@
-#include "screen/scrsave.h"
+#include "screen/screen_save.h"
 
 #include "platform/platform.h"
 

@@ -1,9 +1,9 @@
-#include "screen/boxit.h"
+#include "screen/box.h"
 
 #include <gtest/gtest.h>
 
 #include "screen/display.h"
-#include "screen/scrsave.h"
+#include "screen/screen_save.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {

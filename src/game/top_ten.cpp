@@ -1,5 +1,5 @@
-// BLTSUBS: the top ten in its data file and the two bulletins published from it.
-#include "game/bltsubs.h"
+// The top ten in its data file, read under the data lock and written with both bulletins.
+#include "game/top_ten.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "door/session.h"
+#include "game/bulletins.h"
 #include "game/data_lock.h"
 #include "game/record_formats.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
-#include "screen/namecas2.h"
+#include "screen/name_case.h"
 
 namespace ruf {
 
@@ -29,17 +30,6 @@ constexpr int kAtLockTopTen = 140;
 
 constexpr char kCrLf[] = "\r\n";
 constexpr char kNoName[] = "NO NAME";
-
-// Runs a file step and tags an unplaced run-time error with the step's location number.
-template <typename Step>
-void AtLocation(int location, Step step) {
-    try {
-        step();
-    } catch (RunTimeError& error) {
-        if (error.line == 0) error.line = location;
-        throw;
-    }
-}
 
 // A sysop may write the bulletin path the DOS way; both separators name directories here.
 std::string HostPath(std::string path) {
@@ -117,20 +107,6 @@ std::string Joined(const std::vector<std::string>& parts) {
     return text;
 }
 
-int Margin(const std::string& text) {
-    int margin = (80 - static_cast<int>(text.size())) / 2;
-    return margin > 0 ? margin : 0;
-}
-
-std::string RightAligned(int32_t score, size_t width) {
-    std::string digits = std::to_string(score);
-    return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
-}
-
-std::string Move(int columns) {
-    return std::string(kEscape) + "[" + std::to_string(columns) + "C";
-}
-
 }  // namespace
 
 std::string TopTenDataFileName() {
@@ -139,18 +115,6 @@ std::string TopTenDataFileName() {
 
 std::string DefaultBulletinPath() {
     return BaseName() + ".BLT";
-}
-
-std::string AnsiBulletinName(const std::string& plainPath) {
-    size_t separator = plainPath.find_last_of("\\/");
-    std::string directory =
-        separator == std::string::npos ? "" : plainPath.substr(0, separator + 1);
-    std::string name = separator == std::string::npos ? plainPath : plainPath.substr(separator + 1);
-    size_t dot = name.find('.');
-    if (dot == std::string::npos) return directory + name.substr(0, 7) + "G";
-    // An eight-character name gives up its last letter, so the new name still fits 8.3.
-    size_t kept = dot == 8 ? 7 : dot;
-    return directory + name.substr(0, kept) + "G" + name.substr(dot);
 }
 
 void LoadTopTen() {
@@ -218,44 +182,17 @@ void UpdateTopTen(int32_t points) {
 
 void WriteBulletins() {
     if (topTen.bulletinPath.empty()) throw RunTimeError{errors::kBadFileName, kAtWriteBulletins};
-    LocalTime now = System().Now();
-    std::string title = session.doorName + " Top Ten Scores";
-    std::string updated = "Last updated on " + DateText(now) + " at " + ClockText(now);
-    std::string esc = kEscape;
-
-    std::string plain = std::string(static_cast<size_t>(Margin(title)), ' ') + title + kCrLf +
-                        std::string(static_cast<size_t>(Margin(updated)), ' ') + updated + kCrLf +
-                        std::string(79, '=') + kCrLf;
-    std::string ansiRule = esc + "[1;33;40m" + std::string(79, '\xCD') + kCrLf;
-    std::string ansi = esc + "[1;37;40m" + Move(Margin(title)) + title + kCrLf + esc + "[1;32;40m" +
-                       Move(Margin(updated)) + updated + kCrLf + ansiRule;
+    const LocalTime now = System().Now();
+    const std::string title = session.doorName + " Top Ten Scores";
     std::string data = topTen.bulletinPath + kCrLf;
-
-    for (size_t i = 0; i < topTen.entries.size(); ++i) {
-        const TopTenEntry& entry = topTen.entries[i];
-        bool last = i == topTen.entries.size() - 1;
-        std::string label = NumberText(static_cast<int64_t>(i + 1)) + ". " + entry.name;
-        std::string score = RightAligned(entry.score, 10);
-
+    for (const TopTenEntry& entry : topTen.entries)
         data += NumberText(entry.score) + " ," + entry.name + kCrLf;
 
-        // The label starts at column 11 (10 for " 10."), the score field at column 57.
-        std::string line = std::string(last ? 9 : 10, ' ') + label;
-        if (line.size() < 56) line.resize(56, ' ');
-        plain += line + score + kCrLf;
-
-        std::string colour = esc + (i == 0 ? "[1;31;40m" : "[1;36;40m");
-        int gap = (last ? 50 : 49) - static_cast<int>(label.size());
-        ansi += colour + Move(last ? 10 : 11) + label + colour + (gap > 0 ? Move(gap) : "") +
-                score + kCrLf;
-    }
-    plain += std::string(79, '=') + kCrLf;
-    ansi += ansiRule;
-
     AtLocation(kAtWriteBulletins, [&] {
-        ReplaceFile(HostPath(topTen.bulletinPath), plain);
+        ReplaceFile(HostPath(topTen.bulletinPath), PlainBulletin(topTen, title, now));
         ReplaceFile(TopTenDataFileName(), data);
-        ReplaceFile(HostPath(AnsiBulletinName(topTen.bulletinPath)), ansi);
+        ReplaceFile(HostPath(AnsiBulletinName(topTen.bulletinPath)),
+                    AnsiBulletin(topTen, title, now));
     });
 }
 

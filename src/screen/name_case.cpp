@@ -1,4 +1,4 @@
-#include "screen/namecas2.h"
+#include "screen/name_case.h"
 
 #include <algorithm>
 #include <cctype>

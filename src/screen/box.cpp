@@ -1,4 +1,4 @@
-#include "screen/boxit.h"
+#include "screen/box.h"
 
 #include "platform/platform.h"
 #include "screen/display.h"
