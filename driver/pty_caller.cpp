@@ -136,10 +136,14 @@ size_t PtyCaller::DrainSysop() {
     return ReadAvailable(sysop_->Master(), &sysopReceived_);
 }
 
+bool PtyCaller::Reading() const {
+    return line_.MasterOpen() && callerReading_;
+}
+
 size_t PtyCaller::Pump(int timeoutMs) {
     pollfd slots[2];
     int count = 0;
-    if (line_.MasterOpen()) slots[count++] = {line_.Master(), POLLIN, 0};
+    if (Reading()) slots[count++] = {line_.Master(), POLLIN, 0};
     if (sysop_ != nullptr && sysopReading_) slots[count++] = {sysop_->Master(), POLLIN, 0};
     if (count == 0) {
         if (timeoutMs > 0) usleep(static_cast<useconds_t>(timeoutMs) * 1000);
@@ -147,7 +151,7 @@ size_t PtyCaller::Pump(int timeoutMs) {
     }
     if (timeoutMs > 0) poll(slots, static_cast<nfds_t>(count), timeoutMs);
     size_t taken = 0;
-    if (line_.MasterOpen()) {
+    if (Reading()) {
         std::string chunk;
         taken = ReadAvailable(line_.Master(), &chunk);
         Take(chunk);
@@ -224,7 +228,7 @@ std::optional<ExitStatus> PtyCaller::WaitForExit(int timeoutMs) {
         if (left == 0) return std::nullopt;
         pollfd slots[3];
         int count = 0;
-        if (line_.MasterOpen()) slots[count++] = {line_.Master(), POLLIN, 0};
+        if (Reading()) slots[count++] = {line_.Master(), POLLIN, 0};
         if (sysop_ != nullptr && sysopReading_) slots[count++] = {sysop_->Master(), POLLIN, 0};
         if (child_->ExitFd() >= 0) slots[count++] = {child_->ExitFd(), POLLIN, 0};
         // Without a pidfd the exit is only seen by asking again, so ask often.

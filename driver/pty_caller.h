@@ -90,6 +90,8 @@ class PtyCaller {
     void SendSysop(std::string_view bytes);
     // Off: the sysop's terminal stops reading (a stalled remote session), so its pty fills.
     void SetSysopReading(bool reading) { sysopReading_ = reading; }
+    // Off: the caller stops reading the line, so the door's output fills it.
+    void SetCallerReading(bool reading) { callerReading_ = reading; }
     int ProbesSeen() const { return probesSeen_; }
 
     // The caller's screen and every byte the door sent the caller, in order.
@@ -121,6 +123,8 @@ class PtyCaller {
     const termios& SysopSettingsAtStart() const { return sysopAtStart_; }
 
   private:
+    // The caller's side is open and being read.
+    bool Reading() const;
     void Take(std::string_view bytes);
     size_t DrainSysop();
 
@@ -136,6 +140,7 @@ class PtyCaller {
     int probesSeen_ = 0;
     bool answerProbe_ = true;
     bool sysopReading_ = true;
+    bool callerReading_ = true;
     termios lineAtStart_{};
     termios sysopAtStart_{};
     std::optional<std::chrono::steady_clock::time_point> firstByte_;

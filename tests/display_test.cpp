@@ -61,18 +61,51 @@ TEST_F(PrintAtTest, PrefixesChooseDarkAndBlink) {
     }
 }
 
-TEST_F(PrintAtTest, LiteralPrefixesAndUnpairedDelimitersStayText) {
+// What a caller without colour receives, worked out by hand: first the prefix codes ("*",
+// "%", "%*", "*%") that stand before any delimiter are taken out in one scan from the left
+// (a position is tested once, before and after a three-character removal), then the first
+// two delimiters left of each pair the colour scan found.
+TEST_F(PrintAtTest, VisibleTextDropsPrefixCodesThenTwoDelimitersPerPair) {
     session.ansiDetected = 0;
-    for (auto [text, visible] : {std::pair{"50% off", "50% off"},
-                                 {"a{b", "a{b"},
-                                 {"Pla<{Y{> Card", "Pla<Y> Card"},
-                                 {"<{*{>Hotkey", "<*>Hotkey"},
-                                 {"{}", "{}"},
-                                 {"{{", ""}}) {
+    struct Case {
+        const char* text;
+        const char* visible;
+    } cases[] = {
+        {"50% off", "50% off"},              // a prefix before no delimiter is text
+        {"a{b", "a{b"},                      // a delimiter with no partner is text
+        {"{}", "{}"},                        // two different delimiters pair with nothing
+        {"{{", ""},                          // an empty pair shows nothing
+        {"Pla<{Y{> Card", "Pla<Y> Card"},    // one pair
+        {"Fun 100%~ Club", "Fun 100 Club"},  // "%~" goes although the "~" has no partner
+        {"<{*{>Hotkey", "<>Hotkey"},         // "*{" goes, then the one "{" left of the pair
+        {"~a*~b~", "ab"},                    // "*~" goes; the pair "~a*~" takes two of "~b~"
+        {"{a~b{c~", "abc"},                  // overlapping pairs
+        {"%*%~x~", "%x"},                    // "*%~" at the second position
+        {"**~{", "*{"},                      // the first "*" is not tested again
+        {"*%@x@", "x"},                      // the prefix took one "@", the pair the other
+        {"abc*", "abc*"},                    // codes at the end of the text
+        {"abc%~", "abc"},
+        {"end*%@", "end"},
+        {"x*%", "x*%"},
+    };
+    for (const Case& c : cases) {
         sent().clear();
-        PrintAt(text, {.markup = true});
-        EXPECT_EQ(sent(), visible) << text;
+        PrintAt(c.text, {.markup = true});
+        EXPECT_EQ(sent(), c.visible) << c.text;
     }
+}
+
+TEST_F(PrintAtTest, CentringMeasuresTheVisibleText) {
+    // "Please wait while Fun 100 Club reloads." is 39 characters: (80 - 39) / 2 = 20.
+    const std::string wait = "Please wait while |Fun 100%~ Club| reloads.";
+    PrintAt(wait, {.fg = 11, .row = 5, .centre = true, .markup = true});
+    EXPECT_EQ(sent().substr(0, 7), E + "[5;20f");
+    EXPECT_NE(sent().find("Fun 100%~ Club"), std::string::npos) << "a colour caller sees it all";
+
+    session.ansiDetected = 0;
+    sent().clear();
+    PrintAt(wait, {.fg = 11, .markup = true});
+    EXPECT_EQ(sent(), "Please wait while Fun 100 Club reloads.");
 }
 
 TEST_F(PrintAtTest, CentringAndClamping) {

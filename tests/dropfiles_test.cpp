@@ -226,12 +226,121 @@ TEST_P(TextFormats, UnchangedIsWrittenBackByteForByte) {
     ExpectBesideUntouched();
 }
 
+TEST_P(TextFormats, LinesPastTheFormatComeBackAsTheyWere) {
+    const TextFormatCase& c = GetParam();
+    const std::string past = "  a host's own line  \r\n\r\n4294967295\r\n";
+    Put(c.file, Fixture(c.file) + past);
+    if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
+    session.dropFilePath = c.file;
+    c.read();
+    session.minutesLeft = session.minutesAllowed;
+    c.write();
+    EXPECT_EQ(Get(c.file), Fixture(c.file) + past);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachFormat, TextFormats, ::testing::ValuesIn(kTextFormats),
                          [](const auto& info) {
                              std::string name = info.param.file;
                              name.erase(name.find('.'), 1);
                              return name;
                          });
+
+// A line the door does not interpret goes back as it was, whatever it holds: hosts write
+// numbers there that fit no field of ours ("no limit", credits past 32 bits).
+TEST_F(DropFiles, KeptLinesHoldAnything) {
+    struct Case {
+        const char* file;
+        void (*read)();
+        void (*write)();
+        int line;
+        const char* text;
+    } cases[] = {
+        {"CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs, 14, "4294967295"},
+        {"CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs, 16, "18014398509481983"},
+        {"CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs, 13, "-2147483649"},
+        {"SFDOORS.DAT", ReadSfdoorsDat, WriteSfdoorsDat, 25, "4294967295"},
+        {"SFDOORS.DAT", ReadSfdoorsDat, WriteSfdoorsDat, 27, "5460869120"},
+        {"SFDOORS.DAT", ReadSfdoorsDat, WriteSfdoorsDat, 14, "0040000"},
+        {"DOOR.SYS", ReadDoorSys, WriteDoorSys, 31, "4294967295"},
+        {"DOOR.SYS", ReadDoorSys, WriteDoorSys, 42, "12.5 minutes"},
+        {"DOOR.SYS", ReadDoorSys, WriteDoorSys, 52, "99999"},
+        {"USERINFO.DAT", ReadUserinfoDat, WriteUserinfoDat, 10, "70000"},
+        {"USERINFO.DAT", ReadUserinfoDat, WriteUserinfoDat, 18, "n/a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " line " + std::to_string(c.line));
+        session = DoorSession{};
+        std::vector<std::string> lines = Lines(Fixture(c.file));
+        lines.at(static_cast<size_t>(c.line - 1)) = c.text;
+        std::string file;
+        for (const std::string& line : lines) file += line + "\r\n";
+        Put(c.file, file);
+        Read(c.file, c.read);
+        session.minutesLeft = session.minutesAllowed;
+        c.write();
+        EXPECT_EQ(Get(c.file), file);
+    }
+}
+
+// The files a default Synchronet writes (LF line ends), read and written back: every line
+// comes back as it was.
+TEST_F(DropFiles, FilesOfAHostThatIsNotTheirsComeBack) {
+    struct Case {
+        const char* file;
+        void (*read)();
+        void (*write)();
+    } cases[] = {
+        {"CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs},
+        {"SFDOORS.DAT", ReadSfdoorsDat, WriteSfdoorsDat},
+        {"TRIBBS.SYS", ReadTribbsSys, WriteTribbsSys},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        session = DoorSession{};
+        const std::string host = Fixture(std::string("synchronet/") + c.file);
+        Put(c.file, host);
+        Read(c.file, c.read);
+        EXPECT_EQ(session.userName, "Sysop");
+        EXPECT_EQ(session.securityLevel, 90);
+        EXPECT_EQ(session.minutesAllowed, 1440);
+        session.minutesLeft = session.minutesAllowed;
+        c.write();
+        EXPECT_EQ(Lines(Get(c.file)), Lines(host));
+    }
+}
+
+// ---- Names -------------------------------------------------------------------------------
+
+// A name with control characters would act on every terminal it reaches (another caller's
+// too, through the bulletins) and go raw into the game's files: the door holds it printable,
+// while the BBS gets its own bytes back.
+TEST_F(DropFiles, ControlCharactersInNamesBecomeQuestionMarks) {
+    const std::string evil = "Evil \x1b[2J \x1b]0;OWNED \a";
+    const std::string shown = "Evil ?[2J ?]0;OWNED ?";
+    std::vector<std::string> lines = Lines(Fixture("DOOR.SYS"));
+    lines[9] = evil;
+    lines[10] = "Town\x7f \x82";  // the city is only written back
+    std::string file;
+    for (const std::string& line : lines) file += line + "\r\n";
+    Put("DOOR.SYS", file);
+    Read("DOOR.SYS", ReadDoorSys);
+    MakeCallerNamesPrintable();
+    EXPECT_EQ(session.userName, shown);
+    session.minutesLeft = session.minutesAllowed;
+    WriteDoorSys();
+    EXPECT_EQ(Get("DOOR.SYS"), file);
+
+    session = DoorSession{};
+    Put("DORINFO1.DEF", CrLf({"BBS", "ED", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "AN\tN\x8e",
+                              "L\x1b"
+                              "EE",
+                              "Here", "1", " 20", " 30"}));
+    Read("DORINFO1.DEF", ReadDorinfoDef);
+    MakeCallerNamesPrintable();
+    EXPECT_EQ(session.userFirstName, "AN?N\x8e") << "PC characters 128-255 stay";
+    EXPECT_EQ(session.userLastName, "L?EE");
+    EXPECT_EQ(session.userName, "AN?N\x8e L?EE");
+}
 
 // ---- DOOR.SYS -------------------------------------------------------------------------
 
@@ -291,7 +400,7 @@ TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
     EXPECT_EQ(lines[18], "25");
     EXPECT_EQ(lines[19], "RIP");
     EXPECT_EQ(lines[43], "12:00");
-    EXPECT_EQ(lines[51], "0");
+    EXPECT_EQ(lines[51], "") << "a kept line the file lacked comes back empty";
     EXPECT_EQ(written.find('\n'), written.find("\r\n") + 1) << "lines end in CR LF";
 }
 
@@ -390,8 +499,11 @@ TEST_F(DropFiles, DorinfoNodeComesFromTheFileName) {
         int node;
     };
     std::filesystem::create_directories("node2");
+    // Nodes 10-35 are named by a letter, in either case.
     for (const Case& c : {Case{"DORINFO1.DEF", 1}, Case{"dorinfo3.def", 3}, Case{"DORINFO.DEF", 1},
-                          Case{"node2/DORINFO.DEF", 1}, Case{"node2/DORINFO9.DEF", 9}}) {
+                          Case{"node2/DORINFO.DEF", 1}, Case{"node2/DORINFO9.DEF", 9},
+                          Case{"DORINFOA.DEF", 10}, Case{"dorinfof.def", 15},
+                          Case{"node2/DORINFOZ.DEF", 35}, Case{"node2/dorinfoa.def", 10}}) {
         session = DoorSession{};
         Put(c.path, Fixture("DORINFO1.DEF"));
         Read(c.path, ReadDorinfoDef);
@@ -459,14 +571,15 @@ TEST_F(DropFiles, TribbsOfNineteenLinesAndLocalSpeeds) {
     lines[13] = "0";
     std::string file;
     for (const std::string& line : lines) file += "  " + line + "  \r\n";
-    Put("tribbs.sys", file + "a line the door does not read\r\n");
+    Put("tribbs.sys", file + " the caller's alias \r\n");
     Read("tribbs.sys", ReadTribbsSys);
     EXPECT_EQ(session.callerBaud, "LOCAL");
     EXPECT_EQ(session.portSpeed, "LOCAL");
     EXPECT_EQ(session.userName, "SAM SYSOP");
     session.minutesLeft = session.minutesAllowed;
     WriteTribbsSys();
-    EXPECT_EQ(Lines(Get("tribbs.sys")), lines);
+    lines.push_back(" the caller's alias ");
+    EXPECT_EQ(Lines(Get("tribbs.sys")), lines) << "the 19th line comes back as it was";
 }
 
 // ---- GTUSER.BBS -------------------------------------------------------------------------

@@ -29,6 +29,7 @@ struct FormatCase {
     // What the door must leave; `original` is what the BBS wrote.
     std::function<void(const DoorDirectory&)> expect;
     std::string configLines = "";  // the lines after the sysop's name (GTUSER.BBS)
+    std::string notice = "";       // what the door says on standard error, if anything
 };
 
 void PrintTo(const FormatCase& format, std::ostream* out) {
@@ -51,6 +52,19 @@ FormatCase TextFormat(const char* name) {
             [=](const DoorDirectory& directory) {
                 EXPECT_NE(FileIdentity(directory.PathOf(name)), *identity) << "not written back";
                 EXPECT_EQ(directory.Read(name), TestData(std::string("dropfiles/") + name));
+            }};
+}
+
+std::string HostFile(const std::string& name) {
+    return TestData("dropfiles/synchronet/" + name);
+}
+
+// A host's text file (LF line ends) that comes back line for line.
+FormatCase HostTextFormat(const char* label, const char* name) {
+    return {label, name,
+            [=](const DoorDirectory& directory) { directory.Write(name, HostFile(name)); },
+            [=](const DoorDirectory& directory) {
+                EXPECT_EQ(SplitLines(directory.Read(name)), SplitLines(HostFile(name)));
             }};
 }
 
@@ -120,6 +134,41 @@ const FormatCase kFormats[] = {
          EXPECT_EQ(directory.Read("DOOR.SYS"), TestData("dropfiles/DOOR.SYS"))
              << "read beside it, never written";
      }},
+    // The files a default Synchronet writes: numbers past 32 bits on the lines the door only
+    // keeps, no PCBOARD.DAT and no PCBoard user file, a 258-byte USERS.SYS.
+    {"SynchronetCallinfoBbs", "CALLINFO.BBS",
+     [](const DoorDirectory& d) { d.Write("CALLINFO.BBS", HostFile("CALLINFO.BBS")); },
+     [](const DoorDirectory& directory) {
+         auto expected = SplitLines(HostFile("CALLINFO.BBS"));
+         expected[8] = std::to_string(MinutesSince(14 * 60 + 5));  // logged on at 14:05
+         EXPECT_EQ(SplitLines(directory.Read("CALLINFO.BBS")), expected);
+     }},
+    HostTextFormat("SynchronetSfdoorsDat", "SFDOORS.DAT"),
+    HostTextFormat("SynchronetTribbsSys", "TRIBBS.SYS"),
+    {"SynchronetPcboardSys", "PCBOARD.SYS",
+     [](const DoorDirectory& d) { d.Write("PCBOARD.SYS", pcb::HostPcboardSys()); },
+     [](const DoorDirectory& directory) {
+         std::string expected = pcb::HostPcboardSys();
+         pcb::PutWord(expected, 54, MinutesSince(14 * 60 + 1));
+         EXPECT_EQ(directory.Read("PCBOARD.SYS"), expected);
+         EXPECT_FALSE(directory.Has("PCBUSERS"));
+     },
+     "", "no PCBoard user record is updated"},
+    {"SynchronetUsersSys", "USERS.SYS",
+     [](const DoorDirectory& d) {
+         d.Write("PCBOARD.SYS", pcb::HostPcboardSys());
+         d.Write("USERS.SYS", pcb::HostUsersSys());
+     },
+     [](const DoorDirectory& directory) {
+         std::string users = pcb::HostUsersSys();
+         users[39] = 1;
+         pcb::PutField(users, 134, ClockNow() + " ");
+         EXPECT_EQ(directory.Read("USERS.SYS"), users);
+         std::string sys = pcb::HostPcboardSys();
+         pcb::PutWord(sys, 54, MinutesSince(14 * 60 + 1));
+         EXPECT_EQ(directory.Read("PCBOARD.SYS"), sys);
+     },
+     "", "no PCBoard user record is updated"},
     {"GtuserBbs", "GTUSER.BBS",
      [](const DoorDirectory& directory) { directory.Write("GTUSER.BBS", FreshGtuser()); },
      [](const DoorDirectory& directory) {
@@ -162,6 +211,11 @@ TEST_P(DropFileFormats, PlayedOverAPtyTheBbsGetsItsFileBack) {
     ExpectDataFilesWhole(run.directory);
     EXPECT_TRUE(run.directory.Has("USER.RUF"));
     format.expect(run.directory);
+    const std::string said = run.StandardError();
+    if (format.notice.empty())
+        EXPECT_EQ(said, "");
+    else
+        EXPECT_NE(said.find(format.notice), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, DropFileFormats, ::testing::ValuesIn(kFormats),

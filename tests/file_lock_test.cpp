@@ -4,8 +4,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "platform/signals.h"
 #include "support/forked_child.h"
 #include "support/harness.h"
 #include "support/raised_error.h"
@@ -28,6 +32,21 @@ int OtherNodeTakes(int waitMs) {
         }
     });
     return WaitChild(child);
+}
+
+// Another node that takes the lock and never lets it go until killed; -1 when it did not get
+// it.
+pid_t StuckHolder() {
+    Signal held;
+    pid_t holder = ForkChild([&]() -> int {
+        FileLock lock(kLock, 1000);
+        held.Raise();
+        for (;;) ::pause();
+    });
+    if (held.Await()) return holder;
+    ::kill(holder, SIGKILL);
+    WaitChild(holder);
+    return -1;
 }
 
 class FileLockTest : public ::testing::Test {
@@ -54,19 +73,40 @@ TEST_F(FileLockTest, AWaitingNodeGetsTheLockOnlyAfterTheHolderIsDone) {
 }
 
 TEST_F(FileLockTest, AStuckHolderIsReportedAndAKilledOneLetsGo) {
-    Signal held;
-    pid_t holder = ForkChild([&]() -> int {
-        FileLock lock(kLock, 1000);
-        held.Raise();
-        for (;;) ::pause();
-    });
-    ASSERT_TRUE(held.Await());
+    pid_t holder = StuckHolder();
+    ASSERT_GT(holder, 0);
     EXPECT_EQ(RaisedError([] { FileLock lock(kLock, 200); }).number, errors::kPermissionDenied)
         << "took a lock another node holds";
     // A node that dies holding the lock never leaves it held.
     ::kill(holder, SIGKILL);
     EXPECT_EQ(WaitChild(holder), 128 + SIGKILL);
     EXPECT_EQ(OtherNodeTakes(1000), kExitLocked);
+}
+
+// A hang-up signal wakes a wait for a stuck holder at once and ends it, long before the wait
+// would have run out. In a child of its own, as the hang-up ends the process's call for good.
+TEST_F(FileLockTest, AHangupEndsTheWaitForAStuckHolderAtOnce) {
+    pid_t holder = StuckHolder();
+    ASSERT_GT(holder, 0);
+    pid_t waiter = ForkChild([] {
+        InstallSignalHandlers(nullptr);
+        std::thread bbs([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::kill(::getpid(), SIGHUP);
+        });
+        auto start = std::chrono::steady_clock::now();
+        int result = 1;
+        try {
+            FileLock lock(kLock, 10000, &HangupSignalled);
+        } catch (const LockWaitAbandoned&) {
+            result = std::chrono::steady_clock::now() - start < std::chrono::seconds(3) ? 0 : 2;
+        }
+        bbs.join();
+        return result;
+    });
+    EXPECT_EQ(WaitChild(waiter), 0) << "1: took the lock, 2: the wait went on after the hang-up";
+    ::kill(holder, SIGKILL);
+    WaitChild(holder);
 }
 
 TEST_F(FileLockTest, NestedHoldsKeepTheLockUntilTheLastLetsGo) {

@@ -2,6 +2,8 @@
 // USERS.SYS, both record versions.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -133,8 +135,6 @@ TEST_F(PcboardFiles, DamagedPcboardFilesAreFaultsAtReaderFifty) {
          errors::kInputPastEnd},
         {"short PCBOARD.DAT", [](PcboardFiles& t) { t.Put("PCBOARD.DAT", PcboardDat(118)); },
          errors::kInputPastEnd},
-        {"no PCBOARD.DAT", [](PcboardFiles&) { DeleteFile("PCBOARD.DAT"); }, errors::kFileNotFound},
-        {"no user file", [](PcboardFiles&) { DeleteFile("PCBUSERS"); }, errors::kFileNotFound},
         {"record past the user file",
          [](PcboardFiles& t) { t.Put("PCBUSERS", PcbUsers().substr(0, 6 * 400 + 399)); },
          errors::kBadRecordNumber},
@@ -147,9 +147,120 @@ TEST_F(PcboardFiles, DamagedPcboardFilesAreFaultsAtReaderFifty) {
         EXPECT_EQ(error.number, c.number) << c.what;
         EXPECT_EQ(error.line, 50) << c.what;
     }
-    DeleteFile("PCBUSERS");
-    RaisedError([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
-    EXPECT_FALSE(harness.HasFile("PCBUSERS")) << "a missing user file is not created";
+}
+
+// Hosts that are not PCBoard write PCBOARD.SYS (and USERS.SYS) for their doors, but keep no
+// PCBOARD.DAT and no PCBoard user file: the call is played from the drop file, nothing is
+// made in the user file's place, and the host's log says why.
+TEST_F(PcboardFiles, WithoutPcboardDatOrUserFileTheCallPlaysFromPcboardSys) {
+    struct Case {
+        const char* what;
+        void (*prepare)(PcboardFiles&);
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no PCBOARD.DAT", [](PcboardFiles&) { DeleteFile("PCBOARD.DAT"); }, "PCBOARD.DAT"},
+        {"no user file", [](PcboardFiles&) { DeleteFile("PCBUSERS"); }, "PCBUSERS"},
+        {"PCBDAT names no file",
+         [](PcboardFiles& t) { t.harness.platform.environment["PCBDAT"] = "main/PCBOARD.DAT"; },
+         "main/PCBOARD.DAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session = DoorSession{};
+        harness.platform.notices.clear();
+        harness.platform.environment.clear();
+        PutPcboardFiles();
+        c.prepare(*this);
+        const std::string users = harness.HasFile("PCBUSERS") ? Get("PCBUSERS") : "";
+        Read("PCBOARD.SYS", ReadPcboardSys);
+        EXPECT_EQ(session.userName, "JANE Q CALLER");
+        EXPECT_EQ(session.minutesAllowed, 60);
+        EXPECT_EQ(session.securityLevel, 0) << "the user record was not read";
+        ASSERT_EQ(harness.platform.notices.size(), 1u);
+        const std::string& said = harness.platform.notices[0];
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_NE(said.find("no PCBoard user record is updated"), std::string::npos) << said;
+
+        session.minutesLeft = 42;
+        session.securityLevel = 256;  // no user record to hold it in one byte
+        WritePcboardSys();
+        std::string sys = PcboardSys();
+        PutWord(sys, 109, 42);
+        EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), sys));
+        EXPECT_EQ(harness.HasFile("PCBUSERS") ? Get("PCBUSERS") : "", users)
+            << "the user file is neither made nor written";
+    }
+}
+
+// The two files as a host that is not PCBoard writes them: PCBOARD.SYS of 144 bytes, and a
+// USERS.SYS of version 1530 whose header gives 218 bytes after it, 258 in all.
+TEST_F(PcboardFiles, UsersSysOfAHostWithoutPcboardDat) {
+    Put("PCBOARD.SYS", HostPcboardSys());
+    Put("USERS.SYS", HostUsersSys());
+    Read("USERS.SYS", ReadUsersSys);
+    EXPECT_EQ(session.usersSysVersion, 1530);
+    EXPECT_EQ(session.usersSysRecord.size(), kHostUsersSysLength);
+    EXPECT_EQ(session.userName, "Sysop");
+    EXPECT_EQ(session.userCity, "Testville");
+    EXPECT_EQ(session.securityLevel, 90);
+    EXPECT_EQ(session.timesOn, 12);
+    EXPECT_EQ(session.userAlias, "") << "a record of 258 bytes holds no alias";
+    EXPECT_EQ(session.callerBaud, "TELNE");
+    EXPECT_EQ(session.minutesAllowed, 1440);
+    EXPECT_EQ(session.nodeNumber, 1);
+    ASSERT_EQ(harness.platform.notices.size(), 1u);
+    EXPECT_NE(harness.platform.notices[0].find("PCBOARD.DAT"), std::string::npos);
+
+    ChangeBySysop();
+    session.userAlias = "Boss";
+    WriteUsersSys();
+    std::string users = HostUsersSys();
+    users[39] = 1;
+    PutField(users, 134, "12:00 ");
+    PutWord(users, 145, 200);
+    EXPECT_TRUE(SameBytes(Get("USERS.SYS"), users))
+        << "258 bytes back, the expiry as the host wrote it, no alias added";
+    std::string sys = HostPcboardSys();
+    PutField(sys, 2, "-1 0");
+    PutWord(sys, 109, 42);
+    EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), sys)) << "its last 16 bytes kept";
+    EXPECT_FALSE(harness.HasFile("PCBUSERS"));
+}
+
+TEST_F(PcboardFiles, UsersSysRecordIsAsLongAsItsHeaderSays) {
+    struct Case {
+        int sizeAfterHeader;
+        size_t recordLength;
+        const char* alias;
+    } cases[] = {
+        {218, 258, ""},  // no alias
+        {245, 285, "Janie"},
+        {0, 258, ""},         // too small for the fields every version has
+        {400, 285, "Janie"},  // no more than the door knows is read, the rest kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizeAfterHeader);
+        session = DoorSession{};
+        PutPcboardFiles();
+        std::string file = UsersSys(1500);
+        PutWord(file, 6, c.sizeAfterHeader);
+        Put("USERS.SYS", file + kUsersSysTail);
+        Read("USERS.SYS", ReadUsersSys);
+        EXPECT_EQ(session.usersSysRecord.size(), c.recordLength);
+        EXPECT_EQ(session.userAlias, c.alias);
+        EXPECT_EQ(session.userName, "JANE Q CALLER");
+
+        session.minutesLeft = session.minutesAllowed;
+        session.userAlias = "Jay";
+        WriteUsersSys();
+        std::string expected = file;
+        expected[39] = 1;
+        PutField(expected, 134, "12:00 ");
+        PutWord(expected, 222, 35063);
+        if (c.recordLength == 285) PutField(expected, 259, Padded("Jay", 26));
+        EXPECT_TRUE(SameBytes(Get("USERS.SYS"), expected + kUsersSysTail));
+    }
 }
 
 TEST_F(PcboardFiles, SecurityAboveOneByteIsAFaultBeforeAnyFileIsWritten) {
@@ -244,11 +355,39 @@ TEST_F(PcboardFiles, ShortUsersSysIsAFault) {
     EXPECT_EQ(error.number, errors::kInputPastEnd);
 }
 
-TEST(PcbDateNumber, DaysSince1900WithoutLeapDays) {
-    EXPECT_EQ(PcbDateNumber("951231"), 34698 + 334 + 31);
-    EXPECT_EQ(PcbDateNumber("950101"), 34698 + 0 + 1);
-    EXPECT_EQ(PcbDateNumber("000301"), 59 + 1);
-    EXPECT_EQ(PcbDateNumber("000000"), 0) << "no expiration";
+TEST(PcbDateNumber, DaysSince1900OnBothSidesOfTheLeapDay) {
+    struct Case {
+        const char* yymmdd;
+        int days;
+    } cases[] = {
+        {"951231", 34698 + 334 + 31},  // 95 x 365.25 = 34698.75, the remainder dropped
+        {"950101", 34698 + 0 + 1},
+        {"960101", 35064},  // 1996 is a leap year: 1 January is day 35064
+        {"960115", 35078},
+        {"960228", 35122},
+        {"960229", 35123},
+        {"960301", 35124},  // from March the formula counts the leap day itself
+        {"961231", 35429},
+        {"920228", 33661},
+        {"920301", 33663},
+        {"000115", 15},  // 1900 was no leap year
+        {"000301", 59 + 1},
+        {"000000", 0},  // no expiration
+    };
+    for (const Case& c : cases) EXPECT_EQ(PcbDateNumber(c.yymmdd), c.days) << c.yymmdd;
+}
+
+TEST(PcbDateNumber, EveryDayOfTheCenturyIsItsCountFrom1900) {
+    using namespace std::chrono;
+    const sys_days dayZero = year_month_day{year{1899}, December, day{31}};
+    for (sys_days date = year_month_day{year{1900}, January, day{1}};
+         date <= sys_days{year_month_day{year{1999}, December, day{31}}}; date += days{1}) {
+        const year_month_day ymd{date};
+        char yymmdd[8];
+        std::snprintf(yymmdd, sizeof yymmdd, "%02d%02u%02u", int{ymd.year()} % 100,
+                      unsigned{ymd.month()}, unsigned{ymd.day()});
+        ASSERT_EQ(PcbDateNumber(yymmdd), (date - dayZero).count()) << yymmdd;
+    }
 }
 
 }  // namespace

@@ -95,6 +95,40 @@ TEST_F(PlatformWaitTest, IdleWaitUsesNoCpu) {
     EXPECT_GE(Elapsed(start), 1000);
 }
 
+// Output the caller does not take waits in the line: the wait for room sleeps while nothing
+// goes, ends as soon as some does, and every wait carries the rest out, in order.
+TEST_F(PlatformWaitTest, OutputTheCallerHoldsBackGoesOutDuringWaitsWithoutSpinning) {
+    std::string text;
+    for (int line = 0; text.size() < 200 * 1024; ++line)
+        text += "line " + std::to_string(line) + std::string(60, '-') + "\r\n";
+    ASSERT_TRUE(platform.Line().Send(text));
+    size_t held = platform.Line().PendingOutput();
+    ASSERT_GT(held, 0u) << "the pty took 200 KiB at once";
+
+    int64_t cpu = CpuMicroseconds();
+    int64_t start = platform.MonotonicMs();
+    platform.WaitToSend(start + 1000);
+    EXPECT_GE(Elapsed(start), 1000);
+    EXPECT_LT(CpuMicroseconds() - cpu, 20000);
+    EXPECT_EQ(platform.Line().PendingOutput(), held);
+
+    std::string received;
+    std::thread caller([&] {
+        std::this_thread::sleep_for(200ms);
+        received = pty.Received(5s);
+    });
+    start = platform.MonotonicMs();
+    platform.WaitToSend(start + 5000);
+    EXPECT_LT(Elapsed(start), 2000) << "the wait for room missed the caller reading";
+    EXPECT_LT(platform.Line().PendingOutput(), held);
+    while (platform.Line().PendingOutput() > 0 && Elapsed(start) < 5000)
+        platform.Wait(platform.MonotonicMs() + 100, false);
+    caller.join();
+    EXPECT_EQ(platform.Line().PendingOutput(), 0u);
+    EXPECT_EQ(received.size(), text.size());
+    EXPECT_TRUE(received == text) << "bytes lost, repeated or out of order";
+}
+
 TEST_F(PlatformWaitTest, CallerHangingUpEndsTheWait) {
     std::thread caller([&] {
         std::this_thread::sleep_for(100ms);

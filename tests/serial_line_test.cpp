@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/caller_line.h"
+#include "platform/send_queue.h"
 #include "platform/signals.h"
 #include "platform/stdio_line.h"
 #include "platform/uart_line.h"
@@ -49,16 +50,53 @@ TEST_F(UartLineTest, CarriesEightBitBytesBothWaysAndSwallowsXonXoff) {
     EXPECT_FALSE(line.CarrierLost());
 }
 
-TEST_F(UartLineTest, XoffHoldsOutputUntilXon) {
+TEST_F(UartLineTest, XoffHoldsOutputInTheQueueWithoutHoldingTheSender) {
     ASSERT_TRUE(line.Open(3, false));
     pty.Type("\x13");
     std::this_thread::sleep_for(50ms);
-    std::thread sender([&] { EXPECT_TRUE(line.Send("held")); });
+    EXPECT_TRUE(line.Send("held"));  // returns at once: the door never hangs on the caller
+    EXPECT_EQ(line.PendingOutput(), 4u);
     EXPECT_EQ(pty.Received(200ms), "");
     pty.Type("\x11");
-    sender.join();
+    std::this_thread::sleep_for(50ms);
+    line.FlushOutput();
     EXPECT_EQ(pty.Received(), "held");
+    EXPECT_EQ(line.PendingOutput(), 0u);
     EXPECT_EQ(ReadAll(line), "");
+}
+
+// At the way out the last output still goes to a caller who takes it, however late; a line
+// stopped for good keeps the door only a moment, and what it never took is thrown away.
+TEST_F(UartLineTest, ReleaseGivesTheLastOutputItsChanceThenLetsItGo) {
+    // The BBS keeps the device open after the door, so the caller's end sees no hang-up.
+    int bbs = open(pty.Name().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(bbs, 0);
+    auto door = std::make_unique<UartLine>();
+    ASSERT_TRUE(door->Open(3, false));
+    pty.Type("\x13");
+    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(door->Send("goodbye"));
+    std::thread caller([&] {
+        std::this_thread::sleep_for(500ms);
+        pty.Type("\x11");
+    });
+    door.reset();
+    caller.join();
+    EXPECT_EQ(pty.Received(), "goodbye");
+
+    door = std::make_unique<UartLine>();
+    ASSERT_TRUE(door->Open(3, false));
+    pty.Type("\x13");
+    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(door->Send("never read"));
+    auto start = std::chrono::steady_clock::now();
+    door.reset();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 2s) << "gave up on a line that might still take it";
+    EXPECT_LT(took, 20s);
+    pty.Type("\x11");
+    EXPECT_EQ(pty.Received(), "");
+    close(bbs);
 }
 
 TEST_F(UartLineTest, RawModeKeepsTheSpeedAndNeverHangsUpOnClose) {
@@ -214,6 +252,54 @@ TEST_F(StdioLineTest, SendToAClosedPeerFailsWithoutSigpipe) {
     CloseEnd(toCaller[0]);
     EXPECT_FALSE(line.Send(std::string(5000, '#')));  // EPIPE, and we are still here
     EXPECT_TRUE(line.CarrierLost());
+}
+
+// What a caller who stops reading cannot take waits in the line, in order, and reaches the
+// caller once it reads again; the door's sends never wait for it.
+TEST_F(StdioLineTest, ACallerWhoStopsReadingGetsEveryByteInOrderLater) {
+    auto line = std::make_unique<StdioLine>(toDoor[0], toCaller[1]);
+    ASSERT_TRUE(line->Open(0, true));
+    // Several times what the pipe holds, in the door's usual small pieces.
+    std::string sent;
+    for (int i = 0; sent.size() < 300 * 1024; ++i) {
+        std::string piece = "\x1b[1;3" + std::to_string(i % 8) + "m line " + std::to_string(i) +
+                            std::string(70, '.') + "\r\n";
+        ASSERT_TRUE(line->Send(piece)) << "piece " << i;
+        sent += piece;
+    }
+    EXPECT_GT(line->PendingOutput(), 200u * 1024);
+    EXPECT_FALSE(line->CarrierLost());
+
+    std::string received;
+    std::thread caller([&] {
+        auto end = std::chrono::steady_clock::now() + 20s;
+        char buffer[4096];
+        while (received.size() < sent.size() && std::chrono::steady_clock::now() < end) {
+            ssize_t n = read(toCaller[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            received.append(buffer, static_cast<size_t>(n));
+        }
+    });
+    // Given up at the way out while the caller reads: the drain sees every byte out.
+    line->Close();
+    line.reset();
+    caller.join();
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent) << "bytes lost, repeated or out of order";
+}
+
+// A caller who leaves a megabyte unread is not reading at all: the line counts as dropped
+// instead of holding ever more of the door's output.
+TEST_F(StdioLineTest, AQueueThatOutgrowsItsBoundIsACarrierLoss) {
+    StdioLine line(toDoor[0], toCaller[1]);
+    ASSERT_TRUE(line.Open(0, true));
+    const std::string piece(4096, 'z');
+    size_t accepted = 0;
+    while (accepted < 4 * SendQueue::kCapacity && line.Send(piece)) accepted += piece.size();
+    EXPECT_GE(accepted, SendQueue::kCapacity);
+    EXPECT_LT(accepted, 2 * SendQueue::kCapacity);
+    EXPECT_TRUE(line.CarrierLost());
+    EXPECT_EQ(line.PendingOutput(), 0u);
 }
 
 TEST_F(StdioLineTest, RefusesFdsThatAreClosedOrTheWrongWay) {

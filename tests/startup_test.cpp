@@ -1,12 +1,19 @@
+#include "door/startup.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "door/program.h"
 #include "door/program_end.h"
 #include "door/session.h"
+#include "dropfiles/putsys.h"
 #include "game/game_session.h"
 #include "game/record_formats.h"
 #include "platform/files.h"
+#include "support/door_run.h"
+#include "support/file_text.h"
 #include "support/harness.h"
 #include "support/player_records.h"
 
@@ -134,6 +141,38 @@ TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumberAndItsPath) {
     EXPECT_EQ(harness.platform.ErrorOutput(),
               "ruf: File not found (error 53 in line 30): /nonexistent/DOOR.SYS\n");
     EXPECT_NE(harness.LocalText().find("/nonexistent/DOOR.SYS"), std::string::npos);
+}
+
+// DoorStart alone, on the configuration and drop file the test put in place.
+int StartDoor(DoorHarness& harness) {
+    harness.platform.commandLine = "RUF.CFG";
+    return RunProgram(+[] { DoorStart(); });
+}
+
+TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
+    // A byte-order mark before line 1, and "\" between the directories of its path.
+    DoorHarness harness;
+    std::filesystem::create_directories("node1");
+    harness.WriteFile("node1/DOOR.SYS", TestData("dropfiles/DOOR.SYS"));
+    harness.WriteFile("RUF.CFG", "\xEF\xBB\xBFnode1\\DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
+    EXPECT_EQ(StartDoor(harness), 0);
+    EXPECT_EQ(session.dropFilePath, "node1/DOOR.SYS");
+    EXPECT_EQ(session.dropFileKind, 3);
+    EXPECT_EQ(session.userName, "JANE Q CALLER");
+    EXPECT_FALSE(harness.HasFile("GANTRY.ERR")) << harness.ReadFile("GANTRY.ERR");
+}
+
+TEST(StartUp, TheCallersNameIsHeldPrintableAndGoesBackToTheBbsAsItWas) {
+    DoorHarness harness;
+    const std::string doorSys = DoorSysFor("Evil \x1b[2J \x1b]0;OWNED \a");
+    harness.WriteFile("DOOR.SYS", doorSys);
+    harness.WriteFile("RUF.CFG", "DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
+    EXPECT_EQ(StartDoor(harness), 0);
+    EXPECT_EQ(session.userName, "Evil ?[2J ?]0;OWNED ?");
+    EXPECT_EQ(session.userFirstName, "Evil");
+    session.minutesLeft = session.minutesAllowed;
+    WriteDoorSys();
+    EXPECT_EQ(harness.ReadFile("DOOR.SYS"), doorSys);
 }
 
 }  // namespace

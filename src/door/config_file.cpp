@@ -1,5 +1,7 @@
 #include "door/config_file.h"
 
+#include <string_view>
+
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 
@@ -9,6 +11,10 @@ ConfigFile configFile;
 
 void ConfigFile::Open(const std::string& path) {
     lines_ = ReadTextLines(path);
+    // Editors on Windows start a UTF-8 file with a byte-order mark; it is no part of line 1.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (!lines_.empty() && lines_.front().starts_with(kByteOrderMark))
+        lines_.front().erase(0, kByteOrderMark.size());
     line_ = 0;
     column_ = 0;
     open_ = true;

@@ -46,39 +46,39 @@ void SayGoodbye() {
     PrintAt(" ", {.fg = 15, .newline = true});
 }
 
+using DropFileWriter = void (*)();
+
+// The writer of the session's drop-file kind; none for GTUSER.BBS and for no drop file.
+DropFileWriter WriterOfKind(int kind) {
+    switch (kind) {
+        case 1:
+            return &WritePcboardSys;
+        case 2:
+            return &WriteUsersSys;
+        case 3:
+            return &WriteDoorSys;
+        case 4:
+            return &WriteCallinfoBbs;
+        case 6:
+            return &WriteDorinfoDef;
+        case 7:
+            return &WriteSfdoorsDat;
+        case 8:
+            return &WriteUserinfoDat;
+        case 10:
+            return &WriteTribbsSys;
+        default:
+            return nullptr;
+    }
+}
+
 // False when no drop file was read, so none could go back.
 bool WriteDropFileBack() {
-    switch (session.dropFileKind) {
-        case 1:
-            WritePcboardSys();
-            return true;
-        case 2:
-            WriteUsersSys();
-            return true;
-        case 3:
-            WriteDoorSys();
-            return true;
-        case 4:
-            WriteCallinfoBbs();
-            return true;
-        case 6:
-            WriteDorinfoDef();
-            return true;
-        case 7:
-            WriteSfdoorsDat();
-            return true;
-        case 8:
-            WriteUserinfoDat();
-            return true;
-        case 10:
-            WriteTribbsSys();
-            return true;
-        case 5:
-        case 9:
-            return true;  // GTUSER.BBS is never written back
-        default:
-            break;
+    if (DropFileWriter writer = WriterOfKind(session.dropFileKind)) {
+        writer();
+        return true;
     }
+    if (session.dropFileKind == 5 || session.dropFileKind == 9) return true;  // GTUSER.BBS
     LocalScreen& screen = System().Screen();
     screen.SetAttribute(0x07);
     screen.ClearViewport();
@@ -91,6 +91,11 @@ bool WriteDropFileBack() {
 }
 
 }  // namespace
+
+void WriteBackDropFile() {
+    if (IsLocalCommandLine()) return;
+    if (DropFileWriter writer = WriterOfKind(session.dropFileKind)) writer();
+}
 
 void DoorExit(const std::string& reason, int exitCode) {
     // Taken off before it runs, so an exit from inside the save (or after it) never saves

@@ -11,5 +11,8 @@ namespace ruf {
 // The exit code is the one given (a start-up failure gives its own), or kExitNoDropFile when
 // there was no drop file to write back.
 [[noreturn]] void DoorExit(const std::string& reason, int exitCode = kExitNormal);
+// The drop file written back as DoorExit writes it, for an error end that must not keep the
+// caller's values from the BBS; nothing in a local session or before a drop file was read.
+void WriteBackDropFile();
 
 }  // namespace ruf

@@ -216,13 +216,7 @@ void LineInput(const LineInputOptions& options) {
 
     for (;;) {
         CheckIdle(session.lastActivity);
-        int32_t now = SecondsSinceMidnight();
-        if (now % 30 == 0) {
-            if (!line.statusRefreshed) DrawStatusLine();
-            line.statusRefreshed = true;
-        } else {
-            line.statusRefreshed = false;
-        }
+        RefreshStatusLine(line.statusRefreshed);
         if ((session.localMode == 0 && PortCarrierLost()) || System().HangupRequested())
             OnCarrierLost();
         ServeCarrierEvent();
@@ -349,12 +343,33 @@ void FlushLocalKeyboard() {
     }
 }
 
+int IdleLimitSeconds() {
+    if (session.keyboardTimeout < 60) session.keyboardTimeout = 300;
+    return session.keyboardTimeout;
+}
+
+void RefreshStatusLine(bool& refreshedThisSlot) {
+    if (SecondsSinceMidnight() % 30 == 0) {
+        if (!refreshedThisSlot) DrawStatusLine();
+        refreshedThisSlot = true;
+    } else {
+        refreshedThisSlot = false;
+    }
+}
+
+void EndCallIfTimeUsedUp() {
+    if (session.minutesLeft >= 2) return;
+    NewLines(1);
+    PrintAt("Sorry, but your time has expired!",
+            {.fg = 12, .beep = true, .newline = true, .centre = true});
+    DoorExit("Y");
+}
+
 void CheckIdle(int32_t& lastActivity) {
     int32_t now = SecondsSinceMidnight();
     if (lastActivity < 1) lastActivity = now;
     int32_t idle = now - lastActivity;
-    if (session.keyboardTimeout < 60) session.keyboardTimeout = 300;
-    if (idle > session.keyboardTimeout) {
+    if (idle > IdleLimitSeconds()) {
         NewLines(2);
         int remainder = session.keyboardTimeout % 60;
         std::string message = "Keyboard timeout after" + NumberText(session.keyboardTimeout / 60) +
@@ -363,12 +378,7 @@ void CheckIdle(int32_t& lastActivity) {
         WaitSeconds(3);
         DoorExit("Y");
     }
-    if (session.minutesLeft < 2) {
-        NewLines(1);
-        PrintAt("Sorry, but your time has expired!",
-                {.fg = 12, .beep = true, .newline = true, .centre = true});
-        DoorExit("Y");
-    }
+    EndCallIfTimeUsedUp();
     System().Screen().SetCursor(session.cursorRow, session.cursorCol);
     bool refreshWindow = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
     if (refreshWindow && (session.localMode == 0 || session.callerBaud != "LOCAL")) RefreshPort();

@@ -27,6 +27,13 @@ void PressEnter();
 void PressEnterOrExit();
 void FlushInput(int which);
 void CheckIdle(int32_t& lastActivity);
+// The idle limit in seconds: keyboardTimeout, taken as 300 below 60.
+int IdleLimitSeconds();
+// Redraws the status line (and with it the time accounting) once in each half minute of the
+// clock; the flag remembers that this half minute's redraw is done.
+void RefreshStatusLine(bool& refreshedThisSlot);
+// Ends the call when the caller's time is used up.
+void EndCallIfTimeUsedUp();
 void KeyCode(const std::string& key);
 int32_t SecondsSinceMidnight();
 [[noreturn]] void OnCarrierLost();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/caller_view.h"
+#include "door/line_stall.h"
 #include "platform/platform.h"
 
 namespace ruf {
@@ -14,6 +15,11 @@ struct CarrierEvent {
     bool armed = false;
     bool pending = false;
 };
+
+// More output than this waiting for the line, and the door waits for the caller to take it.
+constexpr size_t kBacklogLimit = 4096;
+// Texts go to the line in pieces of at most this, so what waits there stays bounded.
+constexpr size_t kSendPiece = 64 * 1024;
 
 CarrierEvent carrierEvent;
 // Bytes given back by PortReturnInput, read before the line's own.
@@ -71,11 +77,21 @@ uint8_t PortReadByte() {
 
 void PortSendText(std::string_view text) {
     if (!Line().IsOpen()) return;
-    if (Line().Send(text)) {
-        ShowToCallerView(text);
-    } else {
-        RaiseCarrierEvent();
-    }
+    do {
+        std::string_view piece = text.substr(0, kSendPiece);
+        text.remove_prefix(piece.size());
+        if (!Line().Send(piece)) {
+            RaiseCarrierEvent();
+            return;
+        }
+        ShowToCallerView(piece);
+        // The piece is queued whole before the wait, so what the wait itself prints (a sysop
+        // key's screen, the way out) follows it instead of cutting into it.
+        if (Line().PendingOutput() > kBacklogLimit && !AwaitLineRoom(kBacklogLimit)) {
+            RaiseCarrierEvent();
+            return;
+        }
+    } while (!text.empty() && Line().IsOpen());
 }
 
 bool PortCarrierLost() {

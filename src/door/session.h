@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ruf {
 
@@ -118,9 +119,13 @@ struct DoorSession {
     int16_t elapsedMinutes = 0;
     int32_t logonSeconds = 0;
     // Lines of the text drop file the door does not interpret, by line number (1-52),
-    // written back as read: the trimmed text, or the value of a kept number.
+    // written back as read (trimmed), whatever they hold.
     std::array<std::string, 53> keptLines{};
-    std::array<int32_t, 53> keptNumbers{};
+    // The lines of the text fields as read, so a field the door left alone (a name it holds
+    // in printable form) goes back as the BBS wrote it.
+    std::array<std::string, 53> textAsRead{};
+    // The lines after the last one the format knows, untouched, for the writer to put back.
+    std::vector<std::string> linesPastFormat;
 };
 
 extern DoorSession session;

@@ -8,6 +8,7 @@
 #include "door/program_end.h"
 #include "door/serial_port.h"
 #include "door/session.h"
+#include "dropfiles/dropfile_common.h"
 #include "dropfiles/getsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -136,6 +137,7 @@ void ReadDropFile() {
     } else {
         UnknownDropFile();
     }
+    MakeCallerNamesPrintable();
 }
 
 void ReadCommandLine() {
@@ -215,7 +217,8 @@ void DoorStart() {
         std::string dropPath = configFile.ReadLine();
         for (const char* token : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"})
             ReplaceToken(dropPath, token);
-        session.dropFilePath = Trim(dropPath);
+        // "\" separates directories here too: sysops copy these lines from DOS set-ups.
+        session.dropFilePath = OpenablePath(Trim(dropPath));
         session.bbsName = configFile.ReadLine();
         session.sysopFirstName = configFile.ReadLine();
         session.sysopLastName = configFile.ReadLine();

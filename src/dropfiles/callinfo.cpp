@@ -56,10 +56,10 @@ constexpr std::array kCallinfoLines{
     Kept(10),
     Kept(11),  // the logon time leads it
     Kept(12),  // conferences
-    KeptLong(13),
-    KeptLong(14),
-    KeptLong(15),
-    KeptLong(16),
+    Kept(13),  // download counts and limits: "4294967295" for none, credits past 32 bits
+    Kept(14),
+    Kept(15),
+    Kept(16),
     Text(17, &S::homePhone),
     Kept(18),  // the last call's date leads it
     Text(19, &S::expertMode),

@@ -45,8 +45,8 @@ constexpr std::array kDoorSysLines{
     Text(27, &S::defaultProtocol),
     Long(28, &S::totalUploads),
     Long(29, &S::totalDownloads),
-    KeptLong(30),  // kilobytes downloaded today
-    KeptLong(31),  // daily kilobyte limit
+    Kept(30),  // kilobytes downloaded today
+    Kept(31),  // daily kilobyte limit
     Text(32, &S::userBirthDate),
     Kept(33),  // main directory
     Kept(34),  // general directory
@@ -56,18 +56,18 @@ constexpr std::array kDoorSysLines{
     Flag(38, &S::errorCorrecting, 1),
     Kept(39),
     Kept(40),
-    KeptShort(41),  // default colour
-    KeptShort(42),  // time credits
+    Kept(41),  // default colour
+    Kept(42),  // time credits
     Text(43, &S::lastScanDate),
     Text(44, &S::logonTime),
-    Kept(45),      // time of the last call
-    KeptLong(46),  // files and kilobytes up and down
-    KeptLong(47),
-    KeptLong(48),
-    KeptLong(49),
+    Kept(45),  // time of the last call
+    Kept(46),  // files and kilobytes up and down
+    Kept(47),
+    Kept(48),
+    Kept(49),
     Text(50, &S::userComment),
-    KeptShort(51),  // doors opened
-    KeptLong(52),   // messages left
+    Kept(51),  // doors opened
+    Kept(52),  // messages left
 };
 static_assert(LinesInOrder(kDoorSysLines));
 

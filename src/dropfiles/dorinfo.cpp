@@ -1,5 +1,5 @@
-// DORINFOx.DEF: 13 lines; the node is the digit in the file's name, and the security level
-// and minutes are written with a blank in front.
+// DORINFOx.DEF: 13 lines; the node is the digit or letter in the file's name, and the
+// security level and minutes are written with a blank in front.
 #include <algorithm>
 #include <array>
 
@@ -40,6 +40,17 @@ constexpr TextFormat kDorinfo{.kind = 6,
                               .rules = kDorinfoLines,
                               .formatLine = DorinfoLine};
 
+// The eighth of the name's last twelve characters: the digit of DORINFO1.DEF, or a letter
+// for nodes 10-35 (DORINFOA.DEF is node 10), as hosts with more than nine nodes name it.
+int16_t NodeOfName(const std::string& path) {
+    const std::string name = UpperCase(path.substr(path.size() >= 12 ? path.size() - 12 : 0));
+    const std::string mark = name.size() >= 8 ? name.substr(7, 1) : "";
+    if (name.starts_with("DORINFO") && mark >= "A" && mark <= "Z")
+        return static_cast<int16_t>(10 + (mark[0] - 'A'));
+    const double node = LeadingNumber(mark);
+    return static_cast<int16_t>(std::max(node, 1.0));
+}
+
 std::string DorinfoLine(int) {
     return session.localMode == 1 ? "COM0" : session.comPortText;
 }
@@ -59,11 +70,7 @@ void ReadDorinfoDef() {
         MakeSessionLocal();
         session.userIsSysop = 1;
     }
-    // The digit of DORINFO1.DEF, the eighth of the name's last twelve characters.
-    const std::string& path = session.dropFilePath;
-    const std::string name = path.substr(path.size() >= 12 ? path.size() - 12 : 0);
-    const double node = LeadingNumber(name.size() >= 8 ? name.substr(7, 1) : "");
-    session.nodeNumber = static_cast<int16_t>(std::max(node, 1.0));
+    session.nodeNumber = NodeOfName(session.dropFilePath);
     session.localDisplay = -1;
     session.portSpeed = session.callerBaud;
     SetLogonTimeToNow();

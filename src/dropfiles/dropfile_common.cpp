@@ -41,6 +41,15 @@ int16_t CheckedShort(int64_t value, int location) {
     return static_cast<int16_t>(value);
 }
 
+std::string PrintableText(const std::string& text) {
+    std::string printable = text;
+    for (char& c : printable) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code == 127) c = '?';
+    }
+    return printable;
+}
+
 std::string Mid(const std::string& text, size_t start, size_t length) {
     return start >= 1 && start <= text.size() ? text.substr(start - 1, length) : "";
 }

@@ -28,6 +28,11 @@ int32_t LongNumber(const std::string& text, int location);
 // A sum or product that must fit a 16-bit field.
 int16_t CheckedShort(int64_t value, int location);
 
+// The text with every control character (0-31 and 127) shown as "?": a name from a drop
+// file goes to other callers' terminals and into the game's files, where an ESC or a bell
+// would act instead of being read. The PC characters 128-255 stay.
+std::string PrintableText(const std::string& text);
+
 // The length characters from the 1-based position start, as far as the text goes.
 std::string Mid(const std::string& text, size_t start, size_t length);
 

@@ -33,6 +33,7 @@ void ReadLine(const LineRule& rule, const std::string& line, int location) {
     switch (rule.kind) {
         case LineKind::kText:
             session.*rule.text = line;
+            session.textAsRead[rule.line] = line;
             break;
         case LineKind::kShort:
             session.*rule.shortField = ShortNumber(line, location);
@@ -43,24 +44,34 @@ void ReadLine(const LineRule& rule, const std::string& line, int location) {
         case LineKind::kFlag:
             session.*rule.shortField = line == "Y" ? rule.flagTrue : int16_t{0};
             break;
-        case LineKind::kKept:
-            session.keptLines[rule.line] = line;
-            break;
-        case LineKind::kKeptShort:
-            session.keptNumbers[rule.line] = ShortNumber(line, location);
-            break;
-        case LineKind::kKeptLong:
-            session.keptNumbers[rule.line] = LongNumber(line, location);
-            break;
         case LineKind::kMinutes:
             session.minutesAllowed = ShortNumber(line, location);
             break;
         case LineKind::kSpeed:
             session.*rule.text = LeadingNumber(line) == 0 ? "LOCAL" : line;
             break;
+        case LineKind::kKept:
+            session.keptLines[rule.line] = line;
+            break;
         case LineKind::kByFormat:
             break;
     }
+}
+
+std::vector<std::string> ReadWholeDropFile(int readerNumber) {
+    CheckDropFile(session.dropFilePath, readerNumber);
+    try {
+        return ReadTextLines(session.dropFilePath);
+    } catch (RunTimeError& error) {
+        error.line = readerNumber;
+        throw;
+    }
+}
+
+std::vector<std::string> NumberedLines(const std::vector<std::string>& fileLines, size_t count) {
+    std::vector<std::string> lines(count + 1);
+    for (size_t n = 1; n <= count && n <= fileLines.size(); ++n) lines[n] = Trim(fileLines[n - 1]);
+    return lines;
 }
 
 }  // namespace
@@ -81,25 +92,25 @@ void CheckDropFile(const std::string& path, int readerNumber) {
     ReportError(errors::kFileNotFound, readerNumber, path);
 }
 
+void MakeCallerNamesPrintable() {
+    for (std::string* name : {&session.userName, &session.userFirstName, &session.userLastName})
+        *name = PrintableText(*name);
+}
+
 std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count) {
-    CheckDropFile(session.dropFilePath, readerNumber);
-    std::vector<std::string> fileLines;
-    try {
-        fileLines = ReadTextLines(session.dropFilePath);
-    } catch (RunTimeError& error) {
-        error.line = readerNumber;
-        throw;
-    }
-    std::vector<std::string> lines(count + 1);
-    for (size_t n = 1; n <= count && n <= fileLines.size(); ++n) lines[n] = Trim(fileLines[n - 1]);
-    return lines;
+    return NumberedLines(ReadWholeDropFile(readerNumber), count);
 }
 
 std::vector<std::string> ReadTextFormat(const TextFormat& format) {
     session.dropFileKind = format.kind;
-    std::vector<std::string> lines = ReadDropFileLines(format.readerNumber, format.rules.size());
+    const std::vector<std::string> fileLines = ReadWholeDropFile(format.readerNumber);
+    const size_t count = format.rules.size();
+    std::vector<std::string> lines = NumberedLines(fileLines, count);
     session.keptLines = {};
-    session.keptNumbers = {};
+    session.textAsRead = {};
+    session.linesPastFormat.assign(
+        fileLines.begin() + static_cast<std::ptrdiff_t>(std::min(count, fileLines.size())),
+        fileLines.end());
     for (const LineRule& rule : format.rules)
         ReadLine(rule, lines[static_cast<size_t>(rule.line)], format.readerNumber);
     return lines;

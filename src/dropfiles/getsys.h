@@ -18,9 +18,15 @@ void ReadUserinfoDat();
 void ReadGtuserBbs();
 void ReadTribbsSys();
 
-// PCBOARD.DAT beside the drop file (or named by PCBDAT): the user file and caller log paths.
+// After the reader: the caller's names in the printable form the door shows and stores
+// (control characters as "?"), so the game's files and other callers never get them raw.
+void MakeCallerNamesPrintable();
+
+// PCBOARD.DAT beside the drop file (or named by PCBDAT): the user file and caller log paths;
+// both empty, and a line on standard error, when there is none.
 void ReadPcboardDat();
-// Record 1 of USERS.SYS in the 285-byte layout of version 1500 and later.
+// Record 1 of USERS.SYS of version 1500 and later, as long as its header says (258 or 285
+// bytes: the longer one with the alias).
 void ReadUsersSysV15();
 
 }  // namespace ruf

@@ -1,5 +1,8 @@
 // The text drop files as tables: one rule per line says what the line is read into and
 // what is written back there, so each format's reader and writer come from one table.
+// Every line is kept as read: a line the door does not interpret goes back as it was,
+// whatever it holds (hosts write numbers there that fit no field of ours), and so do the
+// lines after the last one the table knows.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +16,14 @@
 namespace ruf {
 
 enum class LineKind : uint8_t {
-    kText,       // a text field, written back as it stands
-    kShort,      // a 16-bit field, written in decimal
-    kLong,       // a 32-bit field, written in decimal
-    kFlag,       // "Y" gives flagTrue, anything else 0; written "Y" for flagTrue, else "N"
-    kKept,       // kept text
-    kKeptShort,  // kept number, 16-bit
-    kKeptLong,   // kept number, 32-bit
-    kMinutes,    // read into minutesAllowed, written from minutesLeft
-    kSpeed,      // a speed whose number 0 means local: read "LOCAL", written "0"
-    kByFormat,   // read and written by the format's own code
+    kText,      // a text field; written as read while the door leaves it as it was
+    kShort,     // a 16-bit field, written in decimal
+    kLong,      // a 32-bit field, written in decimal
+    kFlag,      // "Y" gives flagTrue, anything else 0; written "Y" for flagTrue, else "N"
+    kKept,      // a line the door does not interpret, written back as read
+    kMinutes,   // read into minutesAllowed, written from minutesLeft
+    kSpeed,     // a speed whose number 0 means local: read "LOCAL", written "0"
+    kByFormat,  // read and written by the format's own code
 };
 
 struct LineRule {
@@ -33,7 +34,8 @@ struct LineRule {
     int32_t DoorSession::*longField = nullptr;
     int16_t flagTrue = -1;
     bool numberField = false;    // numbers written with a blank in place of a plus sign
-    bool omitWhenEmpty = false;  // a last line written only when it has text
+    bool omitWhenEmpty = false;  // a last line written only when it has text (and no line
+                                 // past the format follows it)
 };
 
 constexpr LineRule Text(int line, std::string DoorSession::*field) {
@@ -50,12 +52,6 @@ constexpr LineRule Flag(int line, int16_t DoorSession::*field, int16_t flagTrue 
 }
 constexpr LineRule Kept(int line) {
     return {.line = line, .kind = LineKind::kKept};
-}
-constexpr LineRule KeptShort(int line) {
-    return {.line = line, .kind = LineKind::kKeptShort};
-}
-constexpr LineRule KeptLong(int line) {
-    return {.line = line, .kind = LineKind::kKeptLong};
 }
 constexpr LineRule Minutes(int line) {
     return {.line = line, .kind = LineKind::kMinutes};
@@ -95,10 +91,12 @@ constexpr bool LinesInOrder(std::span<const LineRule> rules) {
 // lines the file lacks are empty.
 std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count);
 // Sets dropFileKind, checks the file, reads up to the format's lines (trimmed; lines the
-// file lacks are empty) and applies the rules. Returns the lines by number (index 0 unused)
-// for the format's own steps.
+// file lacks are empty) and applies the rules, keeping the kept lines, the text fields' lines
+// as read and the lines past the format's. Returns the lines by number (index 0 unused) for
+// the format's own steps.
 std::vector<std::string> ReadTextFormat(const TextFormat& format);
-// Writes every line by its rule, each ended by CR LF, in place of the file at dropFilePath.
+// Writes every line by its rule, then the lines past the format's, each ended by CR LF, in
+// place of the file at dropFilePath.
 void WriteTextFormat(const TextFormat& format);
 
 }  // namespace ruf

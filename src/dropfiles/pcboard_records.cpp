@@ -35,6 +35,33 @@ std::string YymmddOfDate(const std::string& date) {
     return Mid(date, 7, 2) + Mid(date, 1, 2) + Mid(date, 4, 2);
 }
 
+// Said on standard error, for the host's log: the session goes on without the PCBoard user
+// record, which is then neither read nor written back.
+void PlayWithoutUserFile(const std::string& why) {
+    const std::string dropFile = session.dropFileKind == 1 ? "PCBOARD.SYS" : "USERS.SYS";
+    System().Notice(why + "; playing from " + dropFile +
+                    " alone, no PCBoard user record is updated");
+}
+
+void PutUserRecordFields(std::string& user) {
+    constexpr int kUnmarked = 0;
+    user.resize(kPcbUserRecordLength, '\0');
+    PutText(user, 25, 24, session.userCity);
+    PutText(user, 61, 13, session.businessPhone);
+    PutText(user, 74, 13, session.homePhone);
+    PutText(user, 87, 6, YymmddOfDate(session.lastCallDate));
+    PutText(user, 98, 1, session.expertMode);
+    PutText(user, 99, 1, session.defaultProtocol);
+    PutText(user, 101, 6, session.lastScanDate);
+    PutByte(user, 107, session.securityLevel, kUnmarked);
+    PutInt16(user, 108, session.timesOn);
+    PutByte(user, 110, session.screenLength, kUnmarked);
+    PutInt16(user, 111, session.totalUploads);
+    PutInt16(user, 113, session.totalDownloads);
+    PutText(user, 123, 30, session.userComment);
+    PutText(user, 185, 6, session.expirationDate);
+}
+
 }  // namespace
 
 void ReadPcboardDat() {
@@ -44,6 +71,13 @@ void ReadPcboardDat() {
     if (datPath.empty())
         datPath = session.dropFileKind == 1 ? SiblingPath(path, 3, "DAT")
                                             : SiblingPath(path, 9, "PCBOARD.DAT");
+    session.pcbUsersPath.clear();
+    session.pcbCallerLogPath.clear();
+    // Hosts that only write the PCBoard drop files for their doors have no PCBOARD.DAT.
+    if (!FileExists(datPath)) {
+        PlayWithoutUserFile("there is no " + datPath);
+        return;
+    }
     std::vector<std::string> lines;
     try {
         lines = ReadTextLines(datPath);
@@ -89,10 +123,15 @@ void TakePcboardSysFields(bool asPcboardSys) {
 }
 
 void ReadPcbUserRecord(bool asPcboardSys, int location) {
-    // A missing user file or a record beyond its end is a fault: the record would be read as
-    // zeros and, at exit, written back past the end of the BBS's user file.
+    session.pcbUserRecord.clear();
+    if (session.pcbUsersPath.empty()) return;  // no PCBOARD.DAT, already said
+    // A record beyond the end of the user file is a fault: the record would be read as zeros
+    // and, at exit, written back past the end of the BBS's user file.
     const std::string path = OpenablePath(session.pcbUsersPath);
-    if (!FileExists(path)) throw RunTimeError{errors::kFileNotFound, location};
+    if (!FileExists(path)) {
+        PlayWithoutUserFile("the user file " + path + " named in PCBOARD.DAT is missing");
+        return;
+    }
     std::string record;
     try {
         RecordFile users(path, kPcbUserRecordLength);
@@ -123,25 +162,8 @@ void ReadPcbUserRecord(bool asPcboardSys, int location) {
 }
 
 PcboardRecords PcboardRecordsToWrite(bool asPcboardSys) {
-    constexpr int kUnmarked = 0;
     PcboardRecords records{.pcbSys = session.pcbSysRecord, .pcbUser = session.pcbUserRecord};
-
-    std::string& user = records.pcbUser;
-    user.resize(kPcbUserRecordLength, '\0');
-    PutText(user, 25, 24, session.userCity);
-    PutText(user, 61, 13, session.businessPhone);
-    PutText(user, 74, 13, session.homePhone);
-    PutText(user, 87, 6, YymmddOfDate(session.lastCallDate));
-    PutText(user, 98, 1, session.expertMode);
-    PutText(user, 99, 1, session.defaultProtocol);
-    PutText(user, 101, 6, session.lastScanDate);
-    PutByte(user, 107, session.securityLevel, kUnmarked);
-    PutInt16(user, 108, session.timesOn);
-    PutByte(user, 110, session.screenLength, kUnmarked);
-    PutInt16(user, 111, session.totalUploads);
-    PutInt16(user, 113, session.totalDownloads);
-    PutText(user, 123, 30, session.userComment);
-    PutText(user, 185, 6, session.expirationDate);
+    if (!records.pcbUser.empty()) PutUserRecordFields(records.pcbUser);
 
     std::string& sys = records.pcbSys;
     sys.resize(kPcboardSysLength, ' ');
@@ -159,8 +181,10 @@ PcboardRecords PcboardRecordsToWrite(bool asPcboardSys) {
 }
 
 void WritePcboardRecords(const PcboardRecords& records, const std::string& pcboardSysPath) {
-    RecordFile users(OpenablePath(session.pcbUsersPath), kPcbUserRecordLength);
-    users.Write(session.userRecord, records.pcbUser);
+    if (!records.pcbUser.empty()) {
+        RecordFile users(OpenablePath(session.pcbUsersPath), kPcbUserRecordLength);
+        users.Write(session.userRecord, records.pcbUser);
+    }
     ReplaceFileHead(pcboardSysPath, records.pcbSys);
 }
 

@@ -15,7 +15,9 @@ constexpr size_t kPcbUserRecordLength = 400;
 // connect speed is empty ends the program at once, without a message.
 void TakePcboardSysFields(bool asPcboardSys);
 // Reads the caller's record userRecord of the user file named in PCBOARD.DAT into
-// session.pcbUserRecord; the dates always, the other fields when asPcboardSys.
+// session.pcbUserRecord; the dates always, the other fields when asPcboardSys. Without
+// PCBOARD.DAT or the user file (hosts that only write the drop files) the record stays
+// empty, the session plays from the drop files alone, and standard error says so.
 void ReadPcbUserRecord(bool asPcboardSys, int location);
 
 // Both records as they will be written, so that a value that does not fit is reported before
@@ -25,7 +27,8 @@ struct PcboardRecords {
     std::string pcbUser;
 };
 PcboardRecords PcboardRecordsToWrite(bool asPcboardSys);
-// The user record in one piece at its place in the user file, then PCBOARD.SYS.
+// The user record (when one was read) in one piece at its place in the user file, then
+// PCBOARD.SYS.
 void WritePcboardRecords(const PcboardRecords& records, const std::string& pcboardSysPath);
 
 }  // namespace ruf

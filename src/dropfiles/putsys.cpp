@@ -14,10 +14,18 @@ std::string NumberLine(int64_t value, const LineRule& rule) {
     return rule.numberField ? NumberText(value) : Decimal(value);
 }
 
+// A text field goes back as the BBS wrote it unless the door changed it: the door holds
+// the caller's name in printable form, and the BBS's own bytes are the BBS's business.
+std::string WrittenText(const LineRule& rule) {
+    const std::string& asRead = session.textAsRead[rule.line];
+    const std::string& now = session.*rule.text;
+    return now == PrintableText(asRead) ? asRead : now;
+}
+
 std::string WrittenLine(const TextFormat& format, const LineRule& rule) {
     switch (rule.kind) {
         case LineKind::kText:
-            return session.*rule.text;
+            return WrittenText(rule);
         case LineKind::kShort:
             return NumberLine(session.*rule.shortField, rule);
         case LineKind::kLong:
@@ -26,9 +34,6 @@ std::string WrittenLine(const TextFormat& format, const LineRule& rule) {
             return session.*rule.shortField == rule.flagTrue ? "Y" : "N";
         case LineKind::kKept:
             return session.keptLines[rule.line];
-        case LineKind::kKeptShort:
-        case LineKind::kKeptLong:
-            return Decimal(session.keptNumbers[rule.line]);
         case LineKind::kMinutes:
             return NumberLine(session.minutesLeft, rule);
         case LineKind::kSpeed:
@@ -43,11 +48,13 @@ std::string WrittenLine(const TextFormat& format, const LineRule& rule) {
 
 void WriteTextFormat(const TextFormat& format) {
     std::string contents;
+    const bool morePast = !session.linesPastFormat.empty();
     for (const LineRule& rule : format.rules) {
         const std::string line = WrittenLine(format, rule);
-        if (rule.omitWhenEmpty && line.empty()) continue;
+        if (rule.omitWhenEmpty && line.empty() && !morePast) continue;
         contents += line + "\r\n";
     }
+    for (const std::string& line : session.linesPastFormat) contents += line + "\r\n";
     ReplaceFile(session.dropFilePath, contents);
 }
 

@@ -15,10 +15,9 @@ void WriteSfdoorsDat();
 void WriteUserinfoDat();
 void WriteTribbsSys();
 
-// Record 1 of USERS.SYS in the 285-byte layout of version 1500 and later.
-void WriteUsersSysV15();
-// The day number of a yymmdd date: (years since 1900 x 36525) / 100, plus the days before
-// the month in a year without 29 February, plus the day.
+// The day number of a yymmdd date, days since 1899-12-31: (years since 1900 x 36525) / 100,
+// plus the days before the month in a year without 29 February, plus the day, less one in
+// January and February of a leap year.
 uint16_t PcbDateNumber(const std::string& yymmdd);
 
 }  // namespace ruf

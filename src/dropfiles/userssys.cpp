@@ -1,5 +1,7 @@
 // USERS.SYS: the caller's record for third-party doors, beside a PCBOARD.SYS that is read
-// and written back with it; version 1500 and later add the caller's alias.
+// and written back with it; version 1500 and later say in the header how long the record is,
+// and a record long enough holds the caller's alias.
+#include <algorithm>
 #include <array>
 
 #include "door/program_end.h"
@@ -16,8 +18,9 @@ namespace ruf {
 
 namespace {
 
-constexpr size_t kRecordLength = 258;
-constexpr size_t kRecordLengthV15 = 285;
+constexpr size_t kHeaderLength = 40;
+constexpr size_t kRecordLength = 258;     // the header and the fields every version has
+constexpr size_t kRecordLengthV15 = 285;  // and the alias after them
 constexpr int16_t kFirstVersion15 = 1500;
 constexpr int kLocation = readers::kUsersSys;
 
@@ -43,9 +46,10 @@ void TakeUsersSysFields() {
     session.elapsedMinutes = FieldInt16(record, 220);
 }
 
-std::string UsersSysRecordToWrite(size_t length) {
+// The record as read with the door's fields in it, as long as it was read: bytes the file
+// never had are not added.
+std::string UsersSysRecordToWrite() {
     std::string record = session.usersSysRecord;
-    record.resize(length, '\0');
     PutByte(record, 39, 1, kLocation);
     PutText(record, 134, 6, ClockText());
     PutText(record, 141, 1, session.defaultProtocol);
@@ -55,9 +59,19 @@ std::string UsersSysRecordToWrite(size_t length) {
     PutInt16(record, 152, session.totalDownloads);
     PutInt16(record, 220,
              CheckedShort(int64_t{session.elapsedMinutes} + session.timeAdjust, kLocation));
-    PutInt16(record, 222, PcbDateNumber(session.expirationDate));
-    if (length == kRecordLengthV15) PutText(record, 259, 26, session.userAlias);
+    // The expiration date comes from the PCBoard user record; without one the host's stays.
+    if (!session.pcbUserRecord.empty())
+        PutInt16(record, 222, PcbDateNumber(session.expirationDate));
+    if (record.size() >= kRecordLengthV15) PutText(record, 259, 26, session.userAlias);
     return record;
+}
+
+// Version 1500 and later give the size of the record after the header at offset 6: 218
+// bytes from a host that keeps no alias there, 245 with the alias. The door reads no more
+// than the alias's end, and a size too small for the common fields counts as theirs.
+size_t RecordLengthOfHeader(const std::string& header) {
+    const size_t fixed = static_cast<uint16_t>(FieldInt16(header, 6));
+    return std::clamp(kHeaderLength + fixed, kRecordLength, kRecordLengthV15);
 }
 
 }  // namespace
@@ -73,7 +87,11 @@ uint16_t PcbDateNumber(const std::string& yymmdd) {
     const int32_t day = part(5);
     // A month outside 1-12 ("000000", no expiration) adds no days.
     const int32_t daysBefore = month >= 1 && month <= 12 ? kDaysBefore[month - 1] : 0;
-    return static_cast<uint16_t>((years * 36525 / 100 + daysBefore + day) & 0xFFFF);
+    // years x 365.25 already counts a leap year's 29 February from its 1 January: the
+    // days of January and February come one early there (1900 was no leap year).
+    const bool beforeLeapDay = years % 4 == 0 && years != 0 && (month == 1 || month == 2);
+    return static_cast<uint16_t>(
+        (years * 36525 / 100 + daysBefore + day - (beforeLeapDay ? 1 : 0)) & 0xFFFF);
 }
 
 void ReadUsersSys() {
@@ -100,27 +118,21 @@ void ReadUsersSys() {
 }
 
 void ReadUsersSysV15() {
-    session.usersSysRecord = ReadFileHead(session.dropFilePath, kRecordLengthV15, kLocation);
+    const size_t length = RecordLengthOfHeader(session.usersSysRecord);
+    session.usersSysRecord = ReadFileHead(session.dropFilePath, length, kLocation);
     TakeUsersSysFields();
-    session.userAlias = FieldText(session.usersSysRecord, 258, 1) != "0"
-                            ? FieldName(session.usersSysRecord, 259, 26)
+    const std::string& record = session.usersSysRecord;
+    session.userAlias = length >= kRecordLengthV15 && FieldText(record, 258, 1) != "0"
+                            ? FieldName(record, 259, 26)
                             : "";
 }
 
 void WriteUsersSys() {
     // Every record is made, and checked, before the first file is touched.
-    const bool version15 = session.usersSysVersion >= kFirstVersion15;
     const PcboardRecords pcboard = PcboardRecordsToWrite(false);
-    const std::string users = UsersSysRecordToWrite(version15 ? kRecordLengthV15 : kRecordLength);
+    const std::string users = UsersSysRecordToWrite();
     WritePcboardRecords(pcboard, PcboardSysBeside());
-    if (version15)
-        WriteUsersSysV15();
-    else
-        ReplaceFileHead(session.dropFilePath, users);
-}
-
-void WriteUsersSysV15() {
-    ReplaceFileHead(session.dropFilePath, UsersSysRecordToWrite(kRecordLengthV15));
+    ReplaceFileHead(session.dropFilePath, users);
 }
 
 }  // namespace ruf

@@ -1,16 +1,53 @@
 #include "game/data_lock.h"
 
+#include "door/exit.h"
+#include "door/input.h"
+#include "door/serial_port.h"
+#include "door/session.h"
+#include "platform/platform.h"
 #include "platform/run_time_error.h"
 
 namespace ruf {
 
+namespace {
+
+// Set while the call ends because a lock wait was given up: a lock that end asks for again
+// is refused at once instead of ending the call a second time.
+bool endingFromLockWait = false;
+
+bool CallHasEnded() {
+    return System().HangupRequested() || (session.localMode == 0 && PortCarrierLost());
+}
+
+// The lock cannot be had: the drop file is the node's own, so the BBS still gets it back
+// before the error report ends the call.
+[[noreturn]] void ReportLockRefused(int location) {
+    try {
+        WriteBackDropFile();
+    } catch (const RunTimeError&) {
+        // The stuck lock is what the report is about.
+    }
+    throw RunTimeError{errors::kPermissionDenied, location};
+}
+
+}  // namespace
+
 FileLock LockDataFiles(int location) {
     try {
-        return FileLock(kDataLockFile, kDataLockWaitMs);
-    } catch (RunTimeError& error) {
-        error.line = location;
-        throw;
+        return FileLock(kDataLockFile, kDataLockWaitMs, &CallHasEnded);
+    } catch (const LockWaitAbandoned&) {
+        // The caller hung up during the wait: the call ends as any dropped call does, at once.
+        if (!endingFromLockWait) {
+            endingFromLockWait = true;
+            struct Reset {
+                ~Reset() { endingFromLockWait = false; }
+            } reset;
+            OnCarrierLost();
+        }
+    } catch (const RunTimeError& error) {
+        if (error.number != errors::kPermissionDenied) throw RunTimeError{error.number, location};
     }
+    ReportLockRefused(location);
 }
 
 }  // namespace ruf

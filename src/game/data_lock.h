@@ -12,7 +12,9 @@ inline constexpr char kDataLockFile[] = "RUF.LCK";
 // report says so rather than writing over it.
 inline constexpr int kDataLockWaitMs = 5000;
 
-// Takes the lock; a wait that runs out is error 70 at this location number.
+// Takes the lock. A wait that runs out writes the drop file back, then is error 70 at this
+// location number; a hang-up or carrier loss during the wait ends the call as a dropped call
+// at once.
 FileLock LockDataFiles(int location);
 
 }  // namespace ruf

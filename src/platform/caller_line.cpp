@@ -31,6 +31,10 @@ bool CallerLine::Send(std::string_view bytes) {
     return active_ != nullptr && active_->Send(bytes);
 }
 
+size_t CallerLine::PendingOutput() {
+    return active_ != nullptr ? active_->PendingOutput() : 0;
+}
+
 bool CallerLine::CarrierLost() {
     return active_ != nullptr && active_->CarrierLost();
 }

@@ -18,6 +18,7 @@ class CallerLine : public SerialLine {
     bool InputReady() override;
     uint8_t ReadByte() override;
     bool Send(std::string_view bytes) override;
+    size_t PendingOutput() override;
     bool CarrierLost() override;
 
     // The backend in use, for the platform's wait; nullptr before the first Open.

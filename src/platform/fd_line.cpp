@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "platform/signals.h"
 
@@ -13,8 +14,15 @@ namespace ruf {
 namespace {
 // Writes go out in pieces a blocking fd shared with the BBS can take at once after POLLOUT.
 constexpr size_t kWriteChunk = 512;
-// A send stuck on flow control still looks at the hang-up flag and the carrier this often.
-constexpr int kSendPollMs = 1000;
+// At the way out, a line that takes nothing for this long keeps the rest of its output...
+constexpr int64_t kDrainQuietMs = 2000;
+// ...and one that takes it ever so slowly is given no more than this in all.
+constexpr int64_t kDrainLongestMs = 30000;
+
+int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 // A purge reads at most this many ringfuls.
 constexpr int kPurgeRounds = 64;
 }  // namespace
@@ -33,6 +41,11 @@ void FdLine::Detach() {
     head_ = count_ = 0;
 }
 
+void FdLine::MarkDown() {
+    down_ = true;
+    pending_.Clear();  // nobody is left to take it
+}
+
 int FdLine::PollFd() const {
     return open_ && !down_ ? inFd_ : -1;
 }
@@ -47,7 +60,7 @@ void FdLine::OnPollEvents(short revents) {
         // Data may still wait behind a hang-up; end of file then tells the line is down.
         ReadOnce();
     } else if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        down_ = true;
+        MarkDown();
     }
 }
 
@@ -59,9 +72,9 @@ void FdLine::ReadOnce() {
     if (got > 0) {
         count_ += static_cast<size_t>(got);
     } else if (got == 0) {
-        down_ = true;  // end of file: the other end hung up
+        MarkDown();  // end of file: the other end hung up
     } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
-        down_ = true;  // EIO from a hung-up pty, or a broken connection
+        MarkDown();  // EIO from a hung-up pty, or a broken connection
     }
 }
 
@@ -105,30 +118,66 @@ uint8_t FdLine::ReadByte() {
 
 bool FdLine::Send(std::string_view bytes) {
     if (!open_) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        if (down_ || HangupSignalled() || ModemCarrierLow()) return false;
+    if (down_ || HangupSignalled() || ModemCarrierLow()) return false;
+    // A caller who has left this much unread is not reading at all.
+    if (!pending_.Append(bytes)) {
+        MarkDown();
+        return false;
+    }
+    FlushOutput();
+    return !down_;
+}
+
+int FdLine::OutputPollFd() const {
+    return open_ && !down_ && !pending_.Empty() ? outFd_ : -1;
+}
+
+void FdLine::FlushOutput() {
+    if (open_) WriteSome();
+}
+
+bool FdLine::WriteSome() {
+    while (!down_ && !pending_.Empty()) {
         pollfd fd{outFd_, POLLOUT, 0};
-        int ready = poll(&fd, 1, kSendPollMs);
-        if (ready < 0 && errno != EINTR) {
-            down_ = true;
+        int ready = poll(&fd, 1, 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            MarkDown();
             return false;
         }
-        if (ready <= 0) continue;
-        if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) {
-            down_ = true;
-            return false;
-        }
-        size_t piece = std::min(kWriteChunk, bytes.size() - done);
-        ssize_t put = write(outFd_, bytes.data() + done, piece);
+        if (ready == 0) return false;  // no room now: flow control, or a caller not reading
+        std::string_view piece = pending_.Front().substr(0, kWriteChunk);
+        ssize_t put = write(outFd_, piece.data(), piece.size());
         if (put > 0) {
-            done += static_cast<size_t>(put);
-        } else if (put < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
-            down_ = true;  // EPIPE, EIO: the caller is gone
+            pending_.Consume(static_cast<size_t>(put));
+        } else if (put < 0 && errno == EINTR) {
+            continue;
+        } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return false;
+        } else {
+            MarkDown();  // EPIPE, EIO: the caller is gone
             return false;
         }
     }
-    return true;
+    return !down_;
+}
+
+bool FdLine::DrainOutput() {
+    int64_t start = SteadyMs();
+    int64_t lastTaken = start;
+    for (;;) {
+        size_t before = pending_.Size();
+        WriteSome();
+        if (pending_.Empty()) return true;
+        int64_t now = SteadyMs();
+        if (pending_.Size() < before) lastTaken = now;
+        int64_t left = std::min(lastTaken + kDrainQuietMs, start + kDrainLongestMs) - now;
+        if (down_ || HangupSignalled() || left <= 0) break;
+        pollfd fd{outFd_, POLLOUT, 0};
+        poll(&fd, 1, static_cast<int>(left));
+    }
+    pending_.Clear();
+    return false;
 }
 
 bool FdLine::ModemCarrierLow() const {

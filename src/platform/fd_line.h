@@ -1,5 +1,6 @@
-// What both real lines share: a 2048-byte receive ring filled from a file descriptor, sends
-// that wait in poll() for room, and carrier loss seen as end of file, EIO, EPIPE or POLLHUP.
+// What both real lines share: a 2048-byte receive ring filled from a file descriptor, a
+// bounded queue of output the fd takes when it has room, and carrier loss seen as end of
+// file, EIO, EPIPE or POLLHUP.
 #pragma once
 
 #include <poll.h>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/send_queue.h"
 
 namespace ruf {
 
@@ -22,6 +24,7 @@ class FdLine : public SerialLine {
     bool InputReady() override;
     uint8_t ReadByte() override;
     bool Send(std::string_view bytes) override;
+    size_t PendingOutput() override { return pending_.Size(); }
     bool CarrierLost() override;
 
     // For the platform's wait: the fd to poll (-1 when there is nothing to watch), the events
@@ -31,26 +34,37 @@ class FdLine : public SerialLine {
     short PollEvents() const;
     void OnPollEvents(short revents);
     bool HasBufferedInput() const { return count_ > 0; }
+    // The fd to poll for room while output waits (-1 when none does), and the writes when
+    // poll() says there is some.
+    int OutputPollFd() const;
+    void FlushOutput();
 
   protected:
     // Starts using the fds (the same fd twice for a device). modemLines: DCD can be read with
     // TIOCMGET.
     void Attach(int inFd, int outFd, bool modemLines);
-    // Stops using them; the ring is emptied, the fds are left to the owner.
+    // Stops using them; the ring is emptied, the fds are left to the owner. Output still
+    // waiting stays queued for the next Attach (a port refresh) or the drain.
     void Detach();
-    // The line stays down until the fds are attached afresh.
-    void MarkDown() { down_ = true; }
+    // The line stays down until the fds are attached afresh; its pending output is dropped.
+    void MarkDown();
     bool Down() const { return down_; }
+    // At the way out, before the fds' settings go back: the pending output goes while the
+    // line keeps taking it, then what is left is dropped. False when some of it was dropped.
+    bool DrainOutput();
 
   private:
     // Reads what the fd has without blocking, as far as the ring has room.
     void DrainAvailable();
     void ReadOnce();
     bool ModemCarrierLow() const;
+    // One non-blocking pass of writes; false when the fd has no room now or the line is down.
+    bool WriteSome();
 
     std::array<uint8_t, kReceiveBufferSize> ring_{};
     size_t head_ = 0;   // index of the oldest byte
     size_t count_ = 0;  // bytes waiting
+    SendQueue pending_;
     int inFd_ = -1;
     int outFd_ = -1;
     bool open_ = false;

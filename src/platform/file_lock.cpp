@@ -1,15 +1,16 @@
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <map>
-#include <thread>
 
 #include "platform/run_time_error.h"
+#include "platform/signals.h"
 
 namespace ruf {
 
@@ -29,6 +30,15 @@ std::map<std::string, HeldLock>& HeldLocks() {
     return held;
 }
 
+// The longest sleep between two tries.
+constexpr int kLongestPauseMs = 20;
+
+// Sleeps, or less when a signal's wake-up arrives.
+void PauseUnlessSignalled(int ms) {
+    pollfd wake{SignalWakeFd(), POLLIN, 0};
+    if (::poll(&wake, wake.fd >= 0 ? 1 : 0, ms) > 0) DrainSignalWake();
+}
+
 bool TryLock(int fd) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
@@ -43,7 +53,7 @@ bool TryLock(int fd) {
 
 }  // namespace
 
-FileLock::FileLock(const std::string& path, int waitMs) : path_(path) {
+FileLock::FileLock(const std::string& path, int waitMs, bool (*giveUp)()) : path_(path) {
     HeldLock& held = HeldLocks()[path];
     if (held.holds > 0 && held.owner != ::getpid()) held = HeldLock{};
     if (held.holds > 0) {
@@ -56,15 +66,17 @@ FileLock::FileLock(const std::string& path, int waitMs) : path_(path) {
         HeldLocks().erase(path);
         throw RunTimeError{ErrorNumberFromErrno(saved), 0};
     }
-    // Holds last milliseconds, so a short poll costs nothing and needs no signal to time out.
+    // Holds last milliseconds, so trying again soon costs nothing and needs no signal to
+    // time out.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    auto pause = std::chrono::milliseconds(1);
+    int pauseMs = 1;
     try {
         while (!TryLock(fd)) {
+            if (giveUp != nullptr && giveUp()) throw LockWaitAbandoned{};
             if (std::chrono::steady_clock::now() >= deadline)
                 throw RunTimeError{errors::kPermissionDenied, 0};
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+            PauseUnlessSignalled(pauseMs);
+            pauseMs = std::min(pauseMs * 2, kLongestPauseMs);
         }
     } catch (...) {
         ::close(fd);

@@ -3,6 +3,7 @@
 // tests install their own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,8 +37,11 @@ class SerialLine {
     virtual bool InputReady() = 0;
     // The next received byte, 0 when none is waiting.
     virtual uint8_t ReadByte() = 0;
-    // Sends every byte in order; false when the line went down on the way.
+    // Queues the bytes behind those sent before and writes what the line takes now; never
+    // waits for the caller. False when the line is down (nothing more will go out).
     virtual bool Send(std::string_view bytes) = 0;
+    // Bytes sent that the line has not taken yet; they go out during the platform's waits.
+    virtual size_t PendingOutput() = 0;
     virtual bool CarrierLost() = 0;
 };
 
@@ -58,8 +62,13 @@ class Platform {
     // Milliseconds on a clock that never goes back; waits are measured on it.
     virtual int64_t MonotonicMs() = 0;
     // Blocks until untilMs on the monotonic clock, or earlier when a hang-up arrives or, with
-    // wakeOnInput, when a byte or key is waiting. Renders the local terminal first.
+    // wakeOnInput, when a byte or key is waiting. Renders the local terminal first. The line's
+    // pending output goes out meanwhile, as far as the caller takes it.
     virtual void Wait(int64_t untilMs, bool wakeOnInput) = 0;
+    // The same wait for a line that holds output back: ends as soon as the line has taken
+    // some of it, a key is waiting at the local keyboard, a hang-up or carrier loss, or at
+    // untilMs.
+    virtual void WaitToSend(int64_t untilMs) = 0;
 
     virtual SerialLine& Line() = 0;
     virtual Keyboard& Keys() = 0;

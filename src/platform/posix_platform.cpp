@@ -78,21 +78,38 @@ bool PosixPlatform::InputWaiting() {
 }
 
 void PosixPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
+    Block(untilMs, wakeOnInput ? Wake::kOnInput : Wake::kAtTheEnd);
+}
+
+void PosixPlatform::WaitToSend(int64_t untilMs) {
+    Block(untilMs, Wake::kOnRoomOrKey);
+}
+
+void PosixPlatform::Block(int64_t untilMs, Wake wake) {
     if (terminal_ != nullptr) terminal_->Render(screen_);
     FdLine* line = line_.Active();
+    size_t pendingAtStart = line != nullptr ? line->PendingOutput() : 0;
     for (;;) {
         if (HangupRequested()) return;
         if (line != nullptr && line->IsOpen() && line->CarrierLost()) return;
-        if (wakeOnInput && InputWaiting()) return;
+        if (wake == Wake::kOnInput && InputWaiting()) return;
+        if (wake == Wake::kOnRoomOrKey) {
+            if (line == nullptr || line->PendingOutput() < pendingAtStart) return;
+            if (terminal_ != nullptr && terminal_->KeyWaiting()) return;
+        }
         int64_t left = untilMs - MonotonicMs();
         if (left <= 0) return;
 
-        pollfd fds[3];
+        pollfd fds[4];
         nfds_t count = 0;
-        int lineAt = -1, terminalAt = -1, wakeAt = -1;
+        int lineAt = -1, outputAt = -1, terminalAt = -1, wakeAt = -1;
         if (line != nullptr && line->PollFd() >= 0) {
             lineAt = static_cast<int>(count);
             fds[count++] = {line->PollFd(), line->PollEvents(), 0};
+        }
+        if (line != nullptr && line->OutputPollFd() >= 0) {
+            outputAt = static_cast<int>(count);
+            fds[count++] = {line->OutputPollFd(), POLLOUT, 0};
         }
         if (terminal_ != nullptr && !terminalGone_ && terminal_->InputFd() >= 0) {
             terminalAt = static_cast<int>(count);
@@ -106,6 +123,7 @@ void PosixPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
         if (poll(fds, count, timeout) <= 0) continue;  // timed out, or a signal: look again
 
         if (lineAt >= 0 && fds[lineAt].revents != 0) line->OnPollEvents(fds[lineAt].revents);
+        if (outputAt >= 0 && fds[outputAt].revents != 0) line->FlushOutput();
         if (terminalAt >= 0) {
             short revents = fds[terminalAt].revents;
             if (revents & POLLIN) terminal_->OnReadable();

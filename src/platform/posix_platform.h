@@ -1,5 +1,6 @@
 // The platform on a Linux machine: wall and steady clocks, waits that block in poll() on the
-// caller's line, the sysop's keys and the signal pipe, the environment and the sysop's shell.
+// caller's line (both ways), the sysop's keys and the signal pipe, the environment and the
+// sysop's shell.
 // The local terminal is handed in (none in a headless or /FD session).
 #pragma once
 
@@ -25,6 +26,7 @@ class PosixPlatform : public Platform {
     LocalTime Now() override;
     int64_t MonotonicMs() override;
     void Wait(int64_t untilMs, bool wakeOnInput) override;
+    void WaitToSend(int64_t untilMs) override;
     SerialLine& Line() override { return line_; }
     Keyboard& Keys() override { return keys_; }
     LocalScreen& Screen() override { return screen_; }
@@ -50,9 +52,14 @@ class PosixPlatform : public Platform {
         LocalTerminal* terminal_;
     };
 
+    enum class Wake { kAtTheEnd, kOnInput, kOnRoomOrKey };
+
     bool InputWaiting();
     // Standard error is the caller's connection: a notice there would reach the caller.
     bool StandardErrorIsTheCaller() const;
+    // The one wait behind Wait and WaitToSend: poll() on the line (input, and room for what
+    // waits to go out), the sysop's keys and the signal pipe.
+    void Block(int64_t untilMs, Wake wake);
 
     std::string commandLine_;
     int stdinFd_;

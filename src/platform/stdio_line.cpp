@@ -25,6 +25,8 @@ bool OpenFor(int fd, bool reading) {
 
 StdioLine::~StdioLine() {
     Close();
+    // While the tty is still raw, so the last bytes are not translated on their way out.
+    DrainOutput();
     RestoreTty();
 }
 

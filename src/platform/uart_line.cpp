@@ -86,6 +86,9 @@ void UartLine::Close() {
 void UartLine::ReleaseDevice() {
     Detach();
     if (fd_ < 0) return;
+    // The caller gets the last of the output; what a stopped line (XOFF, CTS low) never took
+    // is thrown away, or the close would wait for it.
+    if (!DrainOutput()) tcflush(fd_, TCOFLUSH);
     // Hand the BBS its settings back, but never with HUPCL, or this close could hang up.
     termios restored = original_;
     restored.c_cflag &= ~HUPCL;

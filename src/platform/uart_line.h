@@ -26,7 +26,7 @@ class UartLine : public FdLine {
     bool Open(int port, bool fossil) override;
     // Stops using the line but keeps the device open and DTR up: closing it could hang up
     // the caller, whom the BBS takes back after the door. A later Open of the same device
-    // applies the settings again.
+    // applies the settings again and sends what was still waiting to go out.
     void Close() override;
 
   private:

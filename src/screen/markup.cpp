@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "door/session.h"
 
@@ -47,6 +46,16 @@ void StripMarkupCodes(std::string& text, int start) {
     }
 }
 
+// The first two occurrences of the delimiter left in the visible text (fewer when the
+// prefix codes took one).
+void RemoveFirstTwo(std::string& visible, char delimiter) {
+    for (int n = 0; n < 2; ++n) {
+        size_t at = visible.find(delimiter);
+        if (at == std::string::npos) return;
+        visible.erase(at, 1);
+    }
+}
+
 }  // namespace
 
 std::string ColorSequence(int fg, int bg, bool blink) {
@@ -70,21 +79,13 @@ MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bo
     std::string base = ColorSequence(fg, bg, blink);
     MarkedUpText result{base + text, text};
     if (!markup) return result;
-    if (suppressPairs) {
-        if (text.find_first_of("*%") != std::string::npos) StripMarkupCodes(result.visible, 1);
-        return result;
-    }
+    // The visible text is its own edit of the text, not the coloured text without colours:
+    // the prefix codes go wherever they stand before a delimiter, and then two delimiters
+    // for each pair the scan below colours.
+    if (text.find_first_of("*%") != std::string::npos) StripMarkupCodes(result.visible, 1);
+    if (suppressPairs) return result;
 
-    // Where each character of the coloured text came from in the original (-1: inserted), so
-    // the visible text loses exactly the prefixes and delimiters that the scan turned into
-    // colours, and nothing else.
     std::string& coloured = result.coloured;
-    std::vector<int> origin(base.size(), -1);
-    for (size_t i = 0; i < text.size(); ++i) origin.push_back(static_cast<int>(i));
-    auto inserted = [](const std::string& sequence) {
-        return std::vector<int>(sequence.size(), -1);
-    };
-
     size_t scan = 0;
     for (;;) {
         size_t open = coloured.find_first_of(kDelimiters, scan);
@@ -112,23 +113,12 @@ MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bo
         }
         std::string opening = std::string(kEscape) + "[0m" + ColorSequence(colour, bg, pairBlinks);
         std::string closing = std::string(kEscape) + "[0m" + base;
-
-        std::string rebuilt = coloured.substr(0, open - prefix) + opening +
-                              coloured.substr(open + 1, close - open - 1) + closing +
-                              coloured.substr(close + 1);
-        std::vector<int> where(origin.begin(), origin.begin() + static_cast<long>(open - prefix));
-        for (int o : inserted(opening)) where.push_back(o);
-        where.insert(where.end(), origin.begin() + static_cast<long>(open + 1),
-                     origin.begin() + static_cast<long>(close));
-        for (int o : inserted(closing)) where.push_back(o);
-        where.insert(where.end(), origin.begin() + static_cast<long>(close + 1), origin.end());
-        coloured = std::move(rebuilt);
-        origin = std::move(where);
+        coloured = coloured.substr(0, open - prefix) + opening +
+                   coloured.substr(open + 1, close - open - 1) + closing +
+                   coloured.substr(close + 1);
+        RemoveFirstTwo(result.visible, delimiter);
         scan = open + 1;
     }
-    result.visible.clear();
-    for (int o : origin)
-        if (o >= 0) result.visible += text[static_cast<size_t>(o)];
     return result;
 }
 

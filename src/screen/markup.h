@@ -8,7 +8,10 @@ namespace ruf {
 
 struct MarkedUpText {
     std::string coloured;  // base colour sequence, text with every pair as ANSI colours
-    std::string visible;   // what a terminal without colour receives
+    // What a terminal without colour receives and what centring measures: the text less
+    // every prefix code before a delimiter and the first two remaining delimiters of each
+    // pair coloured (so it can differ from the coloured text without its colours).
+    std::string visible;
 };
 
 // The joined 10-character colour sequence, with the blink edit when blink is set.

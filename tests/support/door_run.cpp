@@ -18,6 +18,14 @@ std::string DoorSysNaming(const std::string& port) {
     return port + fixture.substr(fixture.find("\r\n"));
 }
 
+std::string DoorSysFor(const std::string& name) {
+    std::vector<std::string> lines = SplitLines(TestData("dropfiles/DOOR.SYS"));
+    lines[9] = name;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
 std::string LongScreen() {
     std::string text = "\x1b[2J";
     for (int line = 0; line < 6000; ++line)

@@ -17,6 +17,8 @@ namespace ruf::test {
 
 // The DOOR.SYS fixture with its first line (the port) replaced.
 std::string DoorSysNaming(const std::string& port);
+// The DOOR.SYS fixture for another caller: line 10, the name, replaced.
+std::string DoorSysFor(const std::string& name);
 
 // A screen file far larger than any pty buffer, so the door is stuck sending it to a caller
 // who does not read.

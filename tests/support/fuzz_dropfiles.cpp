@@ -59,11 +59,11 @@ Fields Carried() {
         {"totalDownloads", std::to_string(s.totalDownloads)},
         {"userRecord", std::to_string(s.userRecord)},
     };
-    for (size_t line = 1; line < s.keptLines.size(); ++line) {
+    for (size_t line = 1; line < s.keptLines.size(); ++line)
         fields.emplace_back("kept line", std::to_string(line) + ": " + s.keptLines[line]);
-        fields.emplace_back("kept number",
-                            std::to_string(line) + ": " + std::to_string(s.keptNumbers[line]));
-    }
+    for (size_t n = 0; n < s.linesPastFormat.size(); ++n)
+        fields.emplace_back("line past the format",
+                            std::to_string(n) + ": " + s.linesPastFormat[n]);
     return fields;
 }
 

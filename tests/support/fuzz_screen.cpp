@@ -96,8 +96,11 @@ void FuzzPrintAt(std::string_view input) {
     const MarkedUpText marked = ApplyMarkup(c.text, c.options.fg, c.options.bg, c.options.blink,
                                             c.options.markup, c.suppressMarkup != 0);
     Require(marked.visible.size() <= c.text.size(), "the visible text grew");
-    // A terminal without colour sees what a colour terminal shows, without the colours.
-    if (c.options.markup && c.suppressMarkup == 0 && c.text.find('\x1b') == std::string::npos)
+    // A terminal without colour sees what a colour terminal shows, without the colours, as
+    // long as no prefix code stands in the text (those the visible text drops before any
+    // delimiter, paired or not).
+    if (c.options.markup && c.suppressMarkup == 0 &&
+        c.text.find_first_of("\x1b*%") == std::string::npos)
         Require(WithoutColourSequences(marked.coloured) == marked.visible,
                 "the visible text differs from the coloured text");
 }

@@ -90,6 +90,7 @@ inline std::string PcboardDat(int lines) {
 inline std::string UsersSys(int version) {
     std::string r = Pattern(version >= 1500 ? 285 : 258, 3);
     PutWord(r, 0, version);
+    if (version >= 1500) PutWord(r, 6, 285 - 40);  // the header gives the record's size
     PutField(r, 40, Padded("JANE Q CALLER", 26, '\0'));
     PutField(r, 66, Padded("Springfield", 25, '\0'));
     PutField(r, 91, Padded("SECRET", 13, '\0'));
@@ -110,5 +111,57 @@ inline std::string UsersSys(int version) {
 
 // Bytes a USERS.SYS carries after the caller's record, which the door must keep.
 inline const std::string kUsersSysTail = "records that follow the caller's";
+
+// ---- As a host that is not PCBoard writes them for its doors (Synchronet): no PCBOARD.DAT,
+// no PCBoard user file, a PCBOARD.SYS of 144 bytes and a USERS.SYS of version 1530 whose
+// header gives a record of 218 bytes, 258 in all, its texts NUL-terminated.
+
+constexpr size_t kHostPcboardSysLength = 144;
+
+inline std::string HostPcboardSys() {
+    std::string r(kHostPcboardSysLength, '\0');
+    PutField(r, 0, "-1 0 0 0 -1YA");  // display, printer, page bell, alarm, exit, MNP, graphics
+    PutField(r, 13, "38400Telne");    // port speed; the connection's name, cut to five
+    PutWord(r, 23, 1);
+    PutField(r, 25, Padded("Sysop", 15));
+    PutField(r, 40, Padded("SYSOP123", 12));
+    PutWord(r, 52, 14 * 60 + 1);
+    PutWord(r, 54, 0);
+    PutField(r, 56, "14:01");
+    PutWord(r, 61, 1440);
+    PutWord(r, 63, 32767);  // no kilobyte limit
+    PutField(r, 80, "    ");
+    PutField(r, 84, Padded("Sysop", 25));
+    PutWord(r, 109, 1440);
+    r[111] = 1;
+    PutField(r, 112, "00:00 0 0");
+    r[125] = '1';
+    r[126] = ' ';
+    r[128] = 1;  // ANSI, and then the fields of later versions
+    r[133] = 'Y';
+    r[134] = 'N';
+    return r;
+}
+
+constexpr size_t kHostUsersSysLength = 258;
+
+inline std::string HostUsersSys() {
+    std::string r(kHostUsersSysLength, '\0');
+    PutWord(r, 0, 1530);
+    PutWord(r, 2, 1);    // the record number, 32 bits
+    PutWord(r, 6, 218);  // the size of the record after the header
+    PutField(r, 40, "Sysop");
+    PutField(r, 66, "Testville");
+    PutField(r, 91, "SYSOP123");
+    PutField(r, 104, "555-1234");
+    PutField(r, 118, "555-1234");
+    r[141] = 'Z';
+    PutWord(r, 145, 90);
+    PutWord(r, 147, 12);
+    r[149] = 24;
+    PutWord(r, 222, 25568);  // expires never: the day number of 1970-01-01
+    r[237] = 1;              // the record number again
+    return r;
+}
 
 }  // namespace ruf::test::pcboard

@@ -2,13 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
-#include <limits>
 
 namespace ruf::test {
-
-namespace {
-constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-}
 
 void TestLine::Type(const std::string& bytes, int64_t atMs) {
     int64_t at = atMs < 0 ? platform_.NowMs() : atMs;
@@ -51,8 +46,41 @@ uint8_t TestLine::ReadByte() {
 bool TestLine::Send(std::string_view bytes) {
     if (!open_) return true;
     if (CarrierLost()) return false;
-    sent.append(bytes);
+    pending.append(bytes);
+    TakePending();
     return true;
+}
+
+size_t TestLine::PendingOutput() {
+    TakePending();
+    return pending.size();
+}
+
+void TestLine::TakeAtMost(int bytesPerSecond) {
+    bytesPerSecond_ = bytesPerSecond;
+    rateFromMs_ = platform_.NowMs();
+    takenAtRate_ = 0;
+}
+
+int64_t TestLine::TakesPendingAtMs() const {
+    if (pending.empty()) return -1;
+    if (bytesPerSecond_ == 0) return takesAgainAtMs_;
+    // The moment the next byte is allowed.
+    int64_t next =
+        rateFromMs_ + ((takenAtRate_ + 1) * 1000 + bytesPerSecond_ - 1) / bytesPerSecond_;
+    return std::max(next, takesAgainAtMs_);
+}
+
+void TestLine::TakePending() {
+    if (!open_ || pending.empty() || platform_.NowMs() < takesAgainAtMs_) return;
+    size_t take = pending.size();
+    if (bytesPerSecond_ > 0) {
+        int64_t allowed = (platform_.NowMs() - rateFromMs_) * bytesPerSecond_ / 1000 - takenAtRate_;
+        take = std::min(take, static_cast<size_t>(std::max<int64_t>(allowed, 0)));
+        takenAtRate_ += static_cast<int64_t>(take);
+    }
+    sent.append(pending, 0, take);
+    pending.erase(0, take);
 }
 
 bool TestLine::CarrierLost() {
@@ -112,12 +140,14 @@ LocalTime TestPlatform::Now() {
                      tm.tm_hour,        tm.tm_min,     tm.tm_sec};
 }
 
+void TestPlatform::RecordFrame() {
+    if (screen.Generation() == renderedGeneration_) return;
+    renderedGeneration_ = screen.Generation();
+    for (int row = 1; row <= LocalScreen::kRows; ++row) seenLocally += screen.RowText(row) + "\n";
+}
+
 void TestPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
-    if (screen.Generation() != renderedGeneration_) {
-        renderedGeneration_ = screen.Generation();
-        for (int row = 1; row <= LocalScreen::kRows; ++row)
-            seenLocally += screen.RowText(row) + "\n";
-    }
+    RecordFrame();
     auto inputWaiting = [&] { return line.HasDue() || keys.KeyWaiting(); };
     if (wakeOnInput && inputWaiting()) return;
     if (onIdle && wakeOnInput) {
@@ -130,6 +160,17 @@ void TestPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
     // A hang-up ends every wait.
     if (line.DropMs() >= 0 && line.DropMs() > nowMs_) target = std::min(target, line.DropMs());
     nowMs_ = std::max(nowMs_, target);
+    line.TakePending();
+}
+
+void TestPlatform::WaitToSend(int64_t untilMs) {
+    RecordFrame();
+    if (hangup || line.CarrierLost() || keys.KeyWaiting()) return;
+    int64_t target = std::min(untilMs, keys.NextEventMs());
+    if (line.TakesPendingAtMs() > nowMs_) target = std::min(target, line.TakesPendingAtMs());
+    if (line.DropMs() >= 0 && line.DropMs() > nowMs_) target = std::min(target, line.DropMs());
+    nowMs_ = std::max(nowMs_, target);
+    line.TakePending();
 }
 
 std::optional<std::string> TestPlatform::GetEnv(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace ruf::test {
 
 class TestPlatform;
 
+// A moment that never comes.
+inline constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+
 class TestLine : public SerialLine {
   public:
     explicit TestLine(TestPlatform& platform) : platform_(platform) {}
@@ -23,8 +27,15 @@ class TestLine : public SerialLine {
     void Type(const std::string& bytes, int64_t atMs = -1);
     // The caller's line drops at that moment.
     void DropCarrierAt(int64_t atMs) { dropAtMs_ = atMs; }
+    // From now until that moment (for ever: kNever) the line takes no byte: the caller
+    // stopped reading, or sent XOFF. What the door sends meanwhile waits in `pending`.
+    void StopTakingUntil(int64_t atMs) { takesAgainAtMs_ = atMs; }
+    // From now on the line takes no more than this many bytes a second: a caller who reads
+    // ever so slowly.
+    void TakeAtMost(int bytesPerSecond);
 
-    std::string sent;          // everything the door sent, in order
+    std::string sent;          // everything the line took, in order
+    std::string pending;       // sent by the door, not taken yet
     bool openFails = false;    // a COM device that cannot be opened
     bool fossilUsable = true;  // the connection handed over is usable
     int opens = 0;
@@ -39,10 +50,15 @@ class TestLine : public SerialLine {
     bool InputReady() override;
     uint8_t ReadByte() override;
     bool Send(std::string_view bytes) override;
+    size_t PendingOutput() override;
     bool CarrierLost() override;
 
     bool HasDue() const;  // a typed byte whose moment has come
     int64_t NextEventMs() const;
+    // When the line takes its pending output (kNever: not in sight; -1: nothing waits).
+    int64_t TakesPendingAtMs() const;
+    // Moves what waits into `sent` once the line takes bytes again.
+    void TakePending();
     int64_t DropMs() const { return carrier_ ? dropAtMs_ : -1; }
 
   private:
@@ -55,6 +71,10 @@ class TestLine : public SerialLine {
     bool open_ = false;
     bool carrier_ = true;
     int64_t dropAtMs_ = -1;
+    int64_t takesAgainAtMs_ = -1;
+    int bytesPerSecond_ = 0;  // 0: the line takes all it gets
+    int64_t rateFromMs_ = 0;
+    int64_t takenAtRate_ = 0;
 };
 
 class TestKeyboard : public Keyboard {
@@ -109,6 +129,7 @@ class TestPlatform : public Platform {
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
     void Wait(int64_t untilMs, bool wakeOnInput) override;
+    void WaitToSend(int64_t untilMs) override;
     SerialLine& Line() override { return line; }
     Keyboard& Keys() override { return keys; }
     LocalScreen& Screen() override { return screen; }
@@ -123,6 +144,9 @@ class TestPlatform : public Platform {
     bool HangupRequested() override { return hangup; }
 
   private:
+    // A frame of the local screen for `seenLocally`, as the real terminal renders one.
+    void RecordFrame();
+
     int64_t nowMs_ = 0;
     int64_t startEpoch_ = 0;
     uint64_t renderedGeneration_ = ~0ull;

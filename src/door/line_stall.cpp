@@ -1,0 +1,52 @@
+#include "door/line_stall.h"
+
+#include <string>
+
+#include "door/input.h"
+#include "door/session.h"
+#include "door/sysop.h"
+#include "platform/platform.h"
+
+namespace ruf {
+
+namespace {
+
+// As the input loop's turns: every second of the clock is seen, at next to no cost.
+constexpr int64_t kTurnWaitMs = 500;
+
+bool waiting = false;
+
+}  // namespace
+
+bool AwaitLineRoom(size_t limit) {
+    if (waiting) return true;
+    waiting = true;
+    struct Done {
+        ~Done() { waiting = false; }
+    } done;
+
+    Platform& system = System();
+    SerialLine& line = system.Line();
+    int64_t lastTaken = system.MonotonicMs();
+    bool statusRefreshed = false;
+    while (line.IsOpen() && line.PendingOutput() > limit) {
+        if (system.HangupRequested() || line.CarrierLost()) return false;
+        RefreshStatusLine(statusRefreshed);
+        EndCallIfTimeUsedUp();
+        if (system.MonotonicMs() - lastTaken > int64_t{IdleLimitSeconds()} * 1000) OnCarrierLost();
+
+        std::string key = system.Keys().ReadKey();
+        if (!key.empty()) {
+            session.lastActivity = SecondsSinceMidnight();
+            KeyCode(key);
+            SysopKey(session.lastKeyCode);
+            continue;
+        }
+        size_t before = line.PendingOutput();
+        system.WaitToSend(system.MonotonicMs() + kTurnWaitMs);
+        if (line.PendingOutput() < before) lastTaken = system.MonotonicMs();
+    }
+    return true;
+}
+
+}  // namespace ruf
