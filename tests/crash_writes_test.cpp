@@ -7,11 +7,11 @@
 #include <array>
 #include <map>
 
-#include "door/session.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/putsys.h"
 #include "game/top_ten.h"
 #include "platform/files.h"
+#include "session/session.h"
 #include "support/forked_child.h"
 #include "support/records_fixture.h"
 

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "door/session.h"
+#include "door/input.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {
@@ -181,7 +182,7 @@ TEST_F(FileDisplayTest, PagesEveryTwentyOneLines) {
     harness.WriteFile("LONG.TXT", text);
     platform().line.Type("\r");
     platform().line.Type("\r", 60000);
-    ShowTextFile("LONG.TXT", 0, 1);
+    ShowTextFile("LONG.TXT", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("line 50"), std::string::npos);
     size_t prompts = 0;
     for (size_t at = 0; (at = sent().find("to Exit", at)) != std::string::npos; ++at) ++prompts;
@@ -189,7 +190,7 @@ TEST_F(FileDisplayTest, PagesEveryTwentyOneLines) {
 
     sent().clear();
     platform().line.Type("e");
-    ShowTextFile("LONG.TXT", 0, 1);
+    ShowTextFile("LONG.TXT", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("line 21"), std::string::npos);
     EXPECT_EQ(sent().find("line 22"), std::string::npos);
 }
@@ -198,7 +199,7 @@ TEST_F(FileDisplayTest, AClearedScreenStartsAtTheTopOnATerminalThatDoesNotHomeOn
     // The caller's terminal holds its cursor on row 10 (a BBS menu above), and its clear
     // leaves the cursor where it stands, as xterm-like terminals do.
     harness.WriteFile("INTRO.TXT", "FIRST LINE\r\nSECOND LINE\r\n");
-    ShowTextFile("INTRO.TXT", 0, 1);
+    ShowTextFile("INTRO.TXT", 0, 1, kInputLoopWaits);
     std::string bytes = sent();
     for (size_t at = 0; (at = bytes.find("\x1b[2J", at)) != std::string::npos; at += 11)
         bytes.replace(at, 4, "\x1b[2J\x1b[10;1H");
@@ -210,16 +211,16 @@ TEST_F(FileDisplayTest, AClearedScreenStartsAtTheTopOnATerminalThatDoesNotHomeOn
 
 TEST_F(FileDisplayTest, CursorMovementScreensGoOutWhole) {
     harness.WriteFile("ART.ANS", "one\r\ntwo\x1b[s\r\nthree\r\n");
-    ShowTextFile("ART.ANS", 0, 1);
+    ShowTextFile("ART.ANS", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find(std::string("onetwo\x1b[sthree") + '\0'), std::string::npos);
     EXPECT_EQ(session.cursorRow, 3);
 }
 
 TEST_F(FileDisplayTest, MissingFilesAreReportedAndTheSessionGoesOn) {
-    ShowTextFile("NOPE.TXT", 0, 1);
+    ShowTextFile("NOPE.TXT", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("File not found!"), std::string::npos);
     sent().clear();
-    SendFileBlocks("NOPE.ANS", 0, 1);
+    SendFileBlocks("NOPE.ANS", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("File not found!"), std::string::npos);
 }
 
@@ -227,19 +228,19 @@ TEST_F(FileDisplayTest, SendFileBlocksSendsEveryByteUpToEndOfFile) {
     std::string art;
     for (int i = 0; i < 600; ++i) art += static_cast<char>('A' + i % 26);
     harness.WriteFile("ART.ANS", art + "\x1a" + "SAUCE00 metadata");
-    SendFileBlocks("ART.ANS", 0, 1);
+    SendFileBlocks("ART.ANS", 0, 1, kInputLoopWaits);
     EXPECT_EQ(sent(), art);
 
     sent().clear();
     harness.WriteFile("ONE.ANS", "Z");
-    SendFileBlocks("ONE.ANS", 0, 1);
+    SendFileBlocks("ONE.ANS", 0, 1, kInputLoopWaits);
     EXPECT_EQ(sent(), "Z");
 }
 
 TEST_F(FileDisplayTest, CallerStopsABlockDisplay) {
     harness.WriteFile("ART.ANS", std::string(2000, 'x'));
     platform().line.Type("q");
-    SendFileBlocks("ART.ANS", 0, 0);
+    SendFileBlocks("ART.ANS", 0, 0, kInputLoopWaits);
     EXPECT_TRUE(sent().empty());
 }
 

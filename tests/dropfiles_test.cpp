@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "door/program_end.h"
-#include "door/session.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "session/program_end.h"
+#include "session/session.h"
 #include "support/dropfile_fixture.h"
 #include "support/file_text.h"
 #include "support/forked_child.h"

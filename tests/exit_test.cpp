@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "door/program_end.h"
-#include "door/session.h"
+#include "session/program_end.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {

@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "door/session.h"
 #include "game/data_lock.h"
 #include "game/game_session.h"
 #include "game/records.h"
 #include "game/top_ten.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "session/session.h"
 #include "support/file_text.h"
 #include "support/forked_child.h"
 #include "support/player_records.h"

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "door/program_end.h"
-#include "door/session.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "session/program_end.h"
+#include "session/session.h"
 #include "support/dropfile_fixture.h"
 #include "support/pcboard_files.h"
 #include "support/raised_error.h"

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "door/program_end.h"
 #include "game/end_session.h"
 #include "game/top_ten.h"
 #include "platform/files.h"
+#include "session/program_end.h"
 #include "support/file_text.h"
 #include "support/player_records.h"
 #include "support/records_fixture.h"

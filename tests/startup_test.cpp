@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "door/program.h"
-#include "door/program_end.h"
-#include "door/session.h"
 #include "dropfiles/putsys.h"
 #include "game/game_session.h"
 #include "game/record_formats.h"
 #include "platform/files.h"
+#include "session/program_end.h"
+#include "session/session.h"
 #include "support/door_run.h"
 #include "support/file_text.h"
 #include "support/harness.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/session.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "door/input.h"
-#include "door/session.h"
 #include "screen/display.h"
 #include "screen/screen_save.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {

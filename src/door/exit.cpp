@@ -3,14 +3,15 @@
 #include <utility>
 
 #include "door/config_file.h"
-#include "door/program_end.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 #include "door/startup.h"
 #include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "screen/error_banner.h"
+#include "session/program_end.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -79,12 +80,8 @@ bool WriteDropFileBack() {
         return true;
     }
     if (session.dropFileKind == 5 || session.dropFileKind == 9) return true;  // GTUSER.BBS
-    LocalScreen& screen = System().Screen();
-    screen.SetAttribute(0x07);
-    screen.ClearViewport();
-    BigText("ERROR!", '#', 8, 20, 207);
-    screen.SetCursor(20, 20);
-    screen.Write("Error writing System File!!");
+    ShowErrorBanner();
+    System().Screen().Write("Error writing System File!!");
     System().Notice("no drop file was read, so none was written back");
     WaitSeconds(4);
     return false;

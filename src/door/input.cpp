@@ -6,7 +6,6 @@
 
 #include "door/exit.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 #include "door/sysop.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -14,6 +13,7 @@
 #include "screen/clear_to_end.h"
 #include "screen/display.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 
 namespace ruf {
 

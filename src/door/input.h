@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/display.h"
+
 namespace ruf {
 
 struct LineInputOptions {
@@ -25,6 +27,8 @@ struct LineInputOptions {
 void LineInput(const LineInputOptions& options);
 void PressEnter();
 void PressEnterOrExit();
+// The input loop's prompts, for the file displays to stop at.
+inline constexpr PageWaits kInputLoopWaits{&PressEnter, &PressEnterOrExit};
 void FlushInput(int which);
 void CheckIdle(int32_t& lastActivity);
 // The idle limit in seconds: keyboardTimeout, taken as 300 below 60.

@@ -1,9 +1,9 @@
 #include "door/interrupted_input.h"
 
 #include "door/caller_view.h"
-#include "door/session.h"
 #include "screen/display.h"
 #include "screen/screen_save.h"
+#include "session/session.h"
 
 namespace ruf {
 

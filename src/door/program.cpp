@@ -2,11 +2,11 @@
 
 #include "door/caller_view.h"
 #include "door/config_file.h"
-#include "door/program_end.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
+#include "session/program_end.h"
+#include "session/session.h"
 
 namespace ruf {
 

@@ -5,16 +5,17 @@
 #include "door/config_file.h"
 #include "door/exit.h"
 #include "door/input.h"
-#include "door/program_end.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/getsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
+#include "screen/error_banner.h"
 #include "screen/status_line.h"
+#include "session/program_end.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -31,11 +32,6 @@ void ClearLocalScreen() {
     LocalScreen& screen = System().Screen();
     screen.SetAttribute(0x07);
     screen.ClearViewport();
-}
-
-std::string TwoDigits(int value) {
-    std::string text = std::to_string(value % 100);
-    return text.size() < 2 ? "0" + text : text;
 }
 
 int16_t MinuteOfDay(const std::string& hhmm) {
@@ -72,9 +68,7 @@ void SetUpLocalSession() {
 }
 
 [[noreturn]] void NoConfigurationFile() {
-    ClearLocalScreen();
-    BigText("ERROR!", '#', 8, 20, MakeAttribute(31, 4));
-    System().Screen().SetCursor(20, 20);
+    ShowErrorBanner();
     LocalLine("No Configuration file has been specified!");
     System().Notice("no configuration file named: ruf CONFIG-FILE [/FD], or ruf LOCAL");
     WaitSeconds(3);

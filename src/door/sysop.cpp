@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "door/exit.h"
-#include "door/session.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 
 namespace ruf {
 

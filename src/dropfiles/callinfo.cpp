@@ -3,12 +3,12 @@
 #include <array>
 #include <string_view>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/line_table.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
+#include "session/session.h"
 
 namespace ruf {
 

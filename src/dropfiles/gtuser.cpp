@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <array>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/line_table.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "session/session.h"
 
 namespace ruf {
 

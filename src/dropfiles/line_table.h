@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "door/session.h"
+#include "session/session.h"
 
 namespace ruf {
 

@@ -1,12 +1,12 @@
 #include "dropfiles/pcboard_records.h"
 
-#include "door/program_end.h"
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/getsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "session/program_end.h"
+#include "session/session.h"
 
 namespace ruf {
 

@@ -1,10 +1,10 @@
 // What the writers share: the text formats are written line by line by their tables.
 #include "dropfiles/putsys.h"
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/line_table.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 

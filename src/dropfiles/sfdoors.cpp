@@ -1,12 +1,12 @@
 // SFDOORS.DAT: 33 lines; the logon time is given as seconds after midnight.
 #include <array>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 

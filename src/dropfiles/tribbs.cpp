@@ -1,12 +1,12 @@
 // TRIBBS.SYS: 18 lines; a speed of 0 stands for a caller at the console.
 #include <array>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 

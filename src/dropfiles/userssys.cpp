@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "door/program_end.h"
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/pcboard_records.h"
@@ -13,6 +11,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "session/program_end.h"
+#include "session/session.h"
 
 namespace ruf {
 

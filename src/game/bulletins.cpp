@@ -1,9 +1,9 @@
 // The plain and the ANSI score bulletin, laid out as the system lays them out.
 #include "game/bulletins.h"
 
-#include "door/session.h"
 #include "game/record_formats.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 

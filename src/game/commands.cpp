@@ -1,7 +1,6 @@
 #include "game/commands.h"
 
 #include "door/input.h"
-#include "door/session.h"
 #include "game/board.h"
 #include "game/game_loop.h"
 #include "game/game_session.h"
@@ -14,6 +13,7 @@
 #include "game/turn_flags.h"
 #include "platform/files.h"
 #include "screen/display.h"
+#include "session/session.h"
 
 namespace ruf {
 

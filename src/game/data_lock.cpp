@@ -3,9 +3,9 @@
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "session/session.h"
 
 namespace ruf {
 

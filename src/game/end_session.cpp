@@ -38,13 +38,13 @@ void EndSession() {
     UpdateTopTenOnce();
     WaitSeconds(5);
     PressEnter();
-    ShowTextFile(kTopScoresScreen, 1, 1);
+    ShowTextFile(kTopScoresScreen, 1, 1, kInputLoopWaits);
     ClearScreen(0);
     ShowHallOfFame();
     const GameSettings& settings = game.settings;
     if (UpperCase(Trim(settings.showClosingScreen)) == "Y" &&
         UpperCase(Trim(settings.closingScreenFile)) != "NONE") {
-        SendFileBlocks(settings.closingScreenFile, 1, 1);
+        SendFileBlocks(settings.closingScreenFile, 1, 1, kInputLoopWaits);
         ClearScreen(0);
     }
     ClearScreen(0);

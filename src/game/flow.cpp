@@ -5,7 +5,6 @@
 #include "door/config_file.h"
 #include "door/exit.h"
 #include "door/input.h"
-#include "door/session.h"
 #include "door/startup.h"
 #include "game/end_session.h"
 #include "game/game_loop.h"
@@ -15,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -81,7 +81,7 @@ void GameMain() {
     game.points = 0;
     game.pointsText = " 0";
     game.computerStarts = 0;
-    ShowTextFile("INTRO.RUF", 0, 1);
+    ShowTextFile("INTRO.RUF", 0, 1, kInputLoopWaits);
     ShowText("}Running} on}:} ", 14, 18, 25, false, false, true);
     ShowText(session.bbsName, 10, 18, 37);
     ReadGameSettings();

@@ -1,13 +1,13 @@
 #include "game/records.h"
 
 #include "door/exit.h"
-#include "door/session.h"
 #include "game/data_lock.h"
 #include "game/game_session.h"
 #include "game/text.h"
 #include "game/top_ten.h"
 #include "platform/files.h"
 #include "screen/display.h"
+#include "session/session.h"
 
 namespace ruf {
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "door/session.h"
 #include "game/bulletins.h"
 #include "game/data_lock.h"
 #include "game/record_formats.h"
@@ -15,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
 #include "screen/name_case.h"
+#include "session/session.h"
 
 namespace ruf {
 

@@ -1,10 +1,10 @@
 #include "screen/clear_to_end.h"
 
 #include "door/serial_port.h"
-#include "door/session.h"
 #include "platform/platform.h"
 #include "screen/display.h"
 #include "screen/markup.h"
+#include "session/session.h"
 
 namespace ruf {
 

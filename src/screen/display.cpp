@@ -1,17 +1,16 @@
 #include "screen/display.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "door/input.h"
-#include "door/program_end.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "screen/error_banner.h"
 #include "screen/markup.h"
 #include "screen/status_line.h"
+#include "session/program_end.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -145,7 +144,7 @@ void NewLines(int count) {
     if (count >= 1) session.cursorCol = 1;
 }
 
-void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode) {
+void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const PageWaits& waits) {
     std::string name = Trim(fileName);
     if (!FileExists(name)) {
         ShowFileNotFound();
@@ -178,17 +177,17 @@ void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode) {
             ++session.cursorRow;
             session.cursorCol = 1;
             if (++counter > 21) {
-                PressEnterOrExit();
+                waits.pressEnterOrExit();
                 if (UpperCase(session.inputText) == "E") break;
                 counter = 1;
                 ClearScreen(0);
             }
         }
     }
-    if (pauseAtEnd == 1) PressEnter();
+    if (pauseAtEnd == 1) waits.pressEnter();
 }
 
-void SendFileBlocks(const std::string& fileName, int waitMode, int noStop) {
+void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const PageWaits& waits) {
     std::string name = Trim(fileName);
     if (!FileExists(name)) {
         ShowFileNotFound();
@@ -211,7 +210,7 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop) {
     screen.SetViewport(1, 23);
 
     if (waitMode == 1) {
-        PressEnter();
+        waits.pressEnter();
     } else if (waitMode == 2) {
         while (!System().HangupRequested()) {
             ServeCarrierEvent();
@@ -298,12 +297,6 @@ std::string NumberField(int value) {
     return NumberText(value) + " ";
 }
 
-std::string TwoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
-}
-
 }  // namespace
 
 void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
@@ -317,10 +310,7 @@ void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
     }
     LocalScreen& screen = System().Screen();
     screen.SetViewport(1, 23);
-    screen.SetAttribute(0x07);
-    screen.ClearViewport();
-    BigText("ERROR!", '#', 8, 20, 207);
-    screen.SetCursor(20, 20);
+    ShowErrorBanner();
     screen.SetAttribute(0x8C);
     screen.Write(ErrorText(errorNumber));
     screen.SetAttribute(0x0F);

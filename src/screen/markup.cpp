@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "door/session.h"
+#include "session/session.h"
 
 namespace ruf {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "door/session.h"
 #include "platform/platform.h"
+#include "session/session.h"
 
 namespace ruf {
 

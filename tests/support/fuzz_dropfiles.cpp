@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "door/session.h"
 #include "dropfiles/getsys.h"
 #include "dropfiles/putsys.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 #include "support/fuzz_entries.h"
 #include "support/harness.h"
 

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "door/session.h"
 #include "game/game_session.h"
 #include "game/hall_of_fame.h"
 #include "game/record_formats.h"
 #include "game/records.h"
 #include "game/top_ten.h"
+#include "session/session.h"
 #include "support/fuzz_entries.h"
 #include "support/harness.h"
 #include "support/player_records.h"

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "door/session.h"
+#include "door/input.h"
 #include "screen/display.h"
 #include "screen/markup.h"
+#include "session/session.h"
 #include "support/fuzz_entries.h"
 #include "support/harness.h"
 #include "support/remote_call.h"
@@ -126,8 +127,8 @@ void FuzzShowTextFile(std::string_view input) {
     CallerAnswers(harness, "\r");
     harness.WriteFile(kScreenFile, std::string(input));
     RunToItsEnd([&] {
-        ShowTextFile(kScreenFile, 1, 1);
-        ShowTextFile(kScreenFile, 0, 2);
+        ShowTextFile(kScreenFile, 1, 1, kInputLoopWaits);
+        ShowTextFile(kScreenFile, 0, 2, kInputLoopWaits);
     });
     RequireCursorOnScreen(harness.platform.screen);
 }
@@ -144,7 +145,7 @@ void FuzzSendFileBlocks(std::string_view input) {
         harness.platform.line.sent.clear();
         bool shown = false;
         RunToItsEnd([&] {
-            SendFileBlocks(kScreenFile, key[0] == 'Q' ? 2 : 1, 0);
+            SendFileBlocks(kScreenFile, key[0] == 'Q' ? 2 : 1, 0, kInputLoopWaits);
             shown = true;
         });
         if (shown && key[0] == '\r')

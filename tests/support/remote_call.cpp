@@ -1,7 +1,7 @@
 #include "support/remote_call.h"
 
-#include "door/session.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 
 namespace ruf::test {
 

@@ -1,4 +1,4 @@
-#include "door/session.h"
+#include "session/session.h"
 
 namespace ruf {
 

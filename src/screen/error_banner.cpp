@@ -1,9 +1,10 @@
-// Big letters for the error screen, drawn from our own 8x8 glyphs.
+// The error screen's big letters, drawn from our own 8x8 glyphs.
+#include "screen/error_banner.h"
+
 #include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
-#include "screen/display.h"
 
 namespace ruf {
 
@@ -28,8 +29,7 @@ const Glyph* FindGlyph(char ch) {
     return nullptr;
 }
 
-}  // namespace
-
+// Draws text in big letters made of fill characters on the local screen only.
 void BigText(const std::string& text, char fill, int row, int col, int attribute) {
     LocalScreen& screen = System().Screen();
     for (size_t i = 0; i < text.size(); ++i) {
@@ -41,6 +41,17 @@ void BigText(const std::string& text, char fill, int row, int col, int attribute
                     screen.SetCell(row + y, col + static_cast<int>(i) * 8 + x,
                                    {static_cast<uint8_t>(fill), static_cast<uint8_t>(attribute)});
     }
+}
+
+}  // namespace
+
+void ShowErrorBanner() {
+    LocalScreen& screen = System().Screen();
+    screen.SetAttribute(0x07);
+    screen.ClearViewport();
+    // Blinking bright white on red.
+    BigText("ERROR!", '#', 8, 20, 0xCF);
+    screen.SetCursor(20, 20);
 }
 
 }  // namespace ruf
