@@ -103,13 +103,7 @@ std::string OpenablePath(const std::string& path) {
 }
 
 std::string ReadFileHead(const std::string& path, size_t length, int location) {
-    std::string bytes;
-    try {
-        bytes = ReadWholeFile(path);
-    } catch (RunTimeError& error) {
-        error.line = location;
-        throw;
-    }
+    std::string bytes = AtLocation(location, [&] { return ReadWholeFile(path); });
     if (bytes.size() < length) throw RunTimeError{errors::kInputPastEnd, location};
     bytes.resize(length);
     return bytes;

@@ -60,12 +60,7 @@ void ReadLine(const LineRule& rule, const std::string& line, int location) {
 
 std::vector<std::string> ReadWholeDropFile(int readerNumber) {
     CheckDropFile(session.dropFilePath, readerNumber);
-    try {
-        return ReadTextLines(session.dropFilePath);
-    } catch (RunTimeError& error) {
-        error.line = readerNumber;
-        throw;
-    }
+    return AtLocation(readerNumber, [] { return ReadTextLines(session.dropFilePath); });
 }
 
 std::vector<std::string> NumberedLines(const std::vector<std::string>& fileLines, size_t count) {

@@ -78,13 +78,7 @@ void ReadPcboardDat() {
         PlayWithoutUserFile("there is no " + datPath);
         return;
     }
-    std::vector<std::string> lines;
-    try {
-        lines = ReadTextLines(datPath);
-    } catch (RunTimeError& error) {
-        error.line = location;
-        throw;
-    }
+    std::vector<std::string> lines = AtLocation(location, [&] { return ReadTextLines(datPath); });
     if (lines.size() < 119) throw RunTimeError{errors::kInputPastEnd, location};
     session.pcbUsersPath = Trim(lines[28]);
     session.pcbCallerLogPath = Trim(lines[29]);
@@ -132,16 +126,12 @@ void ReadPcbUserRecord(bool asPcboardSys, int location) {
         PlayWithoutUserFile("the user file " + path + " named in PCBOARD.DAT is missing");
         return;
     }
-    std::string record;
-    try {
+    std::string record = AtLocation(location, [&] {
         RecordFile users(path, kPcbUserRecordLength);
         if (session.userRecord < 1 || session.userRecord > users.RecordCount())
             throw RunTimeError{errors::kBadRecordNumber, location};
-        record = users.Read(session.userRecord);
-    } catch (RunTimeError& error) {
-        error.line = location;
-        throw;
-    }
+        return users.Read(session.userRecord);
+    });
     session.pcbUserRecord = record;
     session.lastCallDate = DateOfYymmdd(Trim(FieldText(record, 87, 6)));
     session.lastScanDate = FieldText(record, 101, 6);
