@@ -36,7 +36,7 @@ class Bulletins : public RecordsFixture {
   protected:
     Entries Listed() {
         LoadTopTen();  // as the next session finds the file
-        return Entries(topTen.entries.begin(), topTen.entries.end());
+        return Entries(game.topTen.entries.begin(), game.topTen.entries.end());
     }
 };
 
@@ -153,7 +153,7 @@ TEST_F(Bulletins, ANearlyEmptyDataFileStartsAfresh) {
     WriteFile("RUF.BUL", "RUF.BLT\r\n");  // 9 bytes
     UpdateTopTen(120);
     ExpectEntries(Listed(), List({{120, "Joe Smith"}}), "after a 9-byte file");
-    EXPECT_EQ(topTen.bulletinPath, "RUF.BLT");
+    EXPECT_EQ(game.topTen.bulletinPath, "RUF.BLT");
 }
 
 TEST_F(Bulletins, GarbageLinesReadAsWhatIsWhole) {

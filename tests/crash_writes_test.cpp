@@ -26,7 +26,7 @@ struct Version {
 };
 
 void Write(const Version& version) {
-    topTen = version.list;
+    game.topTen = version.list;
     WriteBulletins();
     session.minutesLeft = version.minutesLeft;
     WriteDoorSys();

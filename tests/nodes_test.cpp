@@ -120,9 +120,10 @@ TEST_F(Nodes, PlayingAtOnceKeepEveryCallerEveryScoreAndCloseTheMonthOnce) {
     }
     std::sort(expectedTop.rbegin(), expectedTop.rend());
     LoadTopTen();
-    for (size_t i = 0; i < topTen.entries.size(); ++i) {
-        EXPECT_EQ(topTen.entries[i].score, expectedTop[i].first) << "entry " << i + 1;
-        EXPECT_EQ(UpperCase(topTen.entries[i].name), expectedTop[i].second) << "entry " << i + 1;
+    for (size_t i = 0; i < game.topTen.entries.size(); ++i) {
+        EXPECT_EQ(game.topTen.entries[i].score, expectedTop[i].first) << "entry " << i + 1;
+        EXPECT_EQ(UpperCase(game.topTen.entries[i].name), expectedTop[i].second)
+            << "entry " << i + 1;
     }
 }
 
@@ -141,7 +142,7 @@ TEST_F(Nodes, ANodeStuckHoldingTheLockIsReportedAndNothingIsWritten) {
     ::kill(stuck, SIGKILL);
     WaitChild(stuck);
     EXPECT_FALSE(Exists(kPlayerFile));
-    EXPECT_EQ(callerRecordNumber, 0);
+    EXPECT_EQ(game.callerRecordNumber, 0);
 }
 
 }  // namespace

@@ -455,7 +455,7 @@ TEST_F(Records, ASaveAfterAnotherNodeClosedTheMonthKeepsEveryone) {
     session.userName = "JOE SMITH";
     game.gamesLeft = 3;
     FindCaller();
-    ASSERT_EQ(callerRecordNumber, 2);
+    ASSERT_EQ(game.callerRecordNumber, 2);
     std::filesystem::remove(kPlayerFile);
     WriteFile(kPlayerFile, EncodeUserRecord({"ANN LEE", "04-01-1995", 2, 15, 15}));
 

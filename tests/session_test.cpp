@@ -79,7 +79,7 @@ class Caller {
                 stopped_ = true;
                 return Type("N");
             }
-            return Type(IsLegalPlay(turn.lastDrawnSlot) ? "Y" : "N");
+            return Type(IsLegalPlay(game.turn.lastDrawnSlot) ? "Y" : "N");
         }
         ADD_FAILURE() << "no prompt on the screen: [" << prompt << "]";
         throw ProgramEnd{97};
@@ -91,7 +91,7 @@ class Caller {
     std::vector<int> LegalSlots() const {
         std::vector<int> slots;
         for (int slot = 1; slot <= kShownSlots; ++slot)
-            if (table.playerHand[slot].colour != cards::kEmpty && IsLegalPlay(slot))
+            if (game.table.playerHand[slot].colour != cards::kEmpty && IsLegalPlay(slot))
                 slots.push_back(slot);
         return slots;
     }

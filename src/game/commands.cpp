@@ -20,7 +20,7 @@ namespace ruf {
 namespace {
 
 [[nodiscard]] Step FullRedraw() {
-    board.redrawAll = true;
+    game.board.redrawAll = true;
     return DrawGameScreen();
 }
 
@@ -28,14 +28,14 @@ namespace {
 
 Step CommandLoop() {
     if (Step next = ComputerWinCheck(); next != Step::kContinue) return next;
-    board.minutesText = NumberText(session.minutesLeft) + " ";
+    game.board.minutesText = NumberText(session.minutesLeft) + " ";
     FlushInput(0);
     if (game.computerStarts == 1) {
         game.computerStarts = 0;
         return Step::kComputerTurn;
     }
     ShowText("Mins. Left:", 2, 21, 3);
-    ShowText(board.minutesText, 14, 21, 14);
+    ShowText(game.board.minutesText, 14, 21, 14);
     if (Step next = CallerWinCheck(); next != Step::kContinue) return next;
     ShowText("Enter Command ", 2, 21, 20);
     const std::string command = ReadOneKey();
@@ -46,7 +46,7 @@ Step CommandLoop() {
     }
 
     if (command == "=") {
-        turn.voluntaryDraw = true;
+        game.turn.voluntaryDraw = true;
         const Step next = PlayerDraws();
         return next == Step::kContinue ? Step::kCommandLoop : next;
     }

@@ -52,7 +52,7 @@ void EndSession() {
 }
 
 void SaveEarlyEnd() {
-    if (callerRecordNumber < 1) return;  // the call ended before the caller was placed
+    if (game.callerRecordNumber < 1) return;  // the call ended before the caller was placed
     // A game dealt counts as played, as it does on the quit command; once the record is
     // saved the games are settled.
     if (!game.recordSaved) ChargeBegunGame();

@@ -54,8 +54,6 @@ void TakeDate() {
 
 void ResetGameState() {
     game = GameSession{};
-    ResetCardGame();
-    ResetRecordsState();
 }
 
 void GameMain() {

@@ -9,6 +9,7 @@
 
 #include "game/bulletins.h"
 #include "game/data_lock.h"
+#include "game/game_session.h"
 #include "game/record_formats.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -17,8 +18,6 @@
 #include "session/session.h"
 
 namespace ruf {
-
-TopTen topTen;
 
 namespace {
 
@@ -127,7 +126,7 @@ void LoadTopTen() {
     std::vector<std::string> lines;
     AtLocation(kAtReadDataFile, [&] { lines = ReadTextLines(dataFile); });
     ReadList read = ReadDataLines(lines);
-    topTen = read.list;
+    game.topTen = read.list;
     // A damaged list is used as rebuilt rather than ending every session with an error;
     // the next WriteBulletins puts it on file.
     if (!read.damage.empty())
@@ -143,7 +142,7 @@ void StartNewTopTen() {
     // Where the bulletins go is the sysop's setting, not the month's data: only the path
     // line is kept, and every entry starts afresh.
     lines.resize(std::min<size_t>(lines.size(), 1));
-    topTen = ReadDataLines(lines).list;
+    game.topTen = ReadDataLines(lines).list;
     WriteBulletins();
 }
 
@@ -152,7 +151,7 @@ void UpdateTopTen(int32_t points) {
     // session at the same moment as another keeps both entries.
     FileLock lock = LockDataFiles(kAtLockTopTen);
     LoadTopTen();
-    auto& entries = topTen.entries;
+    auto& entries = game.topTen.entries;
     std::string caller = UpperCase(Trim(session.userName));
 
     // The caller is listed once: a better day replaces the old entry, any other leaves it.
@@ -181,18 +180,19 @@ void UpdateTopTen(int32_t points) {
 }
 
 void WriteBulletins() {
-    if (topTen.bulletinPath.empty()) throw RunTimeError{errors::kBadFileName, kAtWriteBulletins};
+    if (game.topTen.bulletinPath.empty())
+        throw RunTimeError{errors::kBadFileName, kAtWriteBulletins};
     const LocalTime now = System().Now();
     const std::string title = session.doorName + " Top Ten Scores";
-    std::string data = topTen.bulletinPath + kCrLf;
-    for (const TopTenEntry& entry : topTen.entries)
+    std::string data = game.topTen.bulletinPath + kCrLf;
+    for (const TopTenEntry& entry : game.topTen.entries)
         data += NumberText(entry.score) + " ," + entry.name + kCrLf;
 
     AtLocation(kAtWriteBulletins, [&] {
-        ReplaceFile(HostPath(topTen.bulletinPath), PlainBulletin(topTen, title, now));
+        ReplaceFile(HostPath(game.topTen.bulletinPath), PlainBulletin(game.topTen, title, now));
         ReplaceFile(TopTenDataFileName(), data);
-        ReplaceFile(HostPath(AnsiBulletinName(topTen.bulletinPath)),
-                    AnsiBulletin(topTen, title, now));
+        ReplaceFile(HostPath(AnsiBulletinName(game.topTen.bulletinPath)),
+                    AnsiBulletin(game.topTen, title, now));
     });
 }
 

@@ -17,8 +17,6 @@ struct TopTen {
     std::array<TopTenEntry, 10> entries{};
 };
 
-extern TopTen topTen;
-
 // "RUF.BUL", "RUF.BLT": the data file and the plain bulletin as the game first names it.
 std::string TopTenDataFileName();
 std::string DefaultBulletinPath();
