@@ -373,7 +373,6 @@ TEST_F(SysopTest, ChatFromAPressEnterPromptAdvancesOnTheFirstLine) {
 
     EXPECT_EQ(duringChat.RowText(3).substr(0, 4), "one ");
     EXPECT_EQ(duringChat.RowText(4).substr(0, 4), "two ");
-    EXPECT_EQ(session.noNewlineAfterInput, 0);
     EXPECT_EQ(session.cursorRow, 8);
 }
 

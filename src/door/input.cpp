@@ -48,12 +48,12 @@ struct InputLine {
 };
 
 void PrintEcho(const std::string& text, const LineInputOptions& options, bool newline) {
-    session.suppressMarkup = 1;
     PrintAt(text, {.fg = options.echoFg,
                    .bg = options.echoBg,
                    .row = session.cursorRow,
                    .col = session.cursorCol,
-                   .newline = newline});
+                   .newline = newline,
+                   .suppressPairs = true});
 }
 
 void Backspace(InputLine& line) {
@@ -99,12 +99,8 @@ void WordWrap(InputLine& line, const LineInputOptions& options) {
     session.inputText = tail;
 }
 
-void Finish(const InputLine& line) {
-    if (session.noNewlineAfterInput == 1) {
-        session.noNewlineAfterInput = 0;
-    } else {
-        NewLines(1);
-    }
+void Finish(const InputLine& line, const LineInputOptions& options) {
+    if (options.newlineAfter) NewLines(1);
     if (line.wrappedCount > 0) session.inputText = line.Joined();
 }
 
@@ -241,7 +237,7 @@ void LineInput(const LineInputOptions& options) {
         if (remote == kBackspace || local == kBackspace) {
             Backspace(line);
         } else if (remote == "\r" || local == "\r") {
-            Finish(line);
+            Finish(line, options);
             return;
         } else {
             // Bytes above 127 and control characters are dropped silently.
@@ -250,16 +246,14 @@ void LineInput(const LineInputOptions& options) {
                 session.lastActivity = SecondsSinceMidnight();
                 bool full = options.maxLength > 0 && line.Length() == options.maxLength;
                 if (full && options.autoReturn == 0) {
-                    session.suppressMarkup = 1;
-                    PrintAt("", {.fg = 15, .beep = true});
+                    PrintAt("", {.fg = 15, .beep = true, .suppressPairs = true});
                 } else {
                     if (options.echo == 1) PrintEcho(typed, options, false);
-                    session.suppressMarkup = 0;
                     session.inputText += typed;
                     WordWrap(line, options);
                     if (options.maxLength > 0 && line.Length() >= options.maxLength &&
                         options.autoReturn == 1) {
-                        Finish(line);
+                        Finish(line, options);
                         return;
                     }
                 }
@@ -297,9 +291,13 @@ void PressEnter() {
         if (session.cursorRow < 23) NewLines(1);
         PrintAt(std::string(27, ' ') + " Press (ENTER) to Continue ", {.fg = 15});
     }
-    session.noNewlineAfterInput = 1;
-    LineInput(
-        {.maxLength = 80, .echoFg = 0, .echoBg = 0, .autoReturn = 0, .promptFg = 11, .echo = 0});
+    LineInput({.maxLength = 80,
+               .echoFg = 0,
+               .echoBg = 0,
+               .autoReturn = 0,
+               .promptFg = 11,
+               .echo = 0,
+               .newlineAfter = false});
     if (session.ansiDetected == -1) {
         ClearToEol(23, 1, 0);
         session.cursorRow = row;
@@ -323,9 +321,13 @@ void PressEnterOrExit() {
         PrintAt(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
                 {.fg = 15, .newline = true});
     }
-    session.noNewlineAfterInput = 1;
-    LineInput(
-        {.maxLength = 1, .echoFg = 10, .echoBg = 0, .autoReturn = 1, .promptFg = 11, .echo = 0});
+    LineInput({.maxLength = 1,
+               .echoFg = 10,
+               .echoBg = 0,
+               .autoReturn = 1,
+               .promptFg = 11,
+               .echo = 0,
+               .newlineAfter = false});
     if (session.ansiDetected == -1) {
         ClearToEol(23, 1, 0);
         session.cursorRow = row;

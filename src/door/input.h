@@ -18,9 +18,10 @@ struct LineInputOptions {
     std::string prompt;  // colour markup
     int promptFg = 11;
     int promptBg = 0;
-    int row = 0;   // 0: current row
-    int col = 0;   // 0: current column
-    int echo = 1;  // 1 shows accepted characters
+    int row = 0;               // 0: current row
+    int col = 0;               // 0: current column
+    int echo = 1;              // 1 shows accepted characters
+    bool newlineAfter = true;  // Enter moves the output to the next line
 };
 
 // Result in session.inputText ("-1" when the time limit ran out) and session.lastKeyCode.

@@ -71,7 +71,7 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
     if (options.col != 0) session.cursorCol = static_cast<int16_t>(options.col);
 
     MarkedUpText marked = ApplyMarkup(text, options.fg, options.bg, options.blink, options.markup,
-                                      session.suppressMarkup != 0);
+                                      options.suppressPairs);
 
     session.cursorRow = static_cast<int16_t>(std::clamp<int>(session.cursorRow, 1, kLastTextRow));
     session.cursorCol = static_cast<int16_t>(std::clamp<int>(session.cursorCol, 1, kLastColumn));
@@ -100,7 +100,6 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
         static_cast<int16_t>(std::min(session.cursorCol + visibleLength, kLastColumn));
     if (options.newline) NewLines(1);
     System().Screen().SetAttribute(0x0F);
-    session.suppressMarkup = 0;
 }
 
 void ClearScreen(int& background) {

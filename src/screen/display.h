@@ -20,6 +20,7 @@ struct PrintOptions {
     bool centre = false;
     int caseMode = 0;  // 1 upper, -1 lower, anything else unchanged
     bool markup = false;
+    bool suppressPairs = false;  // echoed keys: delimiter pairs stay as the caller typed them
 };
 
 // Shows text on the local screen and sends it to the caller in one write each. The

@@ -90,10 +90,8 @@ struct DoorSession {
     int32_t lastActivity = 0;
     std::string inputText;
     int16_t lastKeyCode = 0;
-    int16_t noNewlineAfterInput = 0;
 
     // Output.
-    int16_t suppressMarkup = 0;
     int16_t cursorRow = 1;
     int16_t cursorCol = 1;
 

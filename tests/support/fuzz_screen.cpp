@@ -23,7 +23,6 @@ struct PrintCase {
     PrintOptions options;
     int16_t ansiDetected = 0;
     int16_t colorGraphics = 0;
-    int16_t suppressMarkup = 0;
     std::string text;
 };
 
@@ -45,8 +44,8 @@ PrintCase ReadPrintCase(std::string_view input) {
         .centre = (flags & 8) != 0,
         .caseMode = header[3] / 30 % 3 - 1,
         .markup = (flags & 16) != 0,
+        .suppressPairs = (flags & 32) != 0,
     };
-    c.suppressMarkup = (flags & 32) != 0 ? -1 : 0;
     c.ansiDetected = (flags & 64) != 0 ? -1 : 0;
     c.colorGraphics = (flags & 128) != 0 ? -1 : 0;
     c.text = std::string(input.substr(std::min(kHeader, input.size())));
@@ -88,19 +87,17 @@ void FuzzPrintAt(std::string_view input) {
     PrintCase c = ReadPrintCase(input);
     session.ansiDetected = c.ansiDetected;
     session.colorGraphics = c.colorGraphics;
-    session.suppressMarkup = c.suppressMarkup;
     RunToItsEnd([&] { PrintAt(c.text, c.options); });
     Require(session.cursorRow >= 1 && session.cursorRow <= 23, "cursorRow left rows 1-23");
     Require(session.cursorCol >= 1 && session.cursorCol <= 80, "cursorCol left columns 1-80");
-    Require(session.suppressMarkup == 0, "suppressMarkup outlived its PrintAt");
     RequireCursorOnScreen(harness.platform.screen);
     const MarkedUpText marked = ApplyMarkup(c.text, c.options.fg, c.options.bg, c.options.blink,
-                                            c.options.markup, c.suppressMarkup != 0);
+                                            c.options.markup, c.options.suppressPairs);
     Require(marked.visible.size() <= c.text.size(), "the visible text grew");
     // A terminal without colour sees what a colour terminal shows, without the colours, as
     // long as no prefix code stands in the text (those the visible text drops before any
     // delimiter, paired or not).
-    if (c.options.markup && c.suppressMarkup == 0 &&
+    if (c.options.markup && !c.options.suppressPairs &&
         c.text.find_first_of("\x1b*%") == std::string::npos)
         Require(WithoutColourSequences(marked.coloured) == marked.visible,
                 "the visible text differs from the coloured text");
