@@ -53,7 +53,7 @@ using test::InTemporaryDirectory;
 // ---- The text formats, each from a fixture ----------------------------------------------
 
 void ExpectDoorSys() {
-    EXPECT_EQ(session.dropFileKind, 3);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kDoorSys);
     EXPECT_EQ(session.comPortText, "COM2:");
     EXPECT_EQ(session.comPort, 2);
     EXPECT_EQ(session.localMode, 0);
@@ -82,7 +82,7 @@ void ExpectDoorSys() {
 }
 
 void ExpectCallinfoBbs() {
-    EXPECT_EQ(session.dropFileKind, 4);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kCallinfoBbs);
     EXPECT_EQ(session.userName, "JOHN DOE");
     EXPECT_EQ(session.callerBaud, "9600");
     EXPECT_EQ(session.localMode, 0);
@@ -103,7 +103,7 @@ void ExpectCallinfoBbs() {
 }
 
 void ExpectDorinfoDef() {
-    EXPECT_EQ(session.dropFileKind, 6);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kDorinfoDef);
     EXPECT_EQ(session.dropBbsName, "RUF TEST BBS");
     EXPECT_EQ(session.comPort, 2);
     EXPECT_EQ(session.localMode, 0);
@@ -121,7 +121,7 @@ void ExpectDorinfoDef() {
 }
 
 void ExpectSfdoorsDat() {
-    EXPECT_EQ(session.dropFileKind, 7);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kSfdoorsDat);
     EXPECT_EQ(session.userRecord, 5);
     EXPECT_EQ(session.userName, "BOB JONES");
     EXPECT_EQ(session.userFirstName, "BOB");
@@ -140,7 +140,7 @@ void ExpectSfdoorsDat() {
 }
 
 void ExpectTribbsSys() {
-    EXPECT_EQ(session.dropFileKind, 10);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kTribbsSys);
     EXPECT_EQ(session.userIsSysop, 1);
     EXPECT_EQ(session.userFirstName, "SAM");
     EXPECT_EQ(session.securityLevel, 255);
@@ -164,7 +164,7 @@ void ReadUserinfoBesideDoorSys() {
 }
 
 void ExpectUserinfoDat() {
-    EXPECT_EQ(session.dropFileKind, 8);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kUserinfoDat);
     EXPECT_EQ(session.userName, "ANN USER");
     EXPECT_EQ(session.callerBaud, "2400");
     EXPECT_EQ(session.errorCorrecting, 1);
@@ -587,7 +587,7 @@ TEST_F(DropFiles, TribbsOfNineteenLinesAndLocalSpeeds) {
 TEST_F(DropFiles, GtuserReadsItsOneLine) {
     Put("GTUSER.BBS", Fixture("GTUSER.BBS"));
     Read("GTUSER.BBS", ReadGtuserBbs);
-    EXPECT_EQ(session.dropFileKind, 9);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kGtuserBbs);
     EXPECT_EQ(session.securityLevel, 52);
     EXPECT_EQ(session.userName, "JOHN  ") << "a last name of ; is a blank";
     EXPECT_EQ(session.userIsSysop, 1);

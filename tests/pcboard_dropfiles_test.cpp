@@ -47,7 +47,7 @@ class PcboardFiles : public DropFiles {
 TEST_F(PcboardFiles, PcboardSysReadsTheCallerAndWritesBothRecordsBack) {
     PutPcboardFiles();
     Read("PCBOARD.SYS", ReadPcboardSys);
-    EXPECT_EQ(session.dropFileKind, 1);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kPcboardSys);
     EXPECT_EQ(session.localDisplay, -1);
     EXPECT_EQ(session.printerOn, 0);
     EXPECT_EQ(session.pageBell, -1);
@@ -295,7 +295,7 @@ TEST_F(PcboardFiles, UsersSysVersionsChooseTheRecordLayout) {
         PutPcboardFiles();
         Put("USERS.SYS", UsersSys(version) + kUsersSysTail);
         Read("USERS.SYS", ReadUsersSys);
-        EXPECT_EQ(session.dropFileKind, 2);
+        EXPECT_EQ(session.dropFileKind, DropFileKind::kUsersSys);
         EXPECT_EQ(session.usersSysVersion, version);
         EXPECT_EQ(session.callerBaud, "14400");
         EXPECT_EQ(session.userName, "JANE Q CALLER");

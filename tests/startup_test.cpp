@@ -157,7 +157,7 @@ TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
     harness.WriteFile("RUF.CFG", "\xEF\xBB\xBFnode1\\DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
     EXPECT_EQ(StartDoor(harness), 0);
     EXPECT_EQ(session.dropFilePath, "node1/DOOR.SYS");
-    EXPECT_EQ(session.dropFileKind, 3);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kDoorSys);
     EXPECT_EQ(session.userName, "JANE Q CALLER");
     EXPECT_FALSE(harness.HasFile("GANTRY.ERR")) << harness.ReadFile("GANTRY.ERR");
 }

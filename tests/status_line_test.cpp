@@ -85,7 +85,7 @@ TEST_F(StatusLineTest, HelpFormShowsTheToggles) {
     EXPECT_EQ(screen.RowText(24).substr(2, 16), " \x18 = Add Time   ");
     EXPECT_EQ(screen.RowText(25).substr(0, 79),
               "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat");
-    session.dropFileKind = 1;
+    session.dropFileKind = DropFileKind::kPcboardSys;
     StatusLineToggle();
     EXPECT_EQ(session.helpLineShown, 0);
     StatusLineToggle();

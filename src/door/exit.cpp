@@ -5,7 +5,7 @@
 #include "door/config_file.h"
 #include "door/serial_port.h"
 #include "door/startup.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/dropfile.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/display.h"
@@ -47,39 +47,9 @@ void SayGoodbye() {
     PrintAt(" ", {.fg = 15, .newline = true});
 }
 
-using DropFileWriter = void (*)();
-
-// The writer of the session's drop-file kind; none for GTUSER.BBS and for no drop file.
-DropFileWriter WriterOfKind(int kind) {
-    switch (kind) {
-        case 1:
-            return &WritePcboardSys;
-        case 2:
-            return &WriteUsersSys;
-        case 3:
-            return &WriteDoorSys;
-        case 4:
-            return &WriteCallinfoBbs;
-        case 6:
-            return &WriteDorinfoDef;
-        case 7:
-            return &WriteSfdoorsDat;
-        case 8:
-            return &WriteUserinfoDat;
-        case 10:
-            return &WriteTribbsSys;
-        default:
-            return nullptr;
-    }
-}
-
 // False when no drop file was read, so none could go back.
 bool WriteDropFileBack() {
-    if (DropFileWriter writer = WriterOfKind(session.dropFileKind)) {
-        writer();
-        return true;
-    }
-    if (session.dropFileKind == 5 || session.dropFileKind == 9) return true;  // GTUSER.BBS
+    if (WriteDropFile()) return true;
     ShowErrorBanner();
     System().Screen().Write("Error writing System File!!");
     System().Notice("no drop file was read, so none was written back");
@@ -91,7 +61,7 @@ bool WriteDropFileBack() {
 
 void WriteBackDropFile() {
     if (IsLocalCommandLine()) return;
-    if (DropFileWriter writer = WriterOfKind(session.dropFileKind)) writer();
+    WriteDropFile();
 }
 
 void DoorExit(const std::string& reason, int exitCode) {

@@ -1,13 +1,14 @@
 #include "door/startup.h"
 
+#include <optional>
 #include <string>
 
 #include "door/config_file.h"
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/serial_port.h"
+#include "dropfiles/dropfile.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
@@ -84,54 +85,6 @@ void SetUpLocalSession() {
                     session.dropFilePath);
     WaitSeconds(3);
     throw ProgramEnd{kExitStartFailed};
-}
-
-// The DOOR.SYS beside a USERINFO.DAT, as the BBS spelled it.
-std::string DoorSysBeside(const std::string& userinfoPath) {
-    std::string directory = userinfoPath.substr(0, userinfoPath.size() - 12);
-    std::string upper = directory + "DOOR.SYS";
-    if (!FileExists(upper) && FileExists(directory + "door.sys")) return directory + "door.sys";
-    return upper;
-}
-
-void ReadDropFile() {
-    std::string path = session.dropFilePath;
-    std::string upper = UpperCase(path);
-    auto endsWith = [&](const std::string& name) { return upper.ends_with(name); };
-    if (endsWith("PCBOARD.SYS")) {
-        ReadPcboardSys();
-    } else if (endsWith("USERS.SYS")) {
-        ReadUsersSys();
-    } else if (endsWith("DOOR.SYS")) {
-        ReadDoorSys();
-    } else if (endsWith("CALLINFO.BBS")) {
-        ReadCallinfoBbs();
-    } else if (upper.substr(upper.size() >= 12 ? upper.size() - 12 : 0).find("DORINFO") !=
-               std::string::npos) {
-        ReadDorinfoDef();
-    } else if (endsWith("SFDOORS.DAT")) {
-        ReadSfdoorsDat();
-    } else if (endsWith("USERINFO.DAT")) {
-        session.dropFilePath = DoorSysBeside(path);
-        ReadDoorSys();
-        session.dropFilePath = path;
-        ReadUserinfoDat();
-    } else if (endsWith("GTUSER.BBS")) {
-        if (!configFile.AtEnd()) {
-            session.comPortText = configFile.ReadLine();
-            session.comPort = static_cast<int16_t>(LeadingNumber(session.comPortText));
-        }
-        if (!configFile.AtEnd())
-            session.nodeNumber = static_cast<int16_t>(LeadingNumber(configFile.ReadLine()));
-        if (session.comPort <= 0) session.comPort = 1;
-        if (session.nodeNumber <= 0) session.nodeNumber = 1;
-        ReadGtuserBbs();
-    } else if (endsWith("TRIBBS.SYS")) {
-        ReadTribbsSys();
-    } else {
-        UnknownDropFile();
-    }
-    MakeCallerNamesPrintable();
 }
 
 void ReadCommandLine() {
@@ -217,7 +170,11 @@ void DoorStart() {
         session.sysopFirstName = configFile.ReadLine();
         session.sysopLastName = configFile.ReadLine();
         session.sysopName = session.sysopFirstName + " " + session.sysopLastName;
-        ReadDropFile();
+        const bool known = ReadDropFile([]() -> std::optional<std::string> {
+            if (configFile.AtEnd()) return std::nullopt;
+            return configFile.ReadLine();
+        });
+        if (!known) UnknownDropFile();
     }
     session.securityAtStart = session.securityLevel;
     if (session.userFirstName.empty() && session.userName.find(' ') != std::string::npos)

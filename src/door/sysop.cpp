@@ -52,7 +52,7 @@ void AdjustSecurityLevel(int delta) {
 
 // The PCBoard marker for what the BBS does after the door: a second press clears it.
 void TogglePcbExitFlag(const char* mark) {
-    if (session.dropFileKind == 1 || session.dropFileKind == 2)
+    if (IsPcboardKind(session.dropFileKind))
         session.pcbExitFlag = session.pcbExitFlag == mark ? " " : mark;
     if (session.localDisplay == -1) DrawStatusLine();
 }

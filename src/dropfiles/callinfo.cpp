@@ -83,7 +83,7 @@ constexpr std::array kCallinfoLines{
 };
 static_assert(LinesInOrder(kCallinfoLines));
 
-constexpr TextFormat kCallinfo{.kind = 4,
+constexpr TextFormat kCallinfo{.kind = DropFileKind::kCallinfoBbs,
                                .readerNumber = readers::kCallinfoBbs,
                                .rules = kCallinfoLines,
                                .formatLine = CallinfoLine};

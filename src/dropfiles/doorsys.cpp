@@ -71,7 +71,8 @@ constexpr std::array kDoorSysLines{
 };
 static_assert(LinesInOrder(kDoorSysLines));
 
-constexpr TextFormat kDoorSys{.kind = 3, .readerNumber = readers::kDoorSys, .rules = kDoorSysLines};
+constexpr TextFormat kDoorSys{
+    .kind = DropFileKind::kDoorSys, .readerNumber = readers::kDoorSys, .rules = kDoorSysLines};
 
 // mm/dd/yy (or any separators) as mm-dd-yy.
 std::string DashedDate(const std::string& date) {

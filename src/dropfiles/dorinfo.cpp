@@ -35,7 +35,7 @@ constexpr std::array kDorinfoLines{
 };
 static_assert(LinesInOrder(kDorinfoLines));
 
-constexpr TextFormat kDorinfo{.kind = 6,
+constexpr TextFormat kDorinfo{.kind = DropFileKind::kDorinfoDef,
                               .readerNumber = readers::kDorinfoDef,
                               .rules = kDorinfoLines,
                               .formatLine = DorinfoLine};

@@ -43,7 +43,7 @@ std::array<std::string, 10> SplitFields(const std::string& line) {
 }  // namespace
 
 void ReadGtuserBbs() {
-    session.dropFileKind = 9;
+    session.dropFileKind = DropFileKind::kGtuserBbs;
     const std::string line = ReadDropFileLines(readers::kGtuserBbs, 1)[1];
     const std::array<std::string, 10> field = SplitFields(line);
 

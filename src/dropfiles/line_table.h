@@ -72,7 +72,7 @@ constexpr LineRule OmitWhenEmpty(LineRule rule) {
 }
 
 struct TextFormat {
-    int16_t kind = 0;
+    DropFileKind kind = DropFileKind::kNone;
     int readerNumber = 0;
     std::span<const LineRule> rules;  // lines 1 to n in order; n is the most lines read
     // The lines of kind kByFormat, as written.

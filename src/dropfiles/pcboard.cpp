@@ -8,7 +8,7 @@
 namespace ruf {
 
 void ReadPcboardSys() {
-    session.dropFileKind = 1;
+    session.dropFileKind = DropFileKind::kPcboardSys;
     CheckDropFile(session.dropFilePath, readers::kPcboardSys);
     session.pcbSysRecord =
         ReadFileHead(session.dropFilePath, kPcboardSysLength, readers::kPcboardSys);

@@ -14,7 +14,8 @@ namespace {
 
 // Where the faults of the two PCBoard readers are reported.
 int Location() {
-    return session.dropFileKind == 1 ? readers::kPcboardSys : readers::kUsersSys;
+    return session.dropFileKind == DropFileKind::kPcboardSys ? readers::kPcboardSys
+                                                             : readers::kUsersSys;
 }
 
 // PCBOARD.SYS keeps its flags as the text of a number: "-1" for true.
@@ -38,7 +39,8 @@ std::string YymmddOfDate(const std::string& date) {
 // Said on standard error, for the host's log: the session goes on without the PCBoard user
 // record, which is then neither read nor written back.
 void PlayWithoutUserFile(const std::string& why) {
-    const std::string dropFile = session.dropFileKind == 1 ? "PCBOARD.SYS" : "USERS.SYS";
+    const std::string dropFile =
+        session.dropFileKind == DropFileKind::kPcboardSys ? "PCBOARD.SYS" : "USERS.SYS";
     System().Notice(why + "; playing from " + dropFile +
                     " alone, no PCBoard user record is updated");
 }
@@ -69,8 +71,9 @@ void ReadPcboardDat() {
     const std::string path = Trim(session.dropFilePath);
     std::string datPath = System().GetEnv("PCBDAT").value_or("");
     if (datPath.empty())
-        datPath = session.dropFileKind == 1 ? SiblingPath(path, 3, "DAT")
-                                            : SiblingPath(path, 9, "PCBOARD.DAT");
+        datPath = session.dropFileKind == DropFileKind::kPcboardSys
+                      ? SiblingPath(path, 3, "DAT")
+                      : SiblingPath(path, 9, "PCBOARD.DAT");
     session.pcbUsersPath.clear();
     session.pcbCallerLogPath.clear();
     // Hosts that only write the PCBoard drop files for their doors have no PCBOARD.DAT.

@@ -53,7 +53,7 @@ constexpr std::array kSfdoorsLines{
 };
 static_assert(LinesInOrder(kSfdoorsLines));
 
-constexpr TextFormat kSfdoors{.kind = 7,
+constexpr TextFormat kSfdoors{.kind = DropFileKind::kSfdoorsDat,
                               .readerNumber = readers::kSfdoorsDat,
                               .rules = kSfdoorsLines,
                               .formatLine = SfdoorsLine};

@@ -37,7 +37,7 @@ constexpr std::array kTribbsLines{
 static_assert(LinesInOrder(kTribbsLines));
 
 constexpr TextFormat kTribbs{
-    .kind = 10, .readerNumber = readers::kTribbsSys, .rules = kTribbsLines};
+    .kind = DropFileKind::kTribbsSys, .readerNumber = readers::kTribbsSys, .rules = kTribbsLines};
 
 }  // namespace
 

@@ -37,8 +37,9 @@ constexpr std::array kUserinfoLines{
 };
 static_assert(LinesInOrder(kUserinfoLines));
 
-constexpr TextFormat kUserinfo{
-    .kind = 8, .readerNumber = readers::kUserinfoDat, .rules = kUserinfoLines};
+constexpr TextFormat kUserinfo{.kind = DropFileKind::kUserinfoDat,
+                               .readerNumber = readers::kUserinfoDat,
+                               .rules = kUserinfoLines};
 
 }  // namespace
 

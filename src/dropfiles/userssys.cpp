@@ -95,7 +95,7 @@ uint16_t PcbDateNumber(const std::string& yymmdd) {
 }
 
 void ReadUsersSys() {
-    session.dropFileKind = 2;
+    session.dropFileKind = DropFileKind::kUsersSys;
     CheckDropFile(session.dropFilePath, kLocation);
     const std::string pcboardSys = PcboardSysBeside();
     if (FileSize(pcboardSys) < static_cast<int64_t>(kPcboardSysLength)) {

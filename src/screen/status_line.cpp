@@ -73,7 +73,7 @@ std::string NodeText() {
 }
 
 bool PcBoardKind() {
-    return session.dropFileKind == 1 || session.dropFileKind == 2;
+    return IsPcboardKind(session.dropFileKind);
 }
 
 void RestoreTextArea(LocalScreen& screen) {

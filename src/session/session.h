@@ -10,6 +10,25 @@
 
 namespace ruf {
 
+// The drop file the BBS gave the door, by its format; the numbers are the system's own.
+enum class DropFileKind : int16_t {
+    kNone = 0,  // no drop file was read (a local session, or a start-up that failed first)
+    kPcboardSys = 1,
+    kUsersSys = 2,
+    kDoorSys = 3,
+    kCallinfoBbs = 4,
+    kDorinfoDef = 6,
+    kSfdoorsDat = 7,
+    kUserinfoDat = 8,
+    kGtuserBbs = 9,
+    kTribbsSys = 10,
+};
+
+// PCBOARD.SYS and USERS.SYS: the two kinds with PCBoard's records and exit flag.
+inline bool IsPcboardKind(DropFileKind kind) {
+    return kind == DropFileKind::kPcboardSys || kind == DropFileKind::kUsersSys;
+}
+
 struct DoorSession {
     // Named by the game before the door starts.
     std::string doorName;
@@ -72,7 +91,7 @@ struct DoorSession {
     std::string sysopLastName;
     std::string sysopName;
     std::string dropFilePath;
-    int16_t dropFileKind = 0;
+    DropFileKind dropFileKind = DropFileKind::kNone;
     std::string commandLine;           // its first word, in upper case
     std::string fullCommandLine;       // the whole of it in upper case, for the switches
     std::string commandLineAsWritten;  // as given: the configuration file opens by this

@@ -14,7 +14,7 @@ void StartRemoteCall(TestPlatform& platform) {
     session.callerBaud = "38400";
     session.bbsName = "Test BBS";
     session.doorName = "RUF";
-    session.dropFileKind = 9;  // nothing is written back
+    session.dropFileKind = DropFileKind::kGtuserBbs;  // nothing is written back
     session.comPort = 1;
     platform.screen.SetViewport(1, 23);
     platform.line.Open(1, false);
