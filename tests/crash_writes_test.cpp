@@ -7,8 +7,7 @@
 #include <array>
 #include <map>
 
-#include "dropfiles/getsys.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/doorsys.h"
 #include "game/top_ten.h"
 #include "platform/files.h"
 #include "session/session.h"

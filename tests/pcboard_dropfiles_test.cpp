@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "dropfiles/getsys.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/pcboard.h"
+#include "dropfiles/userssys.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "session/program_end.h"

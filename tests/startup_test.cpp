@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "door/program.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/doorsys.h"
 #include "game/game_session.h"
 #include "game/record_formats.h"
 #include "platform/files.h"

@@ -1,12 +1,14 @@
 // CALLINFO.BBS: 36 lines; the connect speed is written as a one-digit code.
+#include "dropfiles/callinfo.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "session/session.h"
 

@@ -1,11 +1,13 @@
 // DOOR.SYS: 52 lines, read at start and written back with the caller's time and toggles.
+#include "dropfiles/doorsys.h"
+
 #include <algorithm>
 #include <array>
 
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "session/session.h"
 

@@ -1,12 +1,14 @@
 // DORINFOx.DEF: 13 lines; the node is the digit or letter in the file's name, and the
 // security level and minutes are written with a blank in front.
+#include "dropfiles/dorinfo.h"
+
 #include <algorithm>
 #include <array>
 
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "session/session.h"
 

@@ -2,8 +2,16 @@
 
 #include <string_view>
 
-#include "dropfiles/getsys.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/callinfo.h"
+#include "dropfiles/doorsys.h"
+#include "dropfiles/dorinfo.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/gtuser.h"
+#include "dropfiles/pcboard.h"
+#include "dropfiles/sfdoors.h"
+#include "dropfiles/tribbs.h"
+#include "dropfiles/userinfo.h"
+#include "dropfiles/userssys.h"
 #include "platform/files.h"
 #include "session/session.h"
 

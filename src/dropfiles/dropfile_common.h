@@ -52,10 +52,6 @@ bool PortFromText();
 // No caller on a port: comPort 0, localMode 1, callerBaud "LOCAL".
 void MakeSessionLocal();
 
-// Ends the call before it starts with a message on the local screen alone: cleared, a bell,
-// the text in light red at row 19, column 20, four seconds or until a key.
-void ShowDropFileError(const std::string& text);
-
 // A path beside the given one: its last cut characters replaced by the name, in lower case
 // when the replaced characters were (so "pcboard.sys" leads to "pcboard.dat").
 std::string SiblingPath(const std::string& path, size_t cut, const std::string& name);

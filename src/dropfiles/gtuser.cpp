@@ -1,9 +1,11 @@
 // GTUSER.BBS: one line of blank-separated fields, read at start and never written back.
+#include "dropfiles/gtuser.h"
+
 #include <algorithm>
 #include <array>
 
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
 #include "dropfiles/line_table.h"
 #include "platform/files.h"
 #include "platform/platform.h"

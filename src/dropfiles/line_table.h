@@ -87,16 +87,4 @@ constexpr bool LinesInOrder(std::span<const LineRule> rules) {
     return true;
 }
 
-// Checks the drop file and reads its first count lines, trimmed, by number (index 0 unused);
-// lines the file lacks are empty.
-std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count);
-// Sets dropFileKind, checks the file, reads up to the format's lines (trimmed; lines the
-// file lacks are empty) and applies the rules, keeping the kept lines, the text fields' lines
-// as read and the lines past the format's. Returns the lines by number (index 0 unused) for
-// the format's own steps.
-std::vector<std::string> ReadTextFormat(const TextFormat& format);
-// Writes every line by its rule, then the lines past the format's, each ended by CR LF, in
-// place of the file at dropFilePath.
-void WriteTextFormat(const TextFormat& format);
-
 }  // namespace ruf

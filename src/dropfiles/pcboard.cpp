@@ -1,8 +1,9 @@
 // PCBOARD.SYS: the BBS's 128-byte record, with the caller's record of the PCBoard user file.
+#include "dropfiles/pcboard.h"
+
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
 #include "dropfiles/pcboard_records.h"
-#include "dropfiles/putsys.h"
 #include "session/session.h"
 
 namespace ruf {

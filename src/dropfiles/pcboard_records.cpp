@@ -1,7 +1,6 @@
 #include "dropfiles/pcboard_records.h"
 
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"

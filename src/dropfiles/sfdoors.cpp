@@ -1,10 +1,12 @@
 // SFDOORS.DAT: 33 lines; the logon time is given as seconds after midnight.
+#include "dropfiles/sfdoors.h"
+
 #include <array>
 
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "session/session.h"
 

@@ -1,10 +1,12 @@
 // TRIBBS.SYS: 18 lines; a speed of 0 stands for a caller at the console.
+#include "dropfiles/tribbs.h"
+
 #include <array>
 
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "session/session.h"
 

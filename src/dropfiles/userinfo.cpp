@@ -1,10 +1,12 @@
 // USERINFO.DAT: 19 lines, read after the DOOR.SYS beside it and written back alone.
+#include "dropfiles/userinfo.h"
+
 #include <array>
 
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "session/session.h"
 

@@ -1,13 +1,14 @@
 // USERS.SYS: the caller's record for third-party doors, beside a PCBOARD.SYS that is read
 // and written back with it; version 1500 and later say in the header how long the record is,
 // and a record long enough holds the caller's alias.
+#include "dropfiles/userssys.h"
+
 #include <algorithm>
 #include <array>
 
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
 #include "dropfiles/pcboard_records.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/display.h"

@@ -4,8 +4,15 @@
 #include <utility>
 #include <vector>
 
-#include "dropfiles/getsys.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/callinfo.h"
+#include "dropfiles/doorsys.h"
+#include "dropfiles/dorinfo.h"
+#include "dropfiles/gtuser.h"
+#include "dropfiles/pcboard.h"
+#include "dropfiles/sfdoors.h"
+#include "dropfiles/tribbs.h"
+#include "dropfiles/userinfo.h"
+#include "dropfiles/userssys.h"
 #include "screen/status_line.h"
 #include "session/session.h"
 #include "support/fuzz_entries.h"

@@ -1,4 +1,4 @@
-// The drop-file writers: each writes session.dropFilePath back in its own format.
+// USERS.SYS (kind 2), both record versions, and the PCBoard day numbers its records keep.
 #pragma once
 
 #include <cstdint>
@@ -6,14 +6,11 @@
 
 namespace ruf {
 
-void WritePcboardSys();
+void ReadUsersSys();
 void WriteUsersSys();
-void WriteDoorSys();
-void WriteCallinfoBbs();
-void WriteDorinfoDef();
-void WriteSfdoorsDat();
-void WriteUserinfoDat();
-void WriteTribbsSys();
+// Record 1 of USERS.SYS of version 1500 and later, as long as its header says (258 or 285
+// bytes: the longer one with the alias).
+void ReadUsersSysV15();
 
 // The day number of a yymmdd date, days since 1899-12-31: (years since 1900 x 36525) / 100,
 // plus the days before the month in a year without 29 February, plus the day, less one in

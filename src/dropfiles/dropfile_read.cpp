@@ -1,6 +1,7 @@
 // What the readers share: a missing drop file ends the program with a report after a local
 // error screen, and the text formats are read line by line by their tables.
-#include "dropfiles/getsys.h"
+
+#include "dropfiles/dropfile_read.h"
 
 #include <algorithm>
 

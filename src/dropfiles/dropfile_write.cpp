@@ -1,5 +1,5 @@
 // What the writers share: the text formats are written line by line by their tables.
-#include "dropfiles/putsys.h"
+#include "dropfiles/dropfile_write.h"
 
 #include "dropfiles/dropfile_common.h"
 #include "dropfiles/line_table.h"
