@@ -31,8 +31,6 @@ const std::set<std::string> kKnownClimbs = {
     "platform/local_terminal.cpp -> terminal/key_decoder.h",
     "platform/local_terminal.h -> terminal/local_screen.h",
     "platform/platform.h -> terminal/local_screen.h",
-    "screen/clear_to_end.cpp -> door/serial_port.h",
-    "screen/display.cpp -> door/serial_port.h",
 };
 
 struct LadderReport {

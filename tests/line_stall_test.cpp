@@ -6,9 +6,9 @@
 #include <string>
 
 #include "door/input.h"
-#include "door/serial_port.h"
 #include "screen/status_line.h"
 #include "session/program_end.h"
+#include "session/serial_port.h"
 #include "session/session.h"
 #include "support/door_fixture.h"
 

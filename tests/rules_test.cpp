@@ -6,11 +6,11 @@
 #include <string>
 
 #include "door/input.h"
-#include "door/serial_port.h"
 #include "game/board.h"
 #include "game/commands.h"
 #include "game/play.h"
 #include "game/scoring.h"
+#include "session/serial_port.h"
 #include "support/game_fixture.h"
 
 namespace ruf::test {

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "door/config_file.h"
-#include "door/serial_port.h"
 #include "door/startup.h"
 #include "dropfiles/dropfile.h"
 #include "platform/files.h"
@@ -11,6 +10,7 @@
 #include "screen/display.h"
 #include "screen/error_banner.h"
 #include "session/program_end.h"
+#include "session/serial_port.h"
 #include "session/session.h"
 
 namespace ruf {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "door/exit.h"
-#include "door/serial_port.h"
 #include "door/sysop.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -13,6 +12,7 @@
 #include "screen/clear_to_end.h"
 #include "screen/display.h"
 #include "screen/status_line.h"
+#include "session/serial_port.h"
 #include "session/session.h"
 
 namespace ruf {

@@ -1,8 +1,8 @@
 #include "door/interrupted_input.h"
 
-#include "door/caller_view.h"
 #include "screen/display.h"
 #include "screen/screen_save.h"
+#include "session/caller_view.h"
 #include "session/session.h"
 
 namespace ruf {

@@ -6,7 +6,6 @@
 #include "door/config_file.h"
 #include "door/exit.h"
 #include "door/input.h"
-#include "door/serial_port.h"
 #include "dropfiles/dropfile.h"
 #include "dropfiles/dropfile_common.h"
 #include "platform/files.h"
@@ -16,6 +15,7 @@
 #include "screen/error_banner.h"
 #include "screen/status_line.h"
 #include "session/program_end.h"
+#include "session/serial_port.h"
 #include "session/session.h"
 
 namespace ruf {

@@ -2,9 +2,9 @@
 
 #include "door/exit.h"
 #include "door/input.h"
-#include "door/serial_port.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "session/serial_port.h"
 #include "session/session.h"
 
 namespace ruf {

@@ -1,9 +1,9 @@
 #include "screen/clear_to_end.h"
 
-#include "door/serial_port.h"
 #include "platform/platform.h"
 #include "screen/display.h"
 #include "screen/markup.h"
+#include "session/serial_port.h"
 #include "session/session.h"
 
 namespace ruf {

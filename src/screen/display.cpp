@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "door/serial_port.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
@@ -10,6 +9,7 @@
 #include "screen/markup.h"
 #include "screen/status_line.h"
 #include "session/program_end.h"
+#include "session/serial_port.h"
 #include "session/session.h"
 
 namespace ruf {

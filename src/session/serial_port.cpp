@@ -1,10 +1,9 @@
-#include "door/serial_port.h"
+#include "session/serial_port.h"
 
 #include <string>
 
-#include "door/caller_view.h"
-#include "door/line_stall.h"
 #include "platform/platform.h"
+#include "session/caller_view.h"
 
 namespace ruf {
 
@@ -22,6 +21,8 @@ constexpr size_t kBacklogLimit = 4096;
 constexpr size_t kSendPiece = 64 * 1024;
 
 CarrierEvent carrierEvent;
+// What a send does while the line holds more than kBacklogLimit back; none sends on at once.
+LineStallWait stallWait = nullptr;
 // Bytes given back by PortReturnInput, read before the line's own.
 std::string returnedInput;
 
@@ -87,7 +88,8 @@ void PortSendText(std::string_view text) {
         ShowToCallerView(piece);
         // The piece is queued whole before the wait, so what the wait itself prints (a sysop
         // key's screen, the way out) follows it instead of cutting into it.
-        if (Line().PendingOutput() > kBacklogLimit && !AwaitLineRoom(kBacklogLimit)) {
+        if (stallWait != nullptr && Line().PendingOutput() > kBacklogLimit &&
+            !stallWait(kBacklogLimit)) {
             RaiseCarrierEvent();
             return;
         }
@@ -118,6 +120,10 @@ void ServeCarrierEvent() {
     // The handler ends the call; its own output meets the dropped line too.
     DisableCarrierEvent();
     carrierEvent.handler();
+}
+
+void SetLineStallWait(LineStallWait wait) {
+    stallWait = wait;
 }
 
 void ResetSerialPort() {

@@ -1,7 +1,7 @@
-#include "door/caller_view.h"
+#include "session/caller_view.h"
 
-#include "screen/screen_save.h"
 #include "terminal/local_screen.h"
+#include "terminal/screen_cells.h"
 
 namespace ruf {
 

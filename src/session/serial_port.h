@@ -2,6 +2,7 @@
 // serial line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -29,6 +30,11 @@ void PortReturnInput(std::string_view bytes);
 void ArmCarrierEvent(void (*handler)());
 void DisableCarrierEvent();
 void ServeCarrierEvent();
+// How a send waits for a line that holds too much back: until no more than limit bytes wait,
+// false when the call ended meanwhile. The door hands in its wait, which serves the sysop's
+// keys and its own deadlines; ResetSerialPort keeps it.
+using LineStallWait = bool (*)(size_t limit);
+void SetLineStallWait(LineStallWait wait);
 // Forgets the carrier-loss event and any bytes given back, for a fresh session.
 void ResetSerialPort();
 

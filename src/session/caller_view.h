@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "door/sysop.h"
+#include "terminal/screen_cells.h"
 
 namespace ruf {
 
