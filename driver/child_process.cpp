@@ -83,8 +83,20 @@ ExecImage BuildImage(const SpawnRequest& request) {
     // Only 0, 1 and 2 reach the door: every other descriptor (the report pipe too) closes
     // at the exec, however many callers the parent holds open.
     if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-        for (int fd = 3; fd < 65536; ++fd)
-            if (fd != reportFd) close(fd);
+        for (int fd = 3; fd < 65536; ++fd) {
+            bool handed = false;
+            for (const auto& [from, to] : request.handedFds) handed = handed || fd == from;
+            if (fd != reportFd && !handed) close(fd);
+        }
+    }
+    for (const auto& [from, to] : request.handedFds) {
+        // The report pipe must not be the number the door is told of.
+        if (reportFd == to) {
+            int moved = fcntl(reportFd, F_DUPFD_CLOEXEC, to + 1);
+            if (moved < 0) ChildFail(reportFd);
+            reportFd = moved;
+        }
+        if (from == to ? fcntl(to, F_SETFD, 0) != 0 : dup2(from, to) < 0) ChildFail(reportFd);
     }
     execve(image.argv[0], image.argv.data(), image.envp.data());
     ChildFail(reportFd);

@@ -23,6 +23,9 @@ struct SpawnRequest {
     int stderrFd = -1;  // -1: the parent's standard error
     // Made the controlling terminal of the child's new session (a tty fd), or -1 for none.
     int controllingTtyFd = -1;
+    // Descriptors left open in the door beside 0 and 1, as a host leaves the caller's socket:
+    // {the fd here, its number in the door} (3 or above).
+    std::vector<std::pair<int, int>> handedFds;
     // As `ulimit -f` sets it: writes past this many bytes fail (or raise SIGXFSZ).
     std::optional<rlim_t> fileSizeLimit;
     // The user and group the program runs as, for a start by root (no supplementary groups).

@@ -1,7 +1,7 @@
-// The caller's end of a door session on a real pseudo-terminal: starts the door binary, reads
-// what it sends into a caller-side screen (our ANSI interpreter) and keeps the raw bytes,
-// answers the ANSI probe, types keys, hangs up or signals, and waits for the exit with the
-// child's CPU time and peak memory. Used by the end-to-end tests and the benchmarks.
+// The caller's end of a door session on a real pseudo-terminal, as the door's standard input
+// and output or as its serial device, with the sysop's terminal on a second pty when asked
+// for. The screen, the probe's answer, typing and the exit are DoorCaller's. Used by the
+// end-to-end tests and the benchmarks.
 //
 //   ruf::driver::CallerOptions options;
 //   options.binary = RUF_BINARY;
@@ -16,8 +16,6 @@
 
 #include <termios.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,9 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "child_process.h"
+#include "door_caller.h"
 #include "pty_pair.h"
-#include "terminal/local_screen.h"
 
 namespace ruf::driver {
 
@@ -56,6 +53,7 @@ struct CallerOptions {
     // the caller's side sends no SIGHUP and the door must notice the line drop by itself.
     bool controllingTty = true;
     bool answerProbe = true;  // reply to ESC[6n with ESC[row;colR from the caller's screen
+    TerminalCharset charset = TerminalCharset::kCp437;
     int rows = 25;
     int cols = 80;
     // The door's standard error goes to a pipe that is kept (StandardError), not to ours.
@@ -64,57 +62,20 @@ struct CallerOptions {
     std::optional<std::pair<uid_t, gid_t>> user;  // the door runs as this user (from root)
 };
 
-class PtyCaller {
+class PtyCaller : public DoorCaller {
   public:
     // Opens the pty (or ptys) and starts the door. Throws std::runtime_error on failure.
     explicit PtyCaller(const CallerOptions& options);
     // Kills a door still running.
-    ~PtyCaller();
-    PtyCaller(const PtyCaller&) = delete;
-    PtyCaller& operator=(const PtyCaller&) = delete;
+    ~PtyCaller() override;
 
-    // Reads whatever has arrived, waiting at most timeoutMs for the first byte (0: no wait).
-    // Returns the number of caller bytes taken in. Feeds the screen, answers the probe.
-    size_t Pump(int timeoutMs);
-    // Pumps until the condition holds (checked after every read) or the time is up.
-    bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
-    // Text on the caller's screen (any row), or in the bytes received since `fromOffset`.
-    bool WaitForText(std::string_view text, int timeoutMs);
-    bool WaitForBytes(std::string_view bytes, int timeoutMs, size_t fromOffset = 0);
-    // Pumps until nothing has arrived for quietMs (or timeoutMs passed); true if it went quiet.
-    bool WaitForQuiet(int quietMs, int timeoutMs);
-
-    // Types on the caller's keyboard (all bytes written, in order).
-    void Send(std::string_view bytes);
     // Types on the sysop's terminal (SysopSide::kPty).
     void SendSysop(std::string_view bytes);
     // Off: the sysop's terminal stops reading (a stalled remote session), so its pty fills.
     void SetSysopReading(bool reading) { sysopReading_ = reading; }
-    // Off: the caller stops reading the line, so the door's output fills it.
-    void SetCallerReading(bool reading) { callerReading_ = reading; }
-    int ProbesSeen() const { return probesSeen_; }
-
-    // The caller's screen and every byte the door sent the caller, in order.
-    const LocalScreen& Screen() const { return screen_; }
-    bool ScreenContains(std::string_view text) const;
-    std::string ScreenRow(int row) const { return screen_.RowText(row); }
-    const std::string& Received() const { return received_; }
     // Bytes the door wrote to the sysop's terminal (SysopSide::kPty).
     const std::string& SysopReceived() const { return sysopReceived_; }
-    // What the door wrote to its standard error so far (captureStandardError).
-    const std::string& StandardError();
-    // When the first caller byte arrived (nullopt: none yet), and when the door started.
-    std::optional<std::chrono::steady_clock::time_point> FirstByteAt() const { return firstByte_; }
-    std::chrono::steady_clock::time_point StartedAt() const { return child_->StartedAt(); }
 
-    // The caller drops the line: the caller's end of the pty is closed.
-    void HangUp();
-    void Signal(int sig) const { child_->Signal(sig); }
-    // Pumps both sides until the door exits; nullopt when it still runs after timeoutMs.
-    std::optional<ExitStatus> WaitForExit(int timeoutMs);
-    bool Running() { return !child_->TryReap().has_value(); }
-
-    double CpuSecondsSoFar() const { return child_->CpuSecondsSoFar(); }
     // The line's settings now (the door's tty under kStdio); false after a hang-up.
     bool LineSettings(termios* settings) const { return line_.SlaveSettings(settings); }
     // The line's settings just before the door started, to compare after it ended.
@@ -122,28 +83,19 @@ class PtyCaller {
     bool SysopSettings(termios* settings) const;
     const termios& SysopSettingsAtStart() const { return sysopAtStart_; }
 
-  private:
-    // The caller's side is open and being read.
-    bool Reading() const;
-    void Take(std::string_view bytes);
-    size_t DrainSysop();
+  protected:
+    int LineFd() const override { return line_.MasterOpen() ? line_.Master() : -1; }
+    void CloseLine() override { line_.CloseMaster(); }
+    int OtherFd() const override;
+    void DrainOther() override;
 
+  private:
     PtyPair line_;
     std::unique_ptr<PtyPair> sysop_;
-    std::unique_ptr<ChildProcess> child_;
-    LocalScreen screen_;
-    std::string received_;
     std::string sysopReceived_;
-    int standardErrorFd_ = -1;  // the read end of the door's standard error
-    std::string standardError_;
-    size_t probeScan_ = 0;
-    int probesSeen_ = 0;
-    bool answerProbe_ = true;
     bool sysopReading_ = true;
-    bool callerReading_ = true;
     termios lineAtStart_{};
     termios sysopAtStart_{};
-    std::optional<std::chrono::steady_clock::time_point> firstByte_;
 };
 
 }  // namespace ruf::driver

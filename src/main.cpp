@@ -1,10 +1,14 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "door/help_and_version.h"
 #include "door/init_directory.h"
 #include "door/program.h"
 #include "game/flow.h"
+#include "platform/command_options.h"
 #include "platform/real_platform.h"
+#include "session/program_end.h"
 
 int main(int argc, char** argv) {
     if (auto text = ruf::HelpOrVersionText(argc, argv)) {
@@ -16,7 +20,15 @@ int main(int argc, char** argv) {
         std::fputs(init->errors.c_str(), stderr);
         return std::fflush(stdout) == 0 ? init->exitCode : 1;
     }
-    auto platform = ruf::MakeRealPlatform(argc, argv);
+    ruf::CommandOptions options = ruf::ParseCommandOptions({argv + 1, argv + argc});
+    std::string failure = options.error;
+    std::unique_ptr<ruf::Platform> platform;
+    if (failure.empty()) platform = ruf::MakeRealPlatform(options, failure);
+    if (platform == nullptr) {
+        std::fprintf(stderr, "ruf: %s\n", failure.c_str());
+        if (!options.error.empty()) std::fputs("ruf: see ruf --help\n", stderr);
+        return ruf::kExitStartFailed;  // nothing was read or written
+    }
     ruf::InstallPlatform(platform.get());
     int code = ruf::RunProgram(&ruf::GameMain);
     ruf::InstallPlatform(nullptr);

@@ -41,10 +41,15 @@ TEST(Cp437, EveryCodeShowsAGlyphAndHighCodesReadBack) {
         if (code >= 128) {
             EXPECT_EQ(Cp437HighCode(g), code);
         }
+        if (code < 32 || code == 127) {
+            EXPECT_EQ(Cp437LowCode(g), code);
+        }
     }
     EXPECT_EQ(glyphs.size(), 255u);  // no glyph twice
     EXPECT_EQ(Cp437HighCode(U'€'), -1);
     EXPECT_EQ(Cp437HighCode(U'A'), -1);
+    EXPECT_EQ(Cp437LowCode(U'A'), -1);
+    EXPECT_EQ(Cp437LowCode(U' '), -1) << "code 0 is no glyph to read back";
 }
 
 // The C library's own table of the PC set is an independent check of codes 128-255.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dropfiles/callinfo.h"
+#include "dropfiles/door32.h"
 #include "dropfiles/doorsys.h"
 #include "dropfiles/dorinfo.h"
 #include "dropfiles/dropfile_read.h"
@@ -234,6 +235,24 @@ TEST_P(TextFormats, UnchangedIsWrittenBackByteForByte) {
     ExpectBesideUntouched();
 }
 
+// A host that writes LF-only lines reads them back: it gets LF-only lines again.
+TEST_P(TextFormats, LfOnlyLinesAreWrittenBackLfOnly) {
+    const TextFormatCase& c = GetParam();
+    auto lfOnly = [](std::string text) {
+        std::erase(text, '\r');
+        return text;
+    };
+    Put(c.file, lfOnly(Fixture(c.file)));
+    if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
+    session.dropFilePath = c.file;
+    c.read();
+    c.expectRead();
+    ChangeBySysop();
+    c.write();
+    EXPECT_EQ(Get(c.file), lfOnly(Fixture(std::string(c.file) + ".out")));
+    ExpectBesideUntouched();
+}
+
 TEST_P(TextFormats, LinesPastTheFormatComeBackAsTheyWere) {
     const TextFormatCase& c = GetParam();
     const std::string past = "  a host's own line  \r\n\r\n4294967295\r\n";
@@ -409,7 +428,7 @@ TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
     EXPECT_EQ(lines[19], "RIP");
     EXPECT_EQ(lines[43], "12:00");
     EXPECT_EQ(lines[51], "") << "a kept line the file lacked comes back empty";
-    EXPECT_EQ(written.find('\n'), written.find("\r\n") + 1) << "lines end in CR LF";
+    EXPECT_EQ(written.find('\r'), std::string::npos) << "lines end in LF, as the host's did";
 }
 
 TEST_F(DropFiles, DoorSysWithoutALastCallDateWritesNoneBack) {
@@ -651,7 +670,7 @@ TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
           Case{"DORINFO2.DEF", ReadDorinfoDef, 40}, Case{"SFDOORS.DAT", ReadSfdoorsDat, 120},
           Case{"USERINFO.DAT", ReadUserinfoDat, 75}, Case{"GTUSER.BBS", ReadGtuserBbs, 45},
           Case{"TRIBBS.SYS", ReadTribbsSys, 73}, Case{"PCBOARD.SYS", ReadPcboardSys, 50},
-          Case{"USERS.SYS", ReadUsersSys, 0}}) {
+          Case{"USERS.SYS", ReadUsersSys, 0}, Case{"door32.sys", ReadDoor32Sys, 32}}) {
         session = DoorSession{};
         DeleteFile("GANTRY.ERR");
         EXPECT_THROW(Read(c.name, c.reader), ProgramEnd) << c.name;

@@ -55,6 +55,13 @@ FormatCase TextFormat(const char* name) {
             }};
 }
 
+// The fixture as a host that ends its lines with LF alone writes it.
+std::string LfOnly(const std::string& name) {
+    std::string text = TestData("dropfiles/" + name);
+    std::erase(text, '\r');
+    return text;
+}
+
 std::string HostFile(const std::string& name) {
     return TestData("dropfiles/synchronet/" + name);
 }
@@ -115,6 +122,11 @@ const FormatCase kFormats[] = {
          EXPECT_EQ(directory.Read("PCBUSERS").size(), pcb::PcbUsers().size());
      }},
     TextFormat("DOOR.SYS"),
+    {"DoorSysWithLfOnlyLines", "DOOR.SYS",
+     [](const DoorDirectory& directory) { directory.Write("DOOR.SYS", LfOnly("DOOR.SYS")); },
+     [](const DoorDirectory& directory) {
+         EXPECT_EQ(directory.Read("DOOR.SYS"), LfOnly("DOOR.SYS")) << "back as the host wrote it";
+     }},
     {"CallinfoBbs", "CALLINFO.BBS", [](const DoorDirectory& d) { PutFixture(d, "CALLINFO.BBS"); },
      [](const DoorDirectory& directory) {
          auto expected = SplitLines(TestData("dropfiles/CALLINFO.BBS"));

@@ -61,7 +61,7 @@ std::set<std::string> Leftovers(const std::string& directory, const std::set<std
 }
 
 // Reaches the command prompt and hangs up: the shortest call that writes the drop file back.
-void CallAndHangUp(driver::PtyCaller& caller) {
+void CallAndHangUp(driver::DoorCaller& caller) {
     CallerBot bot(caller);
     ASSERT_TRUE(bot.AdvanceTo(Prompt::kCommand, kPromptMs)) << ScreenDump(caller);
     caller.HangUp();
@@ -69,7 +69,7 @@ void CallAndHangUp(driver::PtyCaller& caller) {
 
 // Quits at the first command prompt: the session's normal end, which writes the caller's
 // record, the top ten, both bulletins and the drop file.
-void CallAndQuit(driver::PtyCaller& caller) {
+void CallAndQuit(driver::DoorCaller& caller) {
     CallerBot bot(caller);
     ASSERT_TRUE(bot.PlayToEnd(0s, kPromptMs)) << ScreenDump(caller);
 }
@@ -132,7 +132,7 @@ TEST_P(DropFileOwner, KeepsItsModeOwnerAndGroup) {
     CallAndHangUp(caller);
     ExpectCleanExit(caller, kExitMs);
 
-    ExpectDoorSysWrittenBack(run.directory.Read("DOOR.SYS"), "COM1:", run.startMinute);
+    ExpectDoorSysWrittenBack(run.directory.Read("DOOR.SYS"), "COM1:", run.startMinute, "\n");
     struct stat after = StatOf(path);
     EXPECT_EQ(after.st_mode & 07777, test.mode);
     EXPECT_EQ(after.st_uid, test.uid);
@@ -162,7 +162,7 @@ TEST(EndToEndFiles, ALinkedDropFileIsWrittenThroughToItsTarget) {
 
     ASSERT_TRUE(fs::is_symlink(run.directory.PathOf("node1/DOOR.SYS")));
     EXPECT_EQ(fs::read_symlink(run.directory.PathOf("node1/DOOR.SYS")), "../shared/DOOR.SYS");
-    ExpectDoorSysWrittenBack(run.directory.Read("shared/DOOR.SYS"), "COM1:", run.startMinute);
+    ExpectDoorSysWrittenBack(run.directory.Read("shared/DOOR.SYS"), "COM1:", run.startMinute, "\n");
     EXPECT_EQ(EntryNames(run.directory.PathOf("node1")), node);
     EXPECT_EQ(EntryNames(run.directory.PathOf("shared")), shared);
 }
@@ -278,7 +278,7 @@ TEST(EndToEndFiles, ADropFileInAClosedDirectoryIsRewrittenInPlace) {
     CallAndHangUp(*run.caller);
     ExpectCleanExit(*run.caller, kExitMs);
 
-    ExpectDoorSysWrittenBack(FileText(path), "COM1:", run.startMinute);
+    ExpectDoorSysWrittenBack(FileText(path), "COM1:", run.startMinute, "\n");
     EXPECT_EQ(StatOf(path).st_ino, identity) << "written where it stands";
     EXPECT_EQ(StatOf(path).st_mode & 07777, 0666u);
     EXPECT_EQ(EntryNames(run.directory.PathOf("node1")), std::set<std::string>{"DOOR.SYS"});

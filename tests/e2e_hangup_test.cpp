@@ -1,9 +1,10 @@
 // The caller drops the line, or the BBS signals the door, at every kind of place in a
-// session: the door writes the drop file back, leaves its data files whole, gives the tty
-// back and exits 0.
+// session, on a pty, a serial line or a socket: the door writes the drop file back, leaves
+// its data files whole, gives the tty back and exits 0.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -23,10 +24,43 @@ struct HangupCase {
     Drop drop;
     driver::LineKind line = driver::LineKind::kStdio;
     driver::SysopSide sysop = driver::SysopSide::kNone;  // serial only: the sysop's terminal
+    // A socket instead of the pty: handed over with telnet (--socket), or connected back to.
+    std::optional<driver::SocketKind> socket = std::nullopt;
 };
 
 void PrintTo(const HangupCase& test, std::ostream* out) {
     *out << test.name;
+}
+
+driver::DoorCaller& StartOnPty(DoorRun& run, const HangupCase& test) {
+    driver::CallerOptions options;
+    options.line = test.line;
+    options.sysop = test.sysop;
+    options.args = {"RUF.CFG"};
+    if (test.line == driver::LineKind::kStdio) options.args.push_back("/FD");
+    options.controllingTty = test.drop != Drop::kCloseLineNoSignal;
+    options.answerProbe = test.place != Place::kProbeWait;
+    return run.Start(options);
+}
+
+driver::DoorCaller& StartOnSocket(DoorRun& run, const HangupCase& test) {
+    driver::SocketCallerOptions options;
+    options.kind = *test.socket;
+    options.telnet = options.kind == driver::SocketKind::kHanded;
+    const std::string address(driver::SocketCallerOptions::kAddress);
+    switch (options.kind) {
+        case driver::SocketKind::kHanded:
+            options.args = {"RUF.CFG", "--socket", std::to_string(options.doorFd)};
+            break;
+        case driver::SocketKind::kTcp:
+            options.args = {"RUF.CFG", "--connect", address};
+            break;
+        case driver::SocketKind::kUnix:
+            options.args = {"RUF.CFG", "--unix", address};
+            break;
+    }
+    options.answerProbe = test.place != Place::kProbeWait;
+    return run.StartOnSocket(options);
 }
 
 class HangupTest : public ::testing::TestWithParam<HangupCase> {};
@@ -38,14 +72,7 @@ TEST_P(HangupTest, EndsCleanlyWithTheDropFileWrittenBack) {
     run.directory.Write("INSTR1.RUF", LongScreen());
     ino_t before = FileIdentity(run.directory.PathOf("DOOR.SYS"));
 
-    driver::CallerOptions options;
-    options.line = test.line;
-    options.sysop = test.sysop;
-    options.args = {"RUF.CFG"};
-    if (test.line == driver::LineKind::kStdio) options.args.push_back("/FD");
-    options.controllingTty = test.drop != Drop::kCloseLineNoSignal;
-    options.answerProbe = test.place != Place::kProbeWait;
-    driver::PtyCaller& caller = run.Start(options);
+    driver::DoorCaller& caller = test.socket ? StartOnSocket(run, test) : StartOnPty(run, test);
     CallerBot bot(caller);
     ASSERT_TRUE(Reach(test.place, caller, bot, kReachMs)) << ScreenDump(caller);
     DropCall(test.drop, caller);
@@ -55,11 +82,13 @@ TEST_P(HangupTest, EndsCleanlyWithTheDropFileWrittenBack) {
         << "DOOR.SYS was not written back";
     ExpectMinutesWritten(run.directory.Read("DOOR.SYS"), 60, run.startMinute);
     ExpectDataFilesWhole(run.directory);
-    // A line still up (signalled, not dropped) must be back in the mode the BBS left it in.
-    if (test.line == driver::LineKind::kStdio &&
-        (test.drop == Drop::kSigHup || test.drop == Drop::kSigTerm))
-        ExpectLineRestored(caller);
-    if (test.sysop == driver::SysopSide::kPty) ExpectSysopRestored(caller);
+    if (auto* pty = dynamic_cast<driver::PtyCaller*>(&caller)) {
+        // A line still up (signalled, not dropped) must be back in the mode the BBS left it in.
+        if (test.line == driver::LineKind::kStdio &&
+            (test.drop == Drop::kSigHup || test.drop == Drop::kSigTerm))
+            ExpectLineRestored(*pty);
+        if (test.sysop == driver::SysopSide::kPty) ExpectSysopRestored(*pty);
+    }
     if (test.place == Place::kHighScores) {
         EXPECT_TRUE(run.directory.Has("USER.RUF"));
     }
@@ -92,6 +121,72 @@ const HangupCase kCases[] = {
      driver::LineKind::kSerial, driver::SysopSide::kPty},
     {"SerialWithSysopFileDisplayClosed", Place::kFileDisplay, Drop::kCloseLine,
      driver::LineKind::kSerial, driver::SysopSide::kPty},
+    {"SocketProbeWaitClosed",
+     Place::kProbeWait,
+     Drop::kCloseLine,
+     {},
+     {},
+     driver::SocketKind::kHanded},
+    {"SocketIntroductionClosed",
+     Place::kIntroduction,
+     Drop::kCloseLine,
+     {},
+     {},
+     driver::SocketKind::kHanded},
+    {"SocketCommandPromptClosed",
+     Place::kCommandPrompt,
+     Drop::kCloseLine,
+     {},
+     {},
+     driver::SocketKind::kHanded},
+    {"SocketFileDisplayClosed",
+     Place::kFileDisplay,
+     Drop::kCloseLine,
+     {},
+     {},
+     driver::SocketKind::kHanded},
+    {"SocketComputerTurnSigTerm",
+     Place::kComputerTurn,
+     Drop::kSigTerm,
+     {},
+     {},
+     driver::SocketKind::kHanded},
+    {"TcpIntroductionClosed",
+     Place::kIntroduction,
+     Drop::kCloseLine,
+     {},
+     {},
+     driver::SocketKind::kTcp},
+    {"TcpCommandPromptClosed",
+     Place::kCommandPrompt,
+     Drop::kCloseLine,
+     {},
+     {},
+     driver::SocketKind::kTcp},
+    {"TcpFileDisplayClosed",
+     Place::kFileDisplay,
+     Drop::kCloseLine,
+     {},
+     {},
+     driver::SocketKind::kTcp},
+    {"UnixIntroductionClosed",
+     Place::kIntroduction,
+     Drop::kCloseLine,
+     {},
+     {},
+     driver::SocketKind::kUnix},
+    {"UnixCommandPromptClosed",
+     Place::kCommandPrompt,
+     Drop::kCloseLine,
+     {},
+     {},
+     driver::SocketKind::kUnix},
+    {"UnixFileDisplayClosed",
+     Place::kFileDisplay,
+     Drop::kCloseLine,
+     {},
+     {},
+     driver::SocketKind::kUnix},
 };
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, HangupTest, ::testing::ValuesIn(kCases),

@@ -33,7 +33,7 @@ std::string DoorSysWithMinutes(int minutes) {
 // Plays to the command prompt and asks for the instructions, a screen far longer than any
 // pty holds; returns once the first part of it has arrived. `from`: where the bytes sent
 // after the request begin.
-void AskForTheLongScreen(driver::PtyCaller& caller, size_t* from = nullptr) {
+void AskForTheLongScreen(driver::DoorCaller& caller, size_t* from = nullptr) {
     CallerBot bot(caller);
     ASSERT_TRUE(bot.AdvanceTo(Prompt::kCommand, kReachMs)) << ScreenDump(caller);
     size_t asked = caller.Received().size();
@@ -44,7 +44,7 @@ void AskForTheLongScreen(driver::PtyCaller& caller, size_t* from = nullptr) {
 }
 
 // While the door waits on the line it sleeps in poll().
-void ExpectNoCpuWhileStalled(driver::PtyCaller& caller) {
+void ExpectNoCpuWhileStalled(driver::DoorCaller& caller) {
     double before = caller.CpuSecondsSoFar();
     caller.WaitFor([] { return false; }, 3000);
     EXPECT_LT(caller.CpuSecondsSoFar() - before, 0.5) << "the door spins while the line is full";
@@ -158,17 +158,30 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, LineStallTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The caller stops reading in the middle of a long screen, then reads again (or sends XOFF,
-// then XON): every byte of the screen arrives once, in order, and the session goes on.
+// then XON): every byte of the screen arrives once, in order, and the session goes on. On a
+// telnet socket each 255 of the screen is doubled once on the wire.
 TEST(EndToEndLineStall, ACallerWhoReadsAgainGetsTheWholeScreen) {
-    for (Stall stall : {Stall::kStopsReading, Stall::kXoff}) {
-        bool serial = stall == Stall::kXoff;
-        SCOPED_TRACE(serial ? "XOFF on the serial line" : "stops reading /FD");
+    enum class Line { kStdio, kSerialXoff, kTelnetSocket };
+    for (Line line : {Line::kStdio, Line::kSerialXoff, Line::kTelnetSocket}) {
+        bool serial = line == Line::kSerialXoff;
+        bool socket = line == Line::kTelnetSocket;
+        SCOPED_TRACE(serial ? "XOFF on the serial line"
+                            : (socket ? "stops reading a telnet socket" : "stops reading /FD"));
         DoorRun run;
         run.PrepareDoorSys("COM1:");
         std::string screen = LongScreen();
+        if (socket) screen.insert(screen.find("xxxx", screen.size() / 2) + 2, "\xFF\xFF\xFF");
         run.directory.Write("INSTR1.RUF", screen);
-        driver::PtyCaller& caller =
-            serial ? run.StartOnSerial(driver::SysopSide::kPty) : run.StartOnStdio();
+        driver::DoorCaller* started = nullptr;
+        if (socket) {
+            driver::SocketCallerOptions options;
+            options.telnet = true;
+            options.args = {"RUF.CFG", "--socket", std::to_string(options.doorFd)};
+            started = &run.StartOnSocket(options);
+        } else {
+            started = serial ? &run.StartOnSerial(driver::SysopSide::kPty) : &run.StartOnStdio();
+        }
+        driver::DoorCaller& caller = *started;
         size_t from = 0;
         AskForTheLongScreen(caller, &from);
         if (HasFatalFailure()) return;
@@ -188,6 +201,13 @@ TEST(EndToEndLineStall, ACallerWhoReadsAgainGetsTheWholeScreen) {
         size_t at = caller.Received().find(screen, from);
         EXPECT_NE(at, std::string::npos) << "the screen did not arrive whole";
         EXPECT_EQ(at, caller.Received().rfind(screen)) << "the screen arrived twice";
+        if (socket) {
+            const std::string& wire = static_cast<driver::SocketCaller&>(caller).Wire();
+            EXPECT_NE(wire.find("x\xFF\xFF\xFF\xFF\xFF\xFFx"), std::string::npos)
+                << "the 255s were not doubled";
+            EXPECT_EQ(wire.find("\xFF\xFF\xFF\xFF\xFF\xFF\xFF"), std::string::npos)
+                << "a 255 was doubled twice";
+        }
         caller.HangUp();
         ExpectCleanExit(caller, 10000);
     }

@@ -44,7 +44,9 @@ TEST_F(HelpAndVersionTest, AnswersAndExitsWithoutStartingTheDoor) {
 
 TEST_F(HelpAndVersionTest, UsageNamesEveryWayToStart) {
     const CommandResult run = Ruf("--help");
-    for (const char* word : {"CONFIG-FILE", "/FD", "LOCAL", "RUF_COMn", "/dev/ttyS"})
+    for (const char* word : {"CONFIG-FILE", "/FD", "LOCAL", "RUF_COMn", "/dev/ttyS", "--socket N",
+                             "--connect HOST:PORT", "--unix PATH", "--raw", "--telnet", "--utf8",
+                             "--cp437", "DOOR32.SYS"})
         EXPECT_NE(run.output.find(word), std::string::npos) << word;
 }
 

@@ -31,6 +31,7 @@ const std::set<std::string> kKnownClimbs = {
     "platform/local_terminal.cpp -> terminal/key_decoder.h",
     "platform/local_terminal.h -> terminal/local_screen.h",
     "platform/platform.h -> terminal/local_screen.h",
+    "platform/socket_line.h -> terminal/telnet_codec.h",
 };
 
 struct LadderReport {

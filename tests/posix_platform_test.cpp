@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -102,7 +103,13 @@ TEST_F(PlatformWaitTest, OutputTheCallerHoldsBackGoesOutDuringWaitsWithoutSpinni
     for (int line = 0; text.size() < 200 * 1024; ++line)
         text += "line " + std::to_string(line) + std::string(60, '-') + "\r\n";
     ASSERT_TRUE(platform.Line().Send(text));
-    size_t held = platform.Line().PendingOutput();
+    // The kernel moves a pty's bytes on to the reader's side in its own time, making room
+    // with nobody reading: let that settle before holding the door to what is left.
+    size_t held = 0;
+    for (int settle = 0; settle < 20 && held != platform.Line().PendingOutput(); ++settle) {
+        held = platform.Line().PendingOutput();
+        platform.Wait(platform.MonotonicMs() + 200, false);
+    }
     ASSERT_GT(held, 0u) << "the pty took 200 KiB at once";
 
     int64_t cpu = CpuMicroseconds();
@@ -336,6 +343,23 @@ TEST(PlatformNotices, GoToStandardErrorAfterTheSysopsTerminalAndNeverToTheCaller
     }
     EXPECT_EQ(caller.Received().find("three"), std::string::npos) << "the caller saw it";
     close(tty);
+
+    // The caller on a socket the host also made the door's standard error.
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    {
+        PosixPlatform platform("RUF.CFG", nullptr);
+        ASSERT_TRUE(platform.Line().OpenSocket(pair[0], false));
+        dup2(pair[0], 2);
+        platform.Notice("five");
+        error.Attach();
+        platform.Notice("six");
+        EXPECT_EQ(error.Take(), "ruf: six\n");
+    }
+    char seen[64] = {};
+    EXPECT_LT(recv(pair[1], seen, sizeof seen, MSG_DONTWAIT), 0) << "the caller saw: " << seen;
+    close(pair[0]);
+    close(pair[1]);
 }
 
 void MarkRestored() {

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "socket_caller.h"
+
 namespace ruf::driver {
 namespace {
 
@@ -61,6 +63,54 @@ TEST(PtyCaller, AnswersTheProbeWithTheCursorAndSeesTheLineHangUp) {
     caller.HangUp();
     auto status = caller.WaitForExit(10000);
     ASSERT_TRUE(status.has_value()) << "cat did not see the hang-up";
+}
+
+// The charset probe as each terminal answers it: three glyphs on a CP437 screen, nothing on a
+// UTF-8 one, which also shows the UTF-8 it is sent as the PC glyphs.
+TEST(PtyCaller, AnswersTheCharsetProbeAsItsTerminalWould) {
+    for (auto charset : {TerminalCharset::kCp437, TerminalCharset::kUtf8}) {
+        bool utf8 = charset == TerminalCharset::kUtf8;
+        SCOPED_TRACE(utf8 ? "UTF-8" : "CP437");
+        CallerOptions options;
+        options.binary = "/bin/sh";
+        options.charset = charset;
+        options.args = {"-c",
+                        "stty raw -echo; printf '\\r\\357\\273\\277\\033[6n'; "
+                        "r=$(dd bs=1 count=6 2>/dev/null); printf '[%s] \\342\\225\\220' "
+                        "\"${r#?}\"; stty sane; exec cat"};
+        PtyCaller caller(options);
+        ASSERT_TRUE(caller.WaitForText(utf8 ? "[[1;1R] \xCD" : "[[1;4R]", 10000))
+            << caller.Received();
+        caller.HangUp();
+        ASSERT_TRUE(caller.WaitForExit(10000).has_value());
+    }
+}
+
+// A telnet client on a socket handed to the program: commands are kept off the screen, a
+// doubled IAC is one 255, and Enter goes out as CR NUL.
+TEST(SocketCaller, TelnetClientShowsTheDataAndSendsEnterAsCrNul) {
+    SocketCallerOptions options;
+    options.binary = "/bin/sh";
+    options.telnet = true;
+    options.args = {"-c",
+                    "printf 'a\\377\\375\\001b\\377\\377c\\377\\372\\030x\\377\\360d' >&7; "
+                    "r=$(dd bs=1 count=3 <&7 2>/dev/null | od -An -tx1); printf '[%s]' \"$r\" >&7; "
+                    "exec cat <&7 >/dev/null"};
+    SocketCaller caller(options);
+    ASSERT_TRUE(caller.WaitForBytes("d", 10000)) << caller.Wire();
+    EXPECT_TRUE(
+        caller.Received().starts_with("ab\xFF"
+                                      "cd"))
+        << caller.Received();
+    EXPECT_TRUE(
+        caller.Wire().starts_with("a\xFF\xFD\x01"
+                                  "b"))
+        << "the wire keeps it all";
+    caller.Send("\r\xFF");
+    ASSERT_TRUE(caller.WaitForBytes("]", 10000, 6)) << caller.Received();
+    EXPECT_NE(caller.Received().find("[ 0d 00 ff]"), std::string::npos) << caller.Received();
+    caller.HangUp();
+    ASSERT_TRUE(caller.WaitForExit(10000).has_value());
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ class Caller {
 
     void Answer() {
         if (stopped_ || harness_.platform.NowMs() < enterAtMs_) return;
+        // The door asks for the character set: a CP437 terminal draws three glyphs.
+        if (harness_.platform.line.sent.ends_with("\xEF\xBB\xBF\x1b[6n")) return Type("\x1b[12;4R");
         const LocalScreen& screen = harness_.platform.screen;
         const std::string prompt = screen.RowText(21).substr(19, 25);
         if (screen.RowText(23).find("Press (ENTER)") != std::string::npos) {

@@ -1,6 +1,8 @@
 #include "door/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -173,6 +175,73 @@ TEST(StartUp, TheCallersNameIsHeldPrintableAndGoesBackToTheBbsAsItWas) {
     session.minutesLeft = session.minutesAllowed;
     WriteDoorSys();
     EXPECT_EQ(harness.ReadFile("DOOR.SYS"), doorSys);
+}
+
+// The caller's socket named by DOOR32.SYS or by the command line: the line opened on it with
+// telnet as the host and the options say, even where the drop file alone says local.
+TEST(StartUp, SocketFromTheDropFileOrTheCommandLine) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const std::string fd = std::to_string(pair[0]);
+    auto door32 = [&](const std::string& handle, const std::string& host) {
+        return "2\r\n" + handle + "\r\n38400\r\n" + host +
+               "\r\n7\r\nJane Q Caller\r\nJaneQ\r\n110\r\n45\r\n1\r\n3\r\n";
+    };
+    std::string doorSysLocal = TestData("dropfiles/DOOR.SYS");
+    doorSysLocal.replace(0, doorSysLocal.find("\r\n"), "LOCAL");
+    struct Case {
+        const char* why;
+        std::string dropFile;
+        std::string contents;
+        CallerConnection given;
+        int socket;
+        bool telnet;
+    } cases[] = {
+        {"a telnet host's socket", "DOOR32.SYS", door32(fd, "WWIV 5.7"), {}, pair[0], true},
+        {"Synchronet's decoded socket",
+         "door32.sys",
+         door32(fd, "Synchronet BBS 3.19b"),
+         {},
+         pair[0],
+         false},
+        {"--telnet over Synchronet",
+         "door32.sys",
+         door32(fd, "Synchronet BBS 3.19b"),
+         {.telnet = TelnetChoice::kOn},
+         pair[0],
+         true},
+        {"--socket and --raw over the drop file's",
+         "DOOR32.SYS",
+         door32("0", "WWIV"),
+         {.socketFd = pair[1], .telnet = TelnetChoice::kOff},
+         pair[1],
+         false},
+        {"--socket with a DOOR.SYS that says local",
+         "DOOR.SYS",
+         doorSysLocal,
+         {.socketFd = pair[1]},
+         pair[1],
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        DoorHarness harness;
+        harness.WriteFile("RUF.CFG", c.dropFile + "\r\nTest BBS\r\nSam\r\nSysop\r\n" +
+                                         "reserved\r\nY\r\nn\r\n2\r\nY\r\nBYE.ANS\r\n");
+        harness.WriteFile(c.dropFile, c.contents);
+        harness.platform.connection = c.given;
+        harness.platform.line.DropCarrierAt(3000);
+        EXPECT_EQ(harness.Run("RUF.CFG"), 0) << harness.platform.ErrorOutput();
+        EXPECT_EQ(session.localMode, 0);
+        EXPECT_EQ(harness.platform.line.lastSocket, c.socket);
+        EXPECT_EQ(harness.platform.line.lastTelnet, c.telnet);
+        EXPECT_NE(harness.platform.line.sent.find("\x1b[6n"), std::string::npos) << "probed";
+        if (c.dropFile != "DOOR.SYS") {
+            EXPECT_EQ(harness.ReadFile(c.dropFile), c.contents) << "DOOR32.SYS is not written back";
+        }
+    }
+    close(pair[0]);
+    close(pair[1]);
 }
 
 }  // namespace

@@ -156,7 +156,10 @@ class CallerKeySequence {
 }  // namespace
 
 void OpenCallerPort() {
-    if (session.useFossil == 1) {
+    if (session.callerSocket >= 0) {
+        if (!PortOpenSocket(session.callerSocket, session.socketTelnet))
+            throw RunTimeError{errors::kDeviceUnavailable, 0};
+    } else if (session.useFossil == 1) {
         PortOpen(session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
         if (session.fossilStatus != kFossilPresent) {
             ClearScreen(0);

@@ -80,7 +80,7 @@ void SetUpLocalSession() {
     LocalLine("");
     LocalLine("Configuration error!  You must specify the path to one of the following:");
     LocalLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
-    LocalLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS");
+    LocalLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS");
     System().Notice("the configuration's first line names no drop file ruf reads: " +
                     session.dropFilePath);
     WaitSeconds(3);
@@ -115,9 +115,64 @@ std::string ConfigPathAsWritten() {
     return trimmed.substr(0, trimmed.find(' '));
 }
 
+// The command line's socket stands above the drop file's, and its telnet choice above the
+// drop file's host.
+void TakeCommandLineConnection() {
+    CallerConnection given = System().Connection();
+    if (given.socketFd >= 0) session.callerSocket = given.socketFd;
+    if (given.telnet != TelnetChoice::kByHost)
+        session.socketTelnet = given.telnet == TelnetChoice::kOn;
+}
+
 void OpenPort() {
     OpenCallerPort();
     ArmCarrierEvent(&OnCarrierLost);
+}
+
+// The column of the cursor report at the end of the reply (ESC [ row ; column R).
+std::optional<int> ReportedColumn(const std::string& reply) {
+    if (reply.empty() || reply.back() != 'R') return std::nullopt;
+    size_t start = reply.rfind("\x1b[");
+    size_t semicolon = reply.rfind(';');
+    if (start == std::string::npos || semicolon == std::string::npos || semicolon < start)
+        return std::nullopt;
+    std::string row = reply.substr(start + 2, semicolon - start - 2);
+    std::string column = reply.substr(semicolon + 1, reply.size() - semicolon - 2);
+    auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 4 &&
+               text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(row) || !digits(column)) return std::nullopt;
+    return std::stoi(column);
+}
+
+// The terminal's next cursor report within two seconds, as its column; none when the
+// terminal stays silent or the caller goes.
+std::optional<int> AwaitCursorColumn() {
+    Platform& system = System();
+    const int64_t deadline = system.MonotonicMs() + 2000;
+    std::string reply;
+    for (;;) {
+        while (PortInputReady()) {
+            reply += static_cast<char>(PortReadByte());
+            if (std::optional<int> column = ReportedColumn(reply)) return column;
+            if (reply.size() > 64) reply.erase(0, reply.size() - 16);
+        }
+        if (system.MonotonicMs() >= deadline || PortCarrierLost() || system.HangupRequested())
+            return std::nullopt;
+        system.Wait(deadline, true);
+    }
+}
+
+// A terminal that speaks UTF-8 takes EF BB BF for one zero-width character, where a CP437
+// one draws three glyphs: from column 1 only a CP437 terminal ends in column 4. A terminal
+// that does not answer stays CP437. What was drawn is erased.
+void ProbeCharset() {
+    PortSendText(std::string("\r\xEF\xBB\xBF") + kEscape + "[6n");
+    std::optional<int> column = AwaitCursorColumn();
+    if (column && *column < 4) PortUseUtf8(true);
+    PortPurgeInput();
+    PortSendText(std::string("\r") + kEscape + "[K");
 }
 
 }  // namespace
@@ -175,12 +230,14 @@ void DoorStart() {
             return configFile.ReadLine();
         });
         if (!known) UnknownDropFile();
+        TakeCommandLineConnection();
     }
     session.securityAtStart = session.securityLevel;
     if (session.userFirstName.empty() && session.userName.find(' ') != std::string::npos)
         session.userFirstName = session.userName.substr(0, session.userName.find(' '));
-    // Under /FD the BBS hands over the connection even for a local logon.
-    session.localMode = (session.callerBaud == "LOCAL" && session.useFossil != 1) ? 1 : 0;
+    // Under /FD, and with a socket, the BBS hands over the connection even for a local logon.
+    bool handedOver = session.useFossil == 1 || session.callerSocket >= 0;
+    session.localMode = (session.callerBaud == "LOCAL" && !handedOver) ? 1 : 0;
     if (IsLocalCommandLine()) session.localMode = 1;
 
     System().Screen().SetViewport(1, 23);
@@ -195,6 +252,8 @@ void ProbeTerminal() {
         session.ansiDetected = -1;
         return;
     }
+    CallerCharset chosen = System().Connection().charset;
+    if (chosen != CallerCharset::kProbed) PortUseUtf8(chosen == CallerCharset::kUtf8);
     for (int attempt = 0; attempt < 2; ++attempt) {
         PortPurgeInput();
         PortSendText(std::string(kEscape) + "[6n");
@@ -203,6 +262,7 @@ void ProbeTerminal() {
             if (PortReadByte() == '[') {
                 session.ansiDetected = -1;
                 PortPurgeInput();
+                if (chosen == CallerCharset::kProbed) ProbeCharset();
                 return;
             }
         }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "dropfiles/callinfo.h"
+#include "dropfiles/door32.h"
 #include "dropfiles/doorsys.h"
 #include "dropfiles/dorinfo.h"
 #include "dropfiles/dropfile_read.h"
@@ -75,6 +76,9 @@ constexpr DropFileFormat kFormats[] = {
     {DropFileKind::kGtuserBbs, "GTUSER.BBS", false, &ReadGtuserWithPortAndNode, nullptr},
     {DropFileKind::kTribbsSys, "TRIBBS.SYS", false,
      [](const NextConfigurationLine&) { ReadTribbsSys(); }, &WriteTribbsSys},
+    // No host reads DOOR32.SYS back.
+    {DropFileKind::kDoor32Sys, "DOOR32.SYS", false,
+     [](const NextConfigurationLine&) { ReadDoor32Sys(); }, nullptr},
 };
 
 bool NameFits(const DropFileFormat& format, const std::string& upper) {

@@ -13,6 +13,7 @@ namespace readers {
 constexpr int kUsersSys = 0;  // USERS.SYS has none
 constexpr int kCallinfoBbs = 20;
 constexpr int kDoorSys = 30;
+constexpr int kDoor32Sys = 32;
 constexpr int kDorinfoDef = 40;
 constexpr int kGtuserBbs = 45;
 constexpr int kPcboardSys = 50;

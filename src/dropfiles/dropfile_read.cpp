@@ -59,9 +59,16 @@ void ReadLine(const LineRule& rule, const std::string& line, int location) {
     }
 }
 
+// The file's lines; its first line end is taken as the host's (a file of one unended line
+// gets CR LF), for the write back.
 std::vector<std::string> ReadWholeDropFile(int readerNumber) {
     CheckDropFile(session.dropFilePath, readerNumber);
-    return AtLocation(readerNumber, [] { return ReadTextLines(session.dropFilePath); });
+    const std::string text =
+        AtLocation(readerNumber, [] { return ReadWholeFile(session.dropFilePath); });
+    size_t lineFeed = text.find('\n');
+    bool lfOnly = lineFeed != std::string::npos && (lineFeed == 0 || text[lineFeed - 1] != '\r');
+    session.dropFileLineEnd = lfOnly ? "\n" : "\r\n";
+    return SplitLines(text);
 }
 
 std::vector<std::string> NumberedLines(const std::vector<std::string>& fileLines, size_t count) {

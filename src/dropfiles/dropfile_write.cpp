@@ -52,9 +52,10 @@ void WriteTextFormat(const TextFormat& format) {
     for (const LineRule& rule : format.rules) {
         const std::string line = WrittenLine(format, rule);
         if (rule.omitWhenEmpty && line.empty() && !morePast) continue;
-        contents += line + "\r\n";
+        contents += line + session.dropFileLineEnd;
     }
-    for (const std::string& line : session.linesPastFormat) contents += line + "\r\n";
+    for (const std::string& line : session.linesPastFormat)
+        contents += line + session.dropFileLineEnd;
     ReplaceFile(session.dropFilePath, contents);
 }
 

@@ -11,6 +11,13 @@ bool CallerLine::Open(int port, bool fossil) {
     return true;
 }
 
+bool CallerLine::OpenSocket(int fd, bool telnet) {
+    Close();
+    if (!socket_.OpenSocket(fd, telnet)) return false;
+    active_ = &socket_;
+    return true;
+}
+
 void CallerLine::Close() {
     if (active_ != nullptr) active_->Close();
 }

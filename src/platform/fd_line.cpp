@@ -68,9 +68,10 @@ void FdLine::ReadOnce() {
     // One read into the free space at the ring's end (wrapping is left to the next read).
     size_t tail = (head_ + count_) % ring_.size();
     size_t room = std::min(ring_.size() - count_, ring_.size() - tail);
-    ssize_t got = read(inFd_, ring_.data() + tail, room);
+    ssize_t got = ReadSome(inFd_, ring_.data() + tail, room);
     if (got > 0) {
-        count_ += static_cast<size_t>(got);
+        bytesRead_ += static_cast<uint64_t>(got);
+        count_ += Received(ring_.data() + tail, static_cast<size_t>(got));
     } else if (got == 0) {
         MarkDown();  // end of file: the other end hung up
     } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
@@ -82,9 +83,9 @@ void FdLine::DrainAvailable() {
     while (open_ && !down_ && count_ < ring_.size()) {
         pollfd fd{inFd_, POLLIN, 0};
         if (poll(&fd, 1, 0) <= 0 || fd.revents == 0) return;
-        size_t before = count_;
+        uint64_t before = bytesRead_;
         OnPollEvents(fd.revents);
-        if (count_ == before) return;
+        if (bytesRead_ == before) return;
     }
 }
 
@@ -133,10 +134,10 @@ int FdLine::OutputPollFd() const {
 }
 
 void FdLine::FlushOutput() {
-    if (open_) WriteSome();
+    if (open_) WritePending();
 }
 
-bool FdLine::WriteSome() {
+bool FdLine::WritePending() {
     while (!down_ && !pending_.Empty()) {
         pollfd fd{outFd_, POLLOUT, 0};
         int ready = poll(&fd, 1, 0);
@@ -147,7 +148,7 @@ bool FdLine::WriteSome() {
         }
         if (ready == 0) return false;  // no room now: flow control, or a caller not reading
         std::string_view piece = pending_.Front().substr(0, kWriteChunk);
-        ssize_t put = write(outFd_, piece.data(), piece.size());
+        ssize_t put = WriteSome(outFd_, piece.data(), piece.size());
         if (put > 0) {
             pending_.Consume(static_cast<size_t>(put));
         } else if (put < 0 && errno == EINTR) {
@@ -167,7 +168,7 @@ bool FdLine::DrainOutput() {
     int64_t lastTaken = start;
     for (;;) {
         size_t before = pending_.Size();
-        WriteSome();
+        WritePending();
         if (pending_.Empty()) return true;
         int64_t now = SteadyMs();
         if (pending_.Size() < before) lastTaken = now;
@@ -178,6 +179,14 @@ bool FdLine::DrainOutput() {
     }
     pending_.Clear();
     return false;
+}
+
+ssize_t FdLine::ReadSome(int fd, void* into, size_t size) {
+    return read(fd, into, size);
+}
+
+ssize_t FdLine::WriteSome(int fd, const void* from, size_t size) {
+    return write(fd, from, size);
 }
 
 bool FdLine::ModemCarrierLow() const {

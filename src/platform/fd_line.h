@@ -4,6 +4,7 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/types.h>
 
 #include <array>
 #include <cstddef>
@@ -53,17 +54,25 @@ class FdLine : public SerialLine {
     // line keeps taking it, then what is left is dropped. False when some of it was dropped.
     bool DrainOutput();
 
+    // What a line kind may do its own way: the calls that read and write the fd (read and
+    // write here), and what becomes of bytes just read into the ring: they may be filtered
+    // in place, and the number kept is returned.
+    virtual ssize_t ReadSome(int fd, void* into, size_t size);
+    virtual ssize_t WriteSome(int fd, const void* from, size_t size);
+    virtual size_t Received(uint8_t* /*bytes*/, size_t count) { return count; }
+
   private:
     // Reads what the fd has without blocking, as far as the ring has room.
     void DrainAvailable();
     void ReadOnce();
     bool ModemCarrierLow() const;
     // One non-blocking pass of writes; false when the fd has no room now or the line is down.
-    bool WriteSome();
+    bool WritePending();
 
     std::array<uint8_t, kReceiveBufferSize> ring_{};
-    size_t head_ = 0;   // index of the oldest byte
-    size_t count_ = 0;  // bytes waiting
+    size_t head_ = 0;         // index of the oldest byte
+    size_t count_ = 0;        // bytes waiting
+    uint64_t bytesRead_ = 0;  // off the fd, before the filter
     SendQueue pending_;
     int inFd_ = -1;
     int outFd_ = -1;

@@ -43,6 +43,28 @@ class SerialLine {
     // Bytes sent that the line has not taken yet; they go out during the platform's waits.
     virtual size_t PendingOutput() = 0;
     virtual bool CarrierLost() = 0;
+    // The caller's socket, named by the drop file or the command line, with or without
+    // telnet on it; opened again after a Close (the port refresh) it goes on where it was.
+    // The socket stays open for the host whatever happens. False when fd is no socket, and
+    // on a line that has no sockets (a serial device).
+    virtual bool OpenSocket(int /*fd*/, bool /*telnet*/) { return false; }
+};
+
+// What the command line's options say of the caller's connection.
+enum class TelnetChoice : uint8_t {
+    kByHost,  // on, unless the drop file names a host whose socket carries no telnet
+    kOn,      // --telnet
+    kOff,     // --raw, and a connection the door made itself
+};
+enum class CallerCharset : uint8_t {
+    kProbed,  // the terminal is asked
+    kCp437,   // --cp437
+    kUtf8,    // --utf8
+};
+struct CallerConnection {
+    int socketFd = -1;  // --socket N, or the socket --connect or --unix made; -1 none
+    TelnetChoice telnet = TelnetChoice::kByHost;
+    CallerCharset charset = CallerCharset::kProbed;
 };
 
 // The sysop's keyboard. A key is "" (none), one character, or character 0 followed by the
@@ -86,6 +108,8 @@ class Platform {
     virtual void RunShell() = 0;
     // SIGHUP or SIGTERM arrived: the BBS says the caller is gone.
     virtual bool HangupRequested() = 0;
+    // The caller's connection as the command line's options gave it.
+    virtual CallerConnection Connection() = 0;
 };
 
 // "hh:mm", as the clock reads on the status line, in the chat and in the files.

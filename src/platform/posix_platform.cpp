@@ -33,18 +33,19 @@ void WriteNotice(const std::string& line) {
 }
 }  // namespace
 
-std::string JoinArguments(int argc, char** argv) {
+std::string JoinWords(const std::vector<std::string>& words) {
     std::string joined;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) joined += ' ';
-        joined += argv[i];
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) joined += ' ';
+        joined += words[i];
     }
     return joined;
 }
 
 PosixPlatform::PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal,
-                             int stdinFd, int stdoutFd)
+                             int stdinFd, int stdoutFd, CallerConnection connection)
     : commandLine_(std::move(commandLine)),
+      connection_(connection),
       stdinFd_(stdinFd),
       stdoutFd_(stdoutFd),
       terminal_(std::move(terminal)),
@@ -142,10 +143,17 @@ std::optional<std::string> PosixPlatform::GetEnv(const std::string& name) {
 }
 
 bool PosixPlatform::StandardErrorIsTheCaller() const {
-    if (!line_.OnStandardIo()) return false;
+    std::vector<int> callerFds;
+    if (line_.OnStandardIo()) {
+        callerFds = {stdinFd_, stdoutFd_};
+    } else if (line_.SocketFd() >= 0) {
+        callerFds = {line_.SocketFd()};  // a host may hand the socket over as standard error too
+    } else {
+        return false;
+    }
     struct stat error {};
     if (fstat(2, &error) != 0) return false;
-    for (int fd : {stdinFd_, stdoutFd_}) {
+    for (int fd : callerFds) {
         struct stat line {};
         if (fstat(fd, &line) == 0 && line.st_dev == error.st_dev && line.st_ino == error.st_ino)
             return true;

@@ -14,13 +14,13 @@
 
 namespace ruf {
 
-// The arguments after the program name, joined by blanks as DOS hands them over.
-std::string JoinArguments(int argc, char** argv);
+// The words joined by blanks, as DOS hands a command line over.
+std::string JoinWords(const std::vector<std::string>& words);
 
 class PosixPlatform : public Platform {
   public:
     PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal, int stdinFd = 0,
-                  int stdoutFd = 1);
+                  int stdoutFd = 1, CallerConnection connection = {});
     // The sysop's terminal is given back first, then the log lines it held appear.
 
     LocalTime Now() override;
@@ -36,6 +36,7 @@ class PosixPlatform : public Platform {
     void DosVersion(int& major, int& minor) override;
     void RunShell() override;
     bool HangupRequested() override;
+    CallerConnection Connection() override { return connection_; }
 
     // The backend in use, for tests that look at its receive buffer.
     FdLine* ActiveLine() { return line_.Active(); }
@@ -62,6 +63,7 @@ class PosixPlatform : public Platform {
     void Block(int64_t untilMs, Wake wake);
 
     std::string commandLine_;
+    CallerConnection connection_;
     int stdinFd_;
     int stdoutFd_;
     // Notices wait while the sysop's terminal is drawn on (they would tear its frame and

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/connect_back.h"
 #include "platform/files.h"
 #include "platform/local_terminal.h"
 #include "platform/posix_platform.h"
 #include "platform/signals.h"
+#include "platform/socket_line.h"
 #include "platform/stdio_line.h"
 
 namespace ruf {
@@ -35,14 +37,39 @@ std::unique_ptr<LocalTerminal> OpenSysopTerminal(const std::string& commandLine)
     return terminal;
 }
 
+// The connection the options name: a socket the host handed over, or one made to the host
+// now. A connection the door makes carries no telnet unless --telnet says it does.
+std::optional<CallerConnection> OpenConnection(const CommandOptions& options,
+                                               std::string& failure) {
+    CallerConnection connection{.telnet = options.telnet, .charset = options.charset};
+    if (options.socketFd) {
+        if (!IsOpenSocket(*options.socketFd)) {
+            failure = "--socket " + std::to_string(*options.socketFd) + ": no socket is open there";
+            return std::nullopt;
+        }
+        connection.socketFd = *options.socketFd;
+        return connection;
+    }
+    if (options.connectHost.empty() && options.unixPath.empty()) return connection;
+    connection.socketFd = options.unixPath.empty()
+                              ? ConnectTcp(options.connectHost, options.connectPort, failure)
+                              : ConnectUnix(options.unixPath, failure);
+    if (connection.socketFd < 0) return std::nullopt;
+    if (connection.telnet == TelnetChoice::kByHost) connection.telnet = TelnetChoice::kOff;
+    return connection;
+}
+
 }  // namespace
 
-std::unique_ptr<Platform> MakeRealPlatform(int argc, char** argv) {
+std::unique_ptr<Platform> MakeRealPlatform(const CommandOptions& options, std::string& failure) {
+    std::optional<CallerConnection> connection = OpenConnection(options, failure);
+    if (!connection) return nullptr;
     // Handlers first, so a crash while the terminal is raw still gives the tty back.
     InstallSignalHandlers(&RestoreTtysFromSignal);
-    std::string commandLine = JoinArguments(argc, argv);
+    std::string commandLine = JoinWords(options.doorWords);
     auto terminal = OpenSysopTerminal(commandLine);
-    return std::make_unique<PosixPlatform>(std::move(commandLine), std::move(terminal));
+    return std::make_unique<PosixPlatform>(std::move(commandLine), std::move(terminal), 0, 1,
+                                           *connection);
 }
 
 }  // namespace ruf

@@ -1,13 +1,18 @@
-// The real machine: the wall clock, poll()-based waits, the caller's line (a UART device or
-// the connection on standard input and output), the sysop's terminal, signals.
+// The real machine: the wall clock, poll()-based waits, the caller's line (a UART device, the
+// connection on standard input and output, or a socket), the sysop's terminal, signals.
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "platform/command_options.h"
 #include "platform/platform.h"
 
 namespace ruf {
 
-std::unique_ptr<Platform> MakeRealPlatform(int argc, char** argv);
+// Builds the platform for the command line's options, connecting to the host first when an
+// option says so. nullptr, with the reason in failure, when the caller's connection named
+// by an option cannot be had; then nothing else was touched.
+std::unique_ptr<Platform> MakeRealPlatform(const CommandOptions& options, std::string& failure);
 
 }  // namespace ruf

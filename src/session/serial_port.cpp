@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "session/caller_view.h"
+#include "terminal/utf8_codec.h"
 
 namespace ruf {
 
@@ -23,8 +24,17 @@ constexpr size_t kSendPiece = 64 * 1024;
 CarrierEvent carrierEvent;
 // What a send does while the line holds more than kBacklogLimit back; none sends on at once.
 LineStallWait stallWait = nullptr;
-// Bytes given back by PortReturnInput, read before the line's own.
+// Keys read ahead, taken before the line's own: those PortReturnInput gave back, then a UTF-8
+// terminal's keys already made CP437.
 std::string returnedInput;
+
+// A terminal that speaks UTF-8 gets the door's CP437 converted both ways.
+struct Charset {
+    bool utf8 = false;
+    Cp437ToUtf8 out;
+    Utf8ToCp437 in;
+};
+Charset charset;
 
 void RaiseCarrierEvent() {
     if (carrierEvent.armed) carrierEvent.pending = true;
@@ -32,6 +42,12 @@ void RaiseCarrierEvent() {
 
 SerialLine& Line() {
     return System().Line();
+}
+
+// Reads the line until a whole character has come in as a key, or nothing more waits.
+void TakeUtf8Keys() {
+    while (returnedInput.empty() && Line().InputReady())
+        returnedInput += charset.in.Decode(std::string(1, static_cast<char>(Line().ReadByte())));
 }
 
 }  // namespace
@@ -47,6 +63,11 @@ bool PortOpen(int port, int16_t& irqOrStatus, int, int, int32_t, int, int fossil
     return Line().Open(port, false);
 }
 
+bool PortOpenSocket(int fd, bool telnet) {
+    returnedInput.clear();
+    return Line().OpenSocket(fd, telnet);
+}
+
 void PortClose() {
     returnedInput.clear();
     Line().Close();
@@ -54,6 +75,7 @@ void PortClose() {
 
 void PortPurgeInput() {
     returnedInput.clear();
+    charset.in.Reset();
     if (Line().IsOpen()) Line().PurgeInput();
 }
 
@@ -64,16 +86,20 @@ bool PortInputReady() {
         return false;
     }
     if (!returnedInput.empty()) return true;
-    return Line().InputReady();
+    if (!charset.utf8) return Line().InputReady();
+    TakeUtf8Keys();
+    return !returnedInput.empty();
 }
 
 uint8_t PortReadByte() {
-    if (!returnedInput.empty() && Line().IsOpen()) {
+    if (!Line().IsOpen()) return 0;
+    if (charset.utf8) TakeUtf8Keys();
+    if (!returnedInput.empty()) {
         uint8_t byte = static_cast<uint8_t>(returnedInput.front());
         returnedInput.erase(0, 1);
         return byte;
     }
-    return Line().IsOpen() ? Line().ReadByte() : 0;
+    return charset.utf8 ? 0 : Line().ReadByte();
 }
 
 void PortSendText(std::string_view text) {
@@ -81,7 +107,8 @@ void PortSendText(std::string_view text) {
     do {
         std::string_view piece = text.substr(0, kSendPiece);
         text.remove_prefix(piece.size());
-        if (!Line().Send(piece)) {
+        bool sent = charset.utf8 ? Line().Send(charset.out.Encode(piece)) : Line().Send(piece);
+        if (!sent) {
             RaiseCarrierEvent();
             return;
         }
@@ -126,8 +153,17 @@ void SetLineStallWait(LineStallWait wait) {
     stallWait = wait;
 }
 
+void PortUseUtf8(bool utf8) {
+    charset = Charset{.utf8 = utf8};
+}
+
+bool PortUsesUtf8() {
+    return charset.utf8;
+}
+
 void ResetSerialPort() {
     carrierEvent = CarrierEvent{};
+    charset = Charset{};
     returnedInput.clear();
 }
 

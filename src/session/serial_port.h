@@ -1,5 +1,5 @@
 // The seven port operations the door uses and the carrier-loss event, over the platform's
-// serial line.
+// serial line, with the caller's character set on the way.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,8 @@ inline constexpr int16_t kFossilPresent = 6484;
 // it; handshake 3 is RTS/CTS with XON/XOFF. Returns false when a COM device cannot be opened.
 bool PortOpen(int port, int16_t& irqOrStatus, int dataBits, int parity, int32_t speed,
               int handshake, int fossil);
+// Opens the caller's socket, with telnet on it or raw; false when it is no socket.
+bool PortOpenSocket(int fd, bool telnet);
 void PortClose();
 void PortPurgeInput();
 bool PortInputReady();
@@ -32,10 +34,16 @@ void DisableCarrierEvent();
 void ServeCarrierEvent();
 // How a send waits for a line that holds too much back: until no more than limit bytes wait,
 // false when the call ended meanwhile. The door hands in its wait, which serves the sysop's
-// keys and its own deadlines; ResetSerialPort keeps it.
+// keys and its own deadlines.
 using LineStallWait = bool (*)(size_t limit);
 void SetLineStallWait(LineStallWait wait);
-// Forgets the carrier-loss event and any bytes given back, for a fresh session.
+
+// The caller's terminal speaks UTF-8: from now on the door's CP437 is sent as UTF-8 and the
+// caller's UTF-8 read as CP437. Off again with false.
+void PortUseUtf8(bool utf8);
+bool PortUsesUtf8();
+
+// A fresh start: no event armed, CP437, nothing read ahead; the stall wait stays.
 void ResetSerialPort();
 
 }  // namespace ruf

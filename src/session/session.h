@@ -22,6 +22,7 @@ enum class DropFileKind : int16_t {
     kUserinfoDat = 8,
     kGtuserBbs = 9,
     kTribbsSys = 10,
+    kDoor32Sys = 11,
 };
 
 // PCBOARD.SYS and USERS.SYS: the two kinds with PCBoard's records and exit flag.
@@ -77,6 +78,10 @@ struct DoorSession {
     int16_t localMode = 0;
     int16_t errorCorrecting = 0;
     int16_t dataBits = 0;
+    // The caller's socket (DOOR32.SYS line 2, or the command line's), -1 for none; whether
+    // telnet runs on it (not on a host's socket that carries the caller's bytes decoded).
+    int32_t callerSocket = -1;
+    bool socketTelnet = true;
 
     // The terminal.
     int16_t localDisplay = 0;
@@ -135,6 +140,8 @@ struct DoorSession {
     int32_t pcbByteLimit = 0;
     int16_t elapsedMinutes = 0;
     int32_t logonSeconds = 0;
+    // How the text drop file's lines end ("\r\n" or "\n"): written back the way it was read.
+    std::string dropFileLineEnd = "\r\n";
     // Lines of the text drop file the door does not interpret, by line number (1-52),
     // written back as read (trimmed), whatever they hold.
     std::array<std::string, 53> keptLines{};

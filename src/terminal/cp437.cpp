@@ -13,6 +13,8 @@ constexpr std::array<char16_t, 32> kLowGlyphs = {
     u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
     u'\u2191', u'\u2193', u'\u2192', u'\u2190', u'\u221F', u'\u2194', u'\u25B2', u'\u25BC'};
 
+constexpr char32_t kDeleteGlyph = U'\u2302';
+
 constexpr std::array<char16_t, 128> kHighGlyphs = {
     // 128-143: accented letters
     u'\u00C7', u'\u00FC', u'\u00E9', u'\u00E2', u'\u00E4', u'\u00E0', u'\u00E5', u'\u00E7',
@@ -43,7 +45,7 @@ constexpr std::array<char16_t, 128> kHighGlyphs = {
 
 char32_t Cp437Glyph(uint8_t code) {
     if (code < 32) return kLowGlyphs[code];
-    if (code == 127) return U'\u2302';
+    if (code == 127) return kDeleteGlyph;
     if (code > 127) return kHighGlyphs[code - 128];
     return code;
 }
@@ -66,6 +68,12 @@ int Cp437HighCode(char32_t glyph) {
     for (int i = 0; i < 128; ++i)
         if (kHighGlyphs[i] == glyph) return 128 + i;
     return -1;
+}
+
+int Cp437LowCode(char32_t glyph) {
+    for (int i = 1; i < 32; ++i)
+        if (kLowGlyphs[i] == glyph) return i;
+    return glyph == kDeleteGlyph ? 127 : -1;
 }
 
 }  // namespace ruf

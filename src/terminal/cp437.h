@@ -13,5 +13,7 @@ char32_t Cp437Glyph(uint8_t code);
 void AppendCp437Utf8(std::string& out, uint8_t code);
 // The character code 128-255 that shows glyph, or -1 when the set has none there.
 int Cp437HighCode(char32_t glyph);
+// The code 1-31 or 127 that a PC screen draws as glyph (a card suit, an arrow), or -1.
+int Cp437LowCode(char32_t glyph);
 
 }  // namespace ruf

@@ -11,10 +11,10 @@ def load_kit_caller(kit_dir, module_name):
     """The kit's caller.py as a module of its own name (both kits call theirs `caller`)."""
     if module_name in sys.modules:
         return sys.modules[module_name]
-    spec = importlib.util.spec_from_file_location(module_name, os.path.join(kit_dir, "caller.py"))
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_file_location(module_name, os.path.join(kit_dir, "caller.py"))
+    module = importlib.util.module_from_spec(found)
     sys.modules[module_name] = module
-    spec.loader.exec_module(module)
+    found.loader.exec_module(module)
     return module
 
 

@@ -6,7 +6,7 @@ import os
 import time
 
 import kits
-from caller_line import CallerLine, load_kit_caller
+from caller_line import CallerLine
 
 NODE = "{node}"  # the node number in a door's args
 PASSWORD = "Qz7secret"
@@ -14,17 +14,15 @@ PASSWORD = "Qz7secret"
 DROP_FILES = {"DOOR.SYS": ("DOOR", "DOOR.SYS"), "DOOR32.SYS": ("DOOR32", "door32.sys")}
 
 
-class EnigmaHost:
+class EnigmaHost(kits.KitHost):
     name = "enigma"
+    caller_module = "enigma_caller"
     node_placeholder = NODE
     reads_drop_file_back = ()  # it deletes the drop file once the door has exited
 
     def __init__(self, places):
-        self.kit = places.kit(self.name)
-        self.work = places.work(self.name)
+        super().__init__(places)
         self.root = os.path.join(self.work, "enigma-bbs")
-        self._caller = load_kit_caller(self.kit, "enigma_caller")
-        self.port = None
         # Accounts are kept from run to run: every run applies with names of its own.
         self.tag = "%08d" % (int(time.time() * 10) % 10 ** 8)
 
@@ -36,14 +34,6 @@ class EnigmaHost:
     def add_door(self, case, door_dir, binary):
         kits.run_script(self.kit, "add-door.sh", self.work, "RUF", "ruf", binary, door_dir,
                         case.io, "cp437", DROP_FILES[case.drop_file][0], *case.args.split())
-
-    def start(self, port):
-        self.stop()  # one left running by an interrupted run of this build's tests
-        kits.run_script(self.kit, "start.sh", self.work, str(port))
-        self.port = port
-
-    def stop(self):
-        kits.run_script(self.kit, "stop.sh", self.work)
 
     # ---- callers ------------------------------------------------------------------------------
     def handle(self, index):

@@ -5,6 +5,8 @@ import os
 import shutil
 import subprocess
 
+from caller_line import load_kit_caller
+
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
 
 # The kits' folders under ../shared/hosts/, by host.
@@ -101,3 +103,26 @@ def run_script(kit, script, *args):
         raise RuntimeError("%s failed (%d):\n%s%s" % (script, done.returncode, done.stdout,
                                                       done.stderr))
     return done.stdout
+
+
+class KitHost:
+    """What both hosts do the same way: a kit folder, an install folder, and the kit's own
+    scripts to start and stop the host there. A host names itself and its kit's caller module."""
+
+    name = None
+    caller_module = None
+
+    def __init__(self, places):
+        self.kit = places.kit(self.name)
+        self.work = places.work(self.name)
+        self._caller = load_kit_caller(self.kit, self.caller_module)
+        self.port = None
+
+    def start(self, port):
+        self.stop()  # one left running by an interrupted run of this build's tests
+        run_script(self.kit, "start.sh", self.work, str(port))
+        self.port = port
+
+    def stop(self):
+        run_script(self.kit, "stop.sh", self.work)
+

@@ -8,7 +8,7 @@ import subprocess
 import time
 
 import kits
-from caller_line import CallerLine, load_kit_caller
+from caller_line import CallerLine
 
 NODE = "%#"   # the node number in a command line
 PASSWORD = "rufpass7"
@@ -21,17 +21,15 @@ DISTURBED = {"level": 51, "flags1": "XYZ", "expires": EXPIRES + 40 * 86400, "min
 MENU_BACK = re.compile(r"Games External Programs[\s\S]*\[RUF\][\s\S]*Which or Quit:")
 
 
-class SynchronetHost:
+class SynchronetHost(kits.KitHost):
     name = "synchronet"
+    caller_module = "synchronet_caller"
     node_placeholder = NODE
     reads_drop_file_back = ("DOOR.SYS",)  # with "modify user data"; DOOR32.SYS never
 
     def __init__(self, places):
-        self.kit = places.kit(self.name)
-        self.work = places.work(self.name)
+        super().__init__(places)
         self.bbs = os.path.join(self.work, "bbs")
-        self._caller = load_kit_caller(self.kit, "synchronet_caller")
-        self.port = None
 
     # ---- configuration ----------------------------------------------------------------------
     def drop_file(self, case, node, door_dir):
@@ -45,14 +43,6 @@ class SynchronetHost:
         extra = ["multi"] if case.multi else []
         kits.run_script(self.kit, "add-door.sh", self.work, "RUF", "ruf", door_dir, command,
                         case.io, *extra)
-
-    def start(self, port):
-        self.stop()  # one left running by an interrupted run of this build's tests
-        kits.run_script(self.kit, "start.sh", self.work, str(port))
-        self.port = port
-
-    def stop(self):
-        kits.run_script(self.kit, "stop.sh", self.work)
 
     # ---- callers ------------------------------------------------------------------------------
     def caller_alias(self, index):

@@ -6,7 +6,7 @@
 
 namespace ruf::test {
 
-bool Reach(Place place, driver::PtyCaller& caller, CallerBot& bot, int timeoutMs) {
+bool Reach(Place place, driver::DoorCaller& caller, CallerBot& bot, int timeoutMs) {
     switch (place) {
         case Place::kProbeWait:
             return caller.WaitFor([&] { return caller.ProbesSeen() > 0; }, timeoutMs);
@@ -41,7 +41,7 @@ bool Reach(Place place, driver::PtyCaller& caller, CallerBot& bot, int timeoutMs
     return false;
 }
 
-void DropCall(Drop drop, driver::PtyCaller& caller) {
+void DropCall(Drop drop, driver::DoorCaller& caller) {
     switch (drop) {
         case Drop::kCloseLine:
         case Drop::kCloseLineNoSignal:

@@ -2,7 +2,7 @@
 // ways a call is stopped there.
 #pragma once
 
-#include "pty_caller.h"
+#include "door_caller.h"
 #include "support/caller_bot.h"
 
 namespace ruf::test {
@@ -24,8 +24,8 @@ enum class Drop {
 };
 
 // Plays to the place; false when it was not reached within timeoutMs per step.
-bool Reach(Place place, driver::PtyCaller& caller, CallerBot& bot, int timeoutMs);
+bool Reach(Place place, driver::DoorCaller& caller, CallerBot& bot, int timeoutMs);
 // Ends the call that way (the line's controlling-tty setting was chosen at the start).
-void DropCall(Drop drop, driver::PtyCaller& caller);
+void DropCall(Drop drop, driver::DoorCaller& caller);
 
 }  // namespace ruf::test

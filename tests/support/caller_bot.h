@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "pty_caller.h"
+#include "door_caller.h"
 
 namespace ruf::test {
 
@@ -27,7 +27,7 @@ inline void PrintTo(Prompt prompt, std::ostream* out) {
 
 class CallerBot {
   public:
-    explicit CallerBot(driver::PtyCaller& caller) : caller_(caller) {}
+    explicit CallerBot(driver::DoorCaller& caller) : caller_(caller) {}
 
     // Waits for the next prompt after the ones already answered.
     Prompt NextPrompt(int timeoutMs);
@@ -51,7 +51,7 @@ class CallerBot {
     void Answer(Prompt prompt);
 
   private:
-    driver::PtyCaller& caller_;
+    driver::DoorCaller& caller_;
     size_t offset_ = 0;
     Prompt last_ = Prompt::kTimedOut;
     std::string slotKey_;

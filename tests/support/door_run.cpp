@@ -82,19 +82,35 @@ driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
     options.captureStandardError = true;
     options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     startMinute = MinuteOfDay();
-    caller = std::make_unique<driver::PtyCaller>(options);
-    return *caller;
+    auto started = std::make_unique<driver::PtyCaller>(options);
+    driver::PtyCaller& pty = *started;
+    caller = std::move(started);
+    return pty;
 }
 
-std::string ScreenDump(const driver::PtyCaller& caller) {
+driver::SocketCaller& DoorRun::StartOnSocket(driver::SocketCallerOptions options) {
+    options.binary = RUF_BINARY;
+    options.workingDirectory = directory.Path();
+    options.captureStandardError = true;
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
+    if (options.kind == driver::SocketKind::kUnix && options.unixPath.empty())
+        options.unixPath = directory.PathOf("node1.sock");
+    startMinute = MinuteOfDay();
+    auto started = std::make_unique<driver::SocketCaller>(options);
+    driver::SocketCaller& socket = *started;
+    caller = std::move(started);
+    return socket;
+}
+
+std::string ScreenDump(const driver::DoorCaller& caller) {
     return "caller's screen:\n" + ScreenText(caller.Screen());
 }
 
-void ExpectCleanExit(driver::PtyCaller& caller, int deadlineMs) {
+void ExpectCleanExit(driver::DoorCaller& caller, int deadlineMs) {
     ExpectExitCode(caller, deadlineMs, 0);
 }
 
-void ExpectExitCode(driver::PtyCaller& caller, int deadlineMs, int code) {
+void ExpectExitCode(driver::DoorCaller& caller, int deadlineMs, int code) {
     auto status = caller.WaitForExit(deadlineMs);
     ASSERT_TRUE(status.has_value()) << "the door still runs after " << deadlineMs << " ms\n"
                                     << ScreenDump(caller);
@@ -157,8 +173,8 @@ void ExpectMinutesWritten(const std::string& doorSys, int allowed, int startMinu
     EXPECT_GE(left, allowed - spentAtMost);
 }
 
-void ExpectDoorSysWrittenBack(const std::string& doorSys, const std::string& port,
-                              int startMinute) {
+void ExpectDoorSysWrittenBack(const std::string& doorSys, const std::string& port, int startMinute,
+                              const std::string& lineEnd) {
     ExpectMinutesWritten(doorSys, 60, startMinute);
     auto written = SplitLines(doorSys);
     auto original = SplitLines(DoorSysNaming(port));
@@ -167,11 +183,14 @@ void ExpectDoorSysWrittenBack(const std::string& doorSys, const std::string& por
         if (i == 18) continue;  // the minutes, checked above
         EXPECT_EQ(written[i], original[i]) << "DOOR.SYS line " << i + 1;
     }
-    size_t crLf = 0;
-    for (size_t at = doorSys.find("\r\n"); at != std::string::npos;
-         at = doorSys.find("\r\n", at + 2))
-        ++crLf;
-    EXPECT_EQ(crLf, written.size()) << "every line ended by CR LF";
+    size_t ends = 0;
+    for (size_t at = doorSys.find(lineEnd); at != std::string::npos;
+         at = doorSys.find(lineEnd, at + lineEnd.size()))
+        ++ends;
+    EXPECT_EQ(ends, written.size()) << "every line ended as the BBS ended its lines";
+    if (lineEnd == "\n") {
+        EXPECT_EQ(doorSys.find('\r'), std::string::npos);
+    }
 }
 
 }  // namespace ruf::test

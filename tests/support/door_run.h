@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pty_caller.h"
+#include "socket_caller.h"
 #include "support/door_directory.h"
 #include "support/temporary_directory.h"
 
@@ -42,19 +43,21 @@ struct DoorRun {
     // A serial line: RUF_COM1 names the pty; the sysop's terminal is a second pty.
     driver::PtyCaller& StartOnSerial(driver::SysopSide sysop = driver::SysopSide::kPty);
     driver::PtyCaller& Start(driver::CallerOptions options);
+    // A socket: handed to the door, or listened on for the door to connect to.
+    driver::SocketCaller& StartOnSocket(driver::SocketCallerOptions options);
     // What the door wrote to its standard error (shown with a failed test's messages).
     std::string StandardError();
 
-    std::unique_ptr<driver::PtyCaller> caller;
+    std::unique_ptr<driver::DoorCaller> caller;
     int startMinute = 0;
     // Set for the door at every start, such as RUF_SEED for a deal that can be repeated.
     std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // Exit code 0 from a normal exit within the deadline; prints the caller's screen otherwise.
-void ExpectCleanExit(driver::PtyCaller& caller, int deadlineMs);
+void ExpectCleanExit(driver::DoorCaller& caller, int deadlineMs);
 // The door ended by itself within the deadline, with that exit code.
-void ExpectExitCode(driver::PtyCaller& caller, int deadlineMs, int code);
+void ExpectExitCode(driver::DoorCaller& caller, int deadlineMs, int code);
 // The line's tty settings are those it had before the door started.
 void ExpectLineRestored(const driver::PtyCaller& caller);
 void ExpectSysopRestored(const driver::PtyCaller& caller);
@@ -63,10 +66,11 @@ void ExpectDataFilesWhole(const DoorDirectory& directory);
 // The written DOOR.SYS line 19 is the minutes left after the minutes spent in the door.
 void ExpectMinutesWritten(const std::string& doorSys, int allowed, int startMinute);
 // DOOR.SYS as the door writes it back after a session that changed nothing but the minutes:
-// the fixture naming `port`, CR LF after every line.
-void ExpectDoorSysWrittenBack(const std::string& doorSys, const std::string& port, int startMinute);
+// the fixture naming `port`, every line ended by lineEnd, as the BBS's file was.
+void ExpectDoorSysWrittenBack(const std::string& doorSys, const std::string& port, int startMinute,
+                              const std::string& lineEnd = "\r\n");
 
 // The caller's screen, for failure messages.
-std::string ScreenDump(const driver::PtyCaller& caller);
+std::string ScreenDump(const driver::DoorCaller& caller);
 
 }  // namespace ruf::test

@@ -1,10 +1,11 @@
-// The nine drop-file readers on fuzzed files, each followed by the status line drawn from
+// The ten drop-file readers on fuzzed files, each followed by the status line drawn from
 // what it read and by its writer, which puts the same file back for the BBS.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dropfiles/callinfo.h"
+#include "dropfiles/door32.h"
 #include "dropfiles/doorsys.h"
 #include "dropfiles/dorinfo.h"
 #include "dropfiles/gtuser.h"
@@ -149,6 +150,10 @@ void FuzzGtuserBbs(std::string_view input) {
 
 void FuzzTribbsSys(std::string_view input) {
     Run({{"TRIBBS.SYS"}, ReadTribbsSys, WriteTribbsSys}, input);
+}
+
+void FuzzDoor32Sys(std::string_view input) {
+    Run({{"DOOR32.SYS"}, ReadDoor32Sys, nullptr}, input);
 }
 
 void FuzzPcboardSys(std::string_view input) {

@@ -7,23 +7,16 @@ namespace ruf::test {
 namespace {
 
 constexpr std::array kEntries = {
-    FuzzEntry{"doorsys", FuzzDoorSys},
-    FuzzEntry{"callinfo", FuzzCallinfoBbs},
-    FuzzEntry{"dorinfo", FuzzDorinfoDef},
-    FuzzEntry{"sfdoors", FuzzSfdoorsDat},
-    FuzzEntry{"userinfo", FuzzUserinfoDat},
-    FuzzEntry{"gtuser", FuzzGtuserBbs},
-    FuzzEntry{"tribbs", FuzzTribbsSys},
-    FuzzEntry{"pcboard", FuzzPcboardSys},
-    FuzzEntry{"userssys", FuzzUsersSys},
-    FuzzEntry{"printat", FuzzPrintAt},
-    FuzzEntry{"localscreen", FuzzLocalScreen},
-    FuzzEntry{"showtextfile", FuzzShowTextFile},
-    FuzzEntry{"sendfileblocks", FuzzSendFileBlocks},
-    FuzzEntry{"userruf", FuzzPlayerFile},
-    FuzzEntry{"hofchk", FuzzMonthStamp},
-    FuzzEntry{"rufbul", FuzzTopTenFile},
-    FuzzEntry{"hofruf", FuzzHallOfFameFile},
+    FuzzEntry{"doorsys", FuzzDoorSys},           FuzzEntry{"callinfo", FuzzCallinfoBbs},
+    FuzzEntry{"dorinfo", FuzzDorinfoDef},        FuzzEntry{"sfdoors", FuzzSfdoorsDat},
+    FuzzEntry{"userinfo", FuzzUserinfoDat},      FuzzEntry{"gtuser", FuzzGtuserBbs},
+    FuzzEntry{"tribbs", FuzzTribbsSys},          FuzzEntry{"door32", FuzzDoor32Sys},
+    FuzzEntry{"pcboard", FuzzPcboardSys},        FuzzEntry{"userssys", FuzzUsersSys},
+    FuzzEntry{"printat", FuzzPrintAt},           FuzzEntry{"localscreen", FuzzLocalScreen},
+    FuzzEntry{"showtextfile", FuzzShowTextFile}, FuzzEntry{"sendfileblocks", FuzzSendFileBlocks},
+    FuzzEntry{"telnet", FuzzTelnetKeys},         FuzzEntry{"utf8keys", FuzzUtf8Keys},
+    FuzzEntry{"userruf", FuzzPlayerFile},        FuzzEntry{"hofchk", FuzzMonthStamp},
+    FuzzEntry{"rufbul", FuzzTopTenFile},         FuzzEntry{"hofruf", FuzzHallOfFameFile},
 };
 
 }  // namespace

@@ -57,6 +57,7 @@ void FuzzSfdoorsDat(std::string_view input);
 void FuzzUserinfoDat(std::string_view input);
 void FuzzGtuserBbs(std::string_view input);
 void FuzzTribbsSys(std::string_view input);
+void FuzzDoor32Sys(std::string_view input);
 void FuzzPcboardSys(std::string_view input);
 void FuzzUsersSys(std::string_view input);
 
@@ -64,6 +65,9 @@ void FuzzPrintAt(std::string_view input);
 void FuzzLocalScreen(std::string_view input);
 void FuzzShowTextFile(std::string_view input);
 void FuzzSendFileBlocks(std::string_view input);
+
+void FuzzTelnetKeys(std::string_view input);
+void FuzzUtf8Keys(std::string_view input);
 
 void FuzzPlayerFile(std::string_view input);
 void FuzzMonthStamp(std::string_view input);

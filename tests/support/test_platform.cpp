@@ -19,6 +19,12 @@ bool TestLine::Open(int port, bool fossil) {
     return true;
 }
 
+bool TestLine::OpenSocket(int fd, bool telnet) {
+    lastSocket = fd;
+    lastTelnet = telnet;
+    return Open(0, false);
+}
+
 void TestLine::Close() {
     if (open_) ++closes;
     open_ = false;

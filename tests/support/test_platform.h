@@ -52,6 +52,10 @@ class TestLine : public SerialLine {
     bool Send(std::string_view bytes) override;
     size_t PendingOutput() override;
     bool CarrierLost() override;
+    // A socket line on the test platform: the same in-memory line, the request recorded.
+    bool OpenSocket(int fd, bool telnet) override;
+    int lastSocket = -1;
+    bool lastTelnet = false;
 
     bool HasDue() const;  // a typed byte whose moment has come
     int64_t NextEventMs() const;
@@ -142,6 +146,8 @@ class TestPlatform : public Platform {
         if (onShell) onShell();
     }
     bool HangupRequested() override { return hangup; }
+    CallerConnection Connection() override { return connection; }
+    CallerConnection connection;  // what the command line's options would have given
 
   private:
     // A frame of the local screen for `seenLocally`, as the real terminal renders one.

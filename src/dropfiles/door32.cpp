@@ -1,0 +1,86 @@
+// DOOR32.SYS: 11 lines, read at start and never written back (no host reads it again). Read
+// as leniently as the hosts write it: line 2 names the caller's socket when it is one, whatever
+// line 1 says, and a time left longer than a day is in seconds.
+#include "dropfiles/door32.h"
+
+#include <array>
+#include <cmath>
+
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/line_table.h"
+#include "platform/files.h"
+#include "platform/socket_line.h"
+#include "session/session.h"
+
+namespace ruf {
+
+namespace {
+
+using S = DoorSession;
+
+constexpr std::array kDoor32SysLines{
+    ByFormat(1),  // comm type: 0 local, 1 serial, 2 telnet
+    ByFormat(2),  // comm port, or the socket's handle
+    ByFormat(3),  // the caller's speed
+    ByFormat(4),  // the host's software and version
+    Short(5, &S::userRecord),
+    Text(6, &S::userName),
+    Text(7, &S::userAlias),
+    Long(8, &S::securityLevel),
+    ByFormat(9),   // minutes left
+    ByFormat(10),  // emulation: 0 ASCII, 1 ANSI, 2 Avatar, 3 RIP, 4 all
+    Short(11, &S::nodeNumber),
+};
+static_assert(LinesInOrder(kDoor32SysLines));
+
+constexpr TextFormat kDoor32Sys{.kind = DropFileKind::kDoor32Sys,
+                                .readerNumber = readers::kDoor32Sys,
+                                .rules = kDoor32SysLines};
+
+constexpr int kSerialType = 1;
+constexpr int kMinutesInADay = 1440;
+
+// Where the caller is: the socket on line 2, a COM port, or (for 0 and -1) elsewhere, which
+// start-up then finds on standard I/O under /FD or on the command line.
+void TakeConnection(const std::vector<std::string>& lines) {
+    const double type = std::nearbyint(LeadingNumber(lines[1]));
+    const double handle = std::nearbyint(LeadingNumber(lines[2]));
+    session.callerBaud = Decimal(LongNumber(lines[3], readers::kDoor32Sys));
+    if (handle > 0 && handle <= INT32_MAX && IsOpenSocket(static_cast<int>(handle))) {
+        session.callerSocket = static_cast<int32_t>(handle);
+        session.comPort = 0;
+    } else if (type == kSerialType && handle >= 1 && handle <= 15) {
+        session.comPortText = "COM" + Decimal(static_cast<int64_t>(handle)) + ":";
+        session.comPort = static_cast<int16_t>(handle);
+    } else {
+        MakeSessionLocal();
+    }
+    session.portSpeed = session.callerBaud;
+    // Its socket carries the caller's bytes already decoded, and 255 doubled by the host.
+    session.socketTelnet = !UpperCase(lines[4]).starts_with("SYNCHRONET");
+}
+
+}  // namespace
+
+void ReadDoor32Sys() {
+    std::vector<std::string> lines = ReadTextFormat(kDoor32Sys);
+    TakeConnection(lines);
+    if (session.userName.empty()) session.userName = session.userAlias;
+    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
+    int64_t left = LongNumber(lines[9], readers::kDoor32Sys);
+    if (left > kMinutesInADay) left /= 60;  // seconds, as WWIV writes them
+    session.minutesAllowed = CheckedShort(left, readers::kDoor32Sys);
+    session.graphicsMode = lines[10];
+    const double emulation = std::nearbyint(LeadingNumber(lines[10]));
+    const bool ansi = emulation >= 1 && emulation <= 4;
+    session.ansiDetected = ansi ? int16_t{-1} : int16_t{0};
+    session.colorGraphics = session.ansiDetected;
+    if (session.nodeNumber < 1) session.nodeNumber = 1;
+    session.localDisplay = -1;
+    session.timesOn = 1;
+    session.lastCallDate = "01-01-80";
+    SetLogonTimeToNow();
+}
+
+}  // namespace ruf
