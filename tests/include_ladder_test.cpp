@@ -1,6 +1,6 @@
 // The folders of src/ form a ladder: each includes only the folders below it, and main.cpp at the
 // top may include anything. The check reads every #include line; RUF_LADDER_LIST=1 prints every
-// climb it finds, the known ones too, so a developer can see what is left to untangle.
+// climb it finds with its line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,19 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lowest first.
-const std::vector<std::string> kLadder = {"platform",  "terminal", "session", "screen",
+// Lowest first. terminal/ is the bottom rung: a library of bytes in and cells out that includes
+// nothing of ours, so the machine's own code (the sysop's tty, the socket's telnet) can use it.
+const std::vector<std::string> kLadder = {"terminal",  "platform", "session", "screen",
                                           "dropfiles", "door",     "game"};
-
-// Climbs that were there when the check came and are still being taken apart. The list only
-// shrinks: a climb that is gone must leave it, and no new one may join.
-const std::set<std::string> kKnownClimbs = {
-    "platform/local_terminal.cpp -> terminal/frame_renderer.h",
-    "platform/local_terminal.cpp -> terminal/key_decoder.h",
-    "platform/local_terminal.h -> terminal/local_screen.h",
-    "platform/platform.h -> terminal/local_screen.h",
-    "platform/socket_line.h -> terminal/telnet_codec.h",
-};
 
 struct LadderReport {
     std::set<std::string> climbs;      // "folder/file -> folder/header"
@@ -93,19 +84,10 @@ TEST(IncludeLadder, NoFolderIncludesOneAboveIt) {
         std::cout << report.located.size() << " includes climb the ladder:\n"
                   << Lines(report.located);
     }
-    std::vector<std::string> fresh;
-    for (const auto& climb : report.climbs) {
-        if (kKnownClimbs.count(climb) == 0) fresh.push_back(climb);
-    }
-    std::vector<std::string> gone;
-    for (const auto& climb : kKnownClimbs) {
-        if (report.climbs.count(climb) == 0) gone.push_back(climb);
-    }
-    EXPECT_TRUE(fresh.empty()) << "includes that climb the ladder (platform < terminal < session "
-                                  "< screen < dropfiles < door < game):\n"
-                               << Lines(fresh);
-    EXPECT_TRUE(gone.empty()) << "climbs no longer there; take them off kKnownClimbs:\n"
-                              << Lines(gone);
+    EXPECT_TRUE(report.climbs.empty())
+        << "includes that climb the ladder (terminal < platform < session < screen < dropfiles < "
+           "door < game):\n"
+        << Lines(report.located);
     EXPECT_TRUE(report.strays.empty()) << "files in a folder the ladder does not name:\n"
                                        << Lines({report.strays.begin(), report.strays.end()});
 }
@@ -125,14 +107,14 @@ TEST(IncludeLadder, TheReaderFindsClimbsAndOnlyThem) {
           "#include \"screen/box.h\"\n#include \"platform/files.h\"\n#include <gtest/gtest.h>\n"
           "#include <sys/stat.h>\n// #include \"game/board.h\" in a comment is not read\n"
           "  #  include \"door/input.h\"\n");
-    write("platform/files.h", "#pragma once\n#include \"terminal/cp437.h\"\n");
+    write("terminal/cp437.h", "#pragma once\n#include \"platform/files.h\"\n");
     write("extras/thing.cpp", "#include \"platform/files.h\"\n");
 
     const LadderReport report = ReadLadder(src);
-    EXPECT_EQ(report.climbs, (std::set<std::string>{"platform/files.h -> terminal/cp437.h",
-                                                    "screen/box.cpp -> door/input.h"}));
-    EXPECT_EQ(report.located, (std::vector<std::string>{"platform/files.h:2: terminal/cp437.h",
-                                                        "screen/box.cpp:6: door/input.h"}));
+    EXPECT_EQ(report.climbs, (std::set<std::string>{"screen/box.cpp -> door/input.h",
+                                                    "terminal/cp437.h -> platform/files.h"}));
+    EXPECT_EQ(report.located, (std::vector<std::string>{"screen/box.cpp:6: door/input.h",
+                                                        "terminal/cp437.h:2: platform/files.h"}));
     EXPECT_EQ(report.strays, std::set<std::string>{"extras/thing.cpp"});
 }
 
