@@ -282,6 +282,33 @@ void LineInput(const LineInputOptions& options) {
     }
 }
 
+namespace {
+
+// The press-Enter prompts' answer, unechoed, with no line advance; on an ANSI terminal the
+// prompt row is cleared and the cursor put back where the text had left it.
+struct PromptAnswer {
+    int maxLength;
+    int echoFg;
+    int autoReturn;
+};
+
+void AwaitPromptAnswer(const PromptAnswer& answer, int16_t row, int16_t col) {
+    LineInput({.maxLength = answer.maxLength,
+               .echoFg = answer.echoFg,
+               .echoBg = 0,
+               .autoReturn = answer.autoReturn,
+               .promptFg = 11,
+               .echo = 0,
+               .newlineAfter = false});
+    if (session.ansiDetected == -1) {
+        ClearToEol(23, 1, 0);
+        session.cursorRow = row;
+        session.cursorCol = col;
+    }
+}
+
+}  // namespace
+
 void PressEnter() {
     if (session.cursorRow == 23) NewLines(1);
     int16_t row = session.cursorRow;
@@ -294,18 +321,7 @@ void PressEnter() {
         if (session.cursorRow < 23) NewLines(1);
         PrintAt(std::string(27, ' ') + " Press (ENTER) to Continue ", {.fg = 15});
     }
-    LineInput({.maxLength = 80,
-               .echoFg = 0,
-               .echoBg = 0,
-               .autoReturn = 0,
-               .promptFg = 11,
-               .echo = 0,
-               .newlineAfter = false});
-    if (session.ansiDetected == -1) {
-        ClearToEol(23, 1, 0);
-        session.cursorRow = row;
-        session.cursorCol = col;
-    }
+    AwaitPromptAnswer({.maxLength = 80, .echoFg = 0, .autoReturn = 0}, row, col);
 }
 
 void PressEnterOrExit() {
@@ -324,18 +340,7 @@ void PressEnterOrExit() {
         PrintAt(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
                 {.fg = 15, .newline = true});
     }
-    LineInput({.maxLength = 1,
-               .echoFg = 10,
-               .echoBg = 0,
-               .autoReturn = 1,
-               .promptFg = 11,
-               .echo = 0,
-               .newlineAfter = false});
-    if (session.ansiDetected == -1) {
-        ClearToEol(23, 1, 0);
-        session.cursorRow = row;
-        session.cursorCol = col;
-    }
+    AwaitPromptAnswer({.maxLength = 1, .echoFg = 10, .autoReturn = 1}, row, col);
 }
 
 void FlushInput(int which) {
