@@ -58,7 +58,7 @@ TEST_F(CallerCharset, TheSecondReportsColumnTellsCp437FromUtf8) {
         Answer(true, c.answer);
         int64_t startMs = platform().NowMs();
         ProbeTerminal();
-        EXPECT_EQ(session.ansiDetected, -1);
+        EXPECT_TRUE(session.ansiDetected);
         EXPECT_EQ(PortUsesUtf8(), c.utf8);
         EXPECT_EQ(sent(), kAnsiProbe + kCharsetProbe + kErase) << "the probe is erased";
         if (c.answer && c.utf8) {
@@ -85,7 +85,7 @@ TEST_F(CallerCharset, TheCommandLineSaysWithoutAsking) {
         // The terminal would answer the UTF-8 way if it were asked.
         Answer(true, "\x1b[12;1R");
         ProbeTerminal();
-        EXPECT_EQ(session.ansiDetected, -1);
+        EXPECT_TRUE(session.ansiDetected);
         EXPECT_EQ(sent(), kAnsiProbe);
         EXPECT_EQ(PortUsesUtf8(), given == ruf::CallerCharset::kUtf8);
     }

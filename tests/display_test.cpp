@@ -23,15 +23,15 @@ TEST_F(PrintAtTest, PairsBecomeColoursOrPlainText) {
         return kReset + E + colour + std::string(1, letter) + kReset + kWhite;
     };
     struct Case {
-        int16_t ansi;
-        int16_t colour;
+        bool ansi;
+        bool colour;
         std::string expected;
     } cases[] = {
-        {-1, -1,
+        {true, true,
          E + "[5;10f" + kWhite + pair("[1;33;40m", 'W') + pair("[1;34;40m", 'I') +
              pair("[1;31;40m", 'L') + pair("[1;32;40m", 'D') + kReset},
-        {-1, 0, E + "[5;10fWILD" + kReset},
-        {0, -1, "WILD"},
+        {true, false, E + "[5;10fWILD" + kReset},
+        {false, true, "WILD"},
     };
     for (const Case& c : cases) {
         session.ansiDetected = c.ansi;
@@ -67,7 +67,7 @@ TEST_F(PrintAtTest, PrefixesChooseDarkAndBlink) {
 // (a position is tested once, before and after a three-character removal), then the first
 // two delimiters left of each pair the colour scan found.
 TEST_F(PrintAtTest, VisibleTextDropsPrefixCodesThenTwoDelimitersPerPair) {
-    session.ansiDetected = 0;
+    session.ansiDetected = false;
     struct Case {
         const char* text;
         const char* visible;
@@ -103,7 +103,7 @@ TEST_F(PrintAtTest, CentringMeasuresTheVisibleText) {
     EXPECT_EQ(sent().substr(0, 7), E + "[5;20f");
     EXPECT_NE(sent().find("Fun 100%~ Club"), std::string::npos) << "a colour caller sees it all";
 
-    session.ansiDetected = 0;
+    session.ansiDetected = false;
     sent().clear();
     PrintAt(wait, {.fg = 11, .markup = true});
     EXPECT_EQ(sent(), "Please wait while Fun 100 Club reloads.");
@@ -160,7 +160,7 @@ TEST_F(PrintAtTest, ClearScreenNormalisesBackground) {
         EXPECT_EQ(background, normalised);
         EXPECT_NE(sent().find("[2J"), std::string::npos);
     }
-    session.ansiDetected = 0;
+    session.ansiDetected = false;
     sent().clear();
     ClearScreen(0);
     EXPECT_EQ(sent(), "\f");

@@ -74,8 +74,8 @@ TEST_F(Door32Sys, ReadsTheCallerAndTheSocketWithEitherLineEnd) {
         EXPECT_EQ(session.userAlias, "JaneQ");
         EXPECT_EQ(session.securityLevel, 110);
         EXPECT_EQ(session.minutesAllowed, 45);
-        EXPECT_EQ(session.ansiDetected, -1);
-        EXPECT_EQ(session.colorGraphics, -1);
+        EXPECT_TRUE(session.ansiDetected);
+        EXPECT_TRUE(session.colorGraphics);
         EXPECT_EQ(session.nodeNumber, 3);
         EXPECT_EQ(session.localDisplay, -1);
         EXPECT_EQ(session.timesOn, 1);
@@ -144,8 +144,8 @@ TEST_F(Door32Sys, EmulationsOneToFourAreAnsi) {
         lines[9] = std::to_string(emulation);
         ReadLines(lines);
         bool ansi = emulation >= 1 && emulation <= 4;
-        EXPECT_EQ(session.ansiDetected, ansi ? -1 : 0) << emulation;
-        EXPECT_EQ(session.colorGraphics, ansi ? -1 : 0) << emulation;
+        EXPECT_EQ(session.ansiDetected, ansi) << emulation;
+        EXPECT_EQ(session.colorGraphics, ansi) << emulation;
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(Door32Sys, ShortFileAndMissingNamesAndNodes) {
     ReadLines({"2", std::to_string(socket_), "19200"});
     EXPECT_EQ(session.callerSocket, socket_);
     EXPECT_EQ(session.userName, "");
-    EXPECT_EQ(session.ansiDetected, 0);
+    EXPECT_FALSE(session.ansiDetected);
     EXPECT_EQ(session.nodeNumber, 1);
 }
 

@@ -79,7 +79,7 @@ void ExpectDoorSys() {
     EXPECT_EQ(session.timesOn, 47);
     EXPECT_EQ(session.lastCallDate, "01-31-95");
     EXPECT_EQ(session.minutesAllowed, 60);
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.screenLength, 24);
     EXPECT_EQ(session.userRecord, 7);
     EXPECT_EQ(session.userIsSysop, 0);
@@ -97,7 +97,7 @@ void ExpectCallinfoBbs() {
     EXPECT_EQ(session.localMode, 0);
     EXPECT_EQ(session.securityLevel, 50);
     EXPECT_EQ(session.minutesAllowed, 45);
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.userRecord, 12);
     EXPECT_EQ(session.minutesUsed, 5);
     EXPECT_EQ(session.logonTime, "10:30");
@@ -119,7 +119,7 @@ void ExpectDorinfoDef() {
     EXPECT_EQ(session.callerBaud, "14400");
     EXPECT_EQ(session.portSpeed, "14400");
     EXPECT_EQ(session.userName, "MARY SMITH");
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.securityLevel, 75);
     EXPECT_EQ(session.minutesAllowed, 30);
     EXPECT_EQ(session.nodeNumber, 1);
@@ -137,7 +137,7 @@ void ExpectSfdoorsDat() {
     EXPECT_EQ(session.callerBaud, "9600");
     EXPECT_EQ(session.comPort, 1);
     EXPECT_EQ(session.minutesAllowed, 50);
-    EXPECT_EQ(session.ansiDetected, -1);
+    EXPECT_TRUE(session.ansiDetected);
     EXPECT_EQ(session.securityLevel, 30);
     EXPECT_EQ(session.logonSeconds, 34200);
     EXPECT_EQ(session.logonTime, "9:30");
@@ -153,7 +153,7 @@ void ExpectTribbsSys() {
     EXPECT_EQ(session.userIsSysop, 1);
     EXPECT_EQ(session.userFirstName, "SAM");
     EXPECT_EQ(session.securityLevel, 255);
-    EXPECT_EQ(session.ansiDetected, -1);
+    EXPECT_TRUE(session.ansiDetected);
     EXPECT_EQ(session.minutesAllowed, 120);
     EXPECT_EQ(session.nodeNumber, 4);
     EXPECT_EQ(session.comPort, 3);
@@ -412,7 +412,7 @@ TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
     EXPECT_EQ(session.securityLevel, 20);
     EXPECT_EQ(session.lastCallDate, "01-31-95");
     EXPECT_EQ(session.graphicsMode, "RIP");
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.screenLength, 0);
     EXPECT_EQ(session.logonTime, "12:00");
     EXPECT_EQ(session.logonMinute, 720);
@@ -566,7 +566,7 @@ TEST_F(DropFiles, DorinfoComZeroIsTheSysopAtTheConsoleAndTwelveLinesStayTwelve) 
     EXPECT_EQ(session.userIsSysop, 1);
     EXPECT_EQ(session.callerBaud, "LOCAL");
     EXPECT_EQ(session.portSpeed, "LOCAL");
-    EXPECT_EQ(session.colorGraphics, 0);
+    EXPECT_FALSE(session.colorGraphics);
     session.minutesLeft = -5;
     WriteDorinfoDef();
     EXPECT_EQ(Get("DORINFO1.DEF"), CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED",
@@ -620,7 +620,7 @@ TEST_F(DropFiles, GtuserReadsItsOneLine) {
     EXPECT_EQ(session.userIsSysop, 1);
     EXPECT_EQ(session.portSpeed, "38400");
     EXPECT_EQ(session.callerBaud, "9600");
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.lastCallDate, "01/01/95");
     EXPECT_EQ(session.logonTime, "11:30");
     EXPECT_EQ(session.minutesAllowed, 60 - 30) << "the smaller limit less the time since logon";
@@ -641,7 +641,7 @@ TEST_F(DropFiles, GtuserSecurityFromTheFirstCharacter) {
         EXPECT_EQ(session.userName, "ANN LEE");
         EXPECT_EQ(session.callerBaud, "LOCAL");
         EXPECT_EQ(session.localMode, 1);
-        EXPECT_EQ(session.colorGraphics, 0);
+        EXPECT_FALSE(session.colorGraphics);
     }
 }
 

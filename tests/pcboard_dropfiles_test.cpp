@@ -54,7 +54,7 @@ TEST_F(PcboardFiles, PcboardSysReadsTheCallerAndWritesBothRecordsBack) {
     EXPECT_EQ(session.pcbExitFlag, "");
     EXPECT_EQ(session.errorCorrecting, 1);
     EXPECT_EQ(session.graphicsMode, "Y");
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.portSpeed, "38400");
     EXPECT_EQ(session.callerBaud, "14400");
     EXPECT_EQ(session.userRecord, kCallerRecord);
@@ -110,7 +110,7 @@ TEST_F(PcboardFiles, PcboardSysWithoutGraphicsOnPortZero) {
     Put("PCBOARD.SYS", sys);
     Read("PCBOARD.SYS", ReadPcboardSys);
     EXPECT_EQ(session.graphicsMode, "N");
-    EXPECT_EQ(session.colorGraphics, 0);
+    EXPECT_FALSE(session.colorGraphics);
     EXPECT_EQ(session.comPort, 0);
 }
 

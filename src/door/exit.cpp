@@ -29,7 +29,7 @@ int CentringPad(const std::string& measured) {
 void SayGoodbye() {
     NewLines(1);
     std::string thanks = "Thank you for using ^" + session.doorName + "^";
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         PrintAt(thanks, {.fg = 14, .newline = true, .centre = true, .markup = true});
     } else {
         int pad = CentringPad("Thank YOU FOR USING " + session.doorName);
@@ -38,7 +38,7 @@ void SayGoodbye() {
     NewLines(1);
     std::string bbs = Trim(session.bbsName);
     std::string wait = "Please wait while |" + bbs + "| reloads.";
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         PrintAt(wait, {.fg = 11, .centre = true, .markup = true});
     } else {
         int pad = CentringPad("PLEASE WAIT WHILE " + bbs + " RELOADS.");

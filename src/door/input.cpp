@@ -300,7 +300,7 @@ void AwaitPromptAnswer(const PromptAnswer& answer, int16_t row, int16_t col) {
                .promptFg = 11,
                .echo = 0,
                .newlineAfter = false});
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         ClearToEol(23, 1, 0);
         session.cursorRow = row;
         session.cursorCol = col;
@@ -313,7 +313,7 @@ void PressEnter() {
     if (session.cursorRow == 23) NewLines(1);
     int16_t row = session.cursorRow;
     int16_t col = session.cursorCol;
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         ClearToEol(23, 1, 0);
         PrintAt(" Press (%}ENTER}) to Continue ",
                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
@@ -332,7 +332,7 @@ void PressEnterOrExit() {
     }
     int16_t row = session.cursorRow;
     int16_t col = session.cursorCol;
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         PrintAt(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
     } else {

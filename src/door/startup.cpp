@@ -64,8 +64,8 @@ void SetUpLocalSession() {
     session.lastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
     session.callerBaud = "LOCAL";
     session.portSpeed = "LOCAL";
-    session.ansiDetected = -1;
-    session.colorGraphics = -1;
+    session.ansiDetected = true;
+    session.colorGraphics = true;
 }
 
 [[noreturn]] void NoConfigurationFile() {
@@ -249,7 +249,7 @@ void DoorStart() {
 
 void ProbeTerminal() {
     if (session.localMode == 1) {
-        session.ansiDetected = -1;
+        session.ansiDetected = true;
         return;
     }
     CallerCharset chosen = System().Connection().charset;
@@ -260,7 +260,7 @@ void ProbeTerminal() {
         WaitSeconds(2);
         while (PortInputReady()) {
             if (PortReadByte() == '[') {
-                session.ansiDetected = -1;
+                session.ansiDetected = true;
                 PortPurgeInput();
                 if (chosen == CallerCharset::kProbed) ProbeCharset();
                 return;

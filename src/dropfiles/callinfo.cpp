@@ -100,7 +100,7 @@ void ReadCallinfoBbs() {
     const std::vector<std::string> lines = ReadTextFormat(kCallinfo);
     session.callerBaud = SpeedOfCode(lines[2]);
     if (session.callerBaud == "LOCAL") session.localMode = 1;
-    session.colorGraphics = session.graphicsMode == "COLOR" ? int16_t{-1} : int16_t{0};
+    session.colorGraphics = session.graphicsMode == "COLOR";
     session.userIsSysop = session.userRecord == 1 ? 1 : 0;
     SetLogonTime(Trim(lines[11].substr(0, 5)));
     std::string date = lines[18].substr(0, 8);

@@ -74,7 +74,7 @@ void ReadDoor32Sys() {
     session.graphicsMode = lines[10];
     const double emulation = std::nearbyint(LeadingNumber(lines[10]));
     const bool ansi = emulation >= 1 && emulation <= 4;
-    session.ansiDetected = ansi ? int16_t{-1} : int16_t{0};
+    session.ansiDetected = ansi;
     session.colorGraphics = session.ansiDetected;
     if (session.nodeNumber < 1) session.nodeNumber = 1;
     session.localDisplay = -1;

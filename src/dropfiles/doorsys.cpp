@@ -92,8 +92,7 @@ void ReadDoorSys() {
     if (!PortFromText()) MakeSessionLocal();
     session.lastCallDate = DashedDate(session.lastCallDate);
     session.graphicsMode = UpperCase(session.graphicsMode);
-    session.colorGraphics =
-        session.graphicsMode == "GR" || session.graphicsMode == "RIP" ? int16_t{-1} : int16_t{0};
+    session.colorGraphics = session.graphicsMode == "GR" || session.graphicsMode == "RIP";
     session.userIsSysop = session.userRecord == 1 ? 1 : 0;
     if (session.logonTime.empty())
         SetLogonTimeToNow();

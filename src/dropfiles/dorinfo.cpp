@@ -65,7 +65,7 @@ void ReadDorinfoDef() {
     // The connect speed is the speed line's first word ("9600 BAUD,N,8,1").
     session.callerBaud = lines[5].substr(0, lines[5].find(' '));
     session.userName = session.userFirstName + " " + session.userLastName;
-    session.colorGraphics = session.graphicsMode == "0" ? int16_t{0} : int16_t{-1};
+    session.colorGraphics = session.graphicsMode != "0";
     if (PortFromText()) {
         session.localMode = 0;
     } else {

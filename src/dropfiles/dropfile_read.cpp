@@ -45,6 +45,9 @@ void ReadLine(const LineRule& rule, const std::string& line, int location) {
         case LineKind::kFlag:
             session.*rule.shortField = line == "Y" ? rule.flagTrue : int16_t{0};
             break;
+        case LineKind::kYesNo:
+            session.*rule.yesNoField = line == "Y";
+            break;
         case LineKind::kMinutes:
             session.minutesAllowed = ShortNumber(line, location);
             break;

@@ -32,6 +32,8 @@ std::string WrittenLine(const TextFormat& format, const LineRule& rule) {
             return NumberLine(session.*rule.longField, rule);
         case LineKind::kFlag:
             return session.*rule.shortField == rule.flagTrue ? "Y" : "N";
+        case LineKind::kYesNo:
+            return session.*rule.yesNoField ? "Y" : "N";
         case LineKind::kKept:
             return session.keptLines[rule.line];
         case LineKind::kMinutes:

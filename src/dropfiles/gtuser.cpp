@@ -67,7 +67,7 @@ void ReadGtuserBbs() {
         session.callerBaud = "LOCAL";
         session.localMode = 1;
     }
-    if (field[6] == "ANSI") session.colorGraphics = -1;
+    if (field[6] == "ANSI") session.colorGraphics = true;
     session.lastCallDate = field[7];
 
     SetLogonTime(line.substr(line.size() - 5));

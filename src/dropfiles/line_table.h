@@ -20,6 +20,7 @@ enum class LineKind : uint8_t {
     kShort,     // a 16-bit field, written in decimal
     kLong,      // a 32-bit field, written in decimal
     kFlag,      // "Y" gives flagTrue, anything else 0; written "Y" for flagTrue, else "N"
+    kYesNo,     // "Y" is true, anything else false; written "Y" or "N"
     kKept,      // a line the door does not interpret, written back as read
     kMinutes,   // read into minutesAllowed, written from minutesLeft
     kSpeed,     // a speed whose number 0 means local: read "LOCAL", written "0"
@@ -32,6 +33,7 @@ struct LineRule {
     std::string DoorSession::*text = nullptr;
     int16_t DoorSession::*shortField = nullptr;
     int32_t DoorSession::*longField = nullptr;
+    bool DoorSession::*yesNoField = nullptr;
     int16_t flagTrue = -1;
     bool numberField = false;    // numbers written with a blank in place of a plus sign
     bool omitWhenEmpty = false;  // a last line written only when it has text (and no line
@@ -49,6 +51,9 @@ constexpr LineRule Long(int line, int32_t DoorSession::*field) {
 }
 constexpr LineRule Flag(int line, int16_t DoorSession::*field, int16_t flagTrue = -1) {
     return {.line = line, .kind = LineKind::kFlag, .shortField = field, .flagTrue = flagTrue};
+}
+constexpr LineRule YesNo(int line, bool DoorSession::*field) {
+    return {.line = line, .kind = LineKind::kYesNo, .yesNoField = field};
 }
 constexpr LineRule Kept(int line) {
     return {.line = line, .kind = LineKind::kKept};

@@ -96,7 +96,7 @@ void TakePcboardSysFields(bool asPcboardSys) {
     session.errorCorrecting = FlagField(record, 9) == -1 ? 1 : 0;
     const bool graphics = FieldText(record, 11, 1) == "Y";
     session.graphicsMode = graphics ? "Y" : "N";
-    session.colorGraphics = graphics ? int16_t{-1} : int16_t{0};
+    session.colorGraphics = graphics;
     session.portSpeed = Trim(FieldText(record, 13, 5));
     session.callerBaud = UpperCase(Trim(FieldText(record, 18, 5)));
     session.userRecord = FieldInt16(record, 23);

@@ -73,8 +73,8 @@ void ReadSfdoorsDat() {
     session.timesOn = 1;
     const std::vector<std::string> lines = ReadTextFormat(kSfdoors);
     if (UpperCase(lines[10]) == "TRUE") {
-        session.ansiDetected = -1;
-        session.colorGraphics = -1;
+        session.ansiDetected = true;
+        session.colorGraphics = true;
     }
     // Hours and minutes without leading zeros (9:05 is "9:5"); the logon minute stays.
     const int32_t seconds = session.logonSeconds;

@@ -22,7 +22,7 @@ constexpr std::array kTribbsLines{
     Text(3, &S::userPassword),
     Long(4, &S::securityLevel),
     Text(5, &S::expertMode),
-    Flag(6, &S::ansiDetected),
+    YesNo(6, &S::ansiDetected),
     Minutes(7),
     Text(8, &S::homePhone),
     Text(9, &S::userCity),

@@ -67,8 +67,8 @@ void GameMain() {
     game.pauseSeconds = 2;
     game.gameUncounted = false;  // until NewGame deals, no game can be charged
     game.hotkeyMode = 1;
-    if (session.ansiDetected == -1) {
-        session.colorGraphics = -1;
+    if (session.ansiDetected) {
+        session.colorGraphics = true;
     } else {
         PrintAt("Sorry, this game requires ANSI capability...",
                 {.fg = 14, .row = 12, .col = 25, .centre = true});

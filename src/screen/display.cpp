@@ -30,7 +30,7 @@ void WriteLocal(std::string_view bytes) {
     // The console device's colour is its own: every ANSI output string ends with a reset, so
     // the white set for teletype output must not brighten a dark blinking colour, which
     // starts without one.
-    if (session.ansiDetected == -1) screen.SetAttribute(0x07);
+    if (session.ansiDetected) screen.SetAttribute(0x07);
     screen.Write(bytes);
 }
 
@@ -82,10 +82,10 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
     }
 
     std::string output;
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         output = std::string(kEscape) + "[" + std::to_string(session.cursorRow) + ";" +
                  std::to_string(session.cursorCol) + "f";
-        output += session.colorGraphics == -1 ? marked.coloured : marked.visible;
+        output += session.colorGraphics ? marked.coloured : marked.visible;
         output += std::string(kEscape) + "[0m";
     } else {
         output = marked.visible;
@@ -110,12 +110,11 @@ void ClearScreen(int& background) {
     std::string clear = ColorSequence(15, background, false) + kEscape + "[2J";
     // Only ANSI.SYS-style terminals home the cursor on a clear; the caller's may not, and the
     // screens that follow are drawn line by line from wherever the cursor stands.
-    if (session.localMode == 0)
-        PortSendText(session.ansiDetected == -1 ? clear + kEscape + "[H" : "\f");
+    if (session.localMode == 0) PortSendText(session.ansiDetected ? clear + kEscape + "[H" : "\f");
     if (session.localDisplay == -1) {
         LocalScreen& screen = System().Screen();
         screen.SetCursor(1, 1);
-        if (session.ansiDetected == -1) {
+        if (session.ansiDetected) {
             screen.Write(clear + kLineEnd);
         } else {
             screen.SetAttribute(0x07);

@@ -129,7 +129,7 @@ void DrawStatusLine() {
     out.Put(session.logonTime);
 
     out.At(25, 1);
-    out.Put(session.ansiDetected == -1 ? "G" : "A");
+    out.Put(session.ansiDetected ? "G" : "A");
     out.At(25, 3);
     out.Put("(" + session.lastCallDate + ")  ");
     out.At(25, 15);

@@ -85,8 +85,9 @@ struct DoorSession {
 
     // The terminal.
     int16_t localDisplay = 0;
-    int16_t ansiDetected = 0;
-    int16_t colorGraphics = 0;
+    // The caller's terminal answered as ANSI; colour goes to it.
+    bool ansiDetected = false;
+    bool colorGraphics = false;
     std::string graphicsMode;
     int16_t screenLength = 0;
 

@@ -21,8 +21,8 @@ namespace {
 // input leaves them at zero.
 struct PrintCase {
     PrintOptions options;
-    int16_t ansiDetected = 0;
-    int16_t colorGraphics = 0;
+    bool ansiDetected = false;
+    bool colorGraphics = false;
     std::string text;
 };
 
@@ -46,8 +46,8 @@ PrintCase ReadPrintCase(std::string_view input) {
         .markup = (flags & 16) != 0,
         .suppressPairs = (flags & 32) != 0,
     };
-    c.ansiDetected = (flags & 64) != 0 ? -1 : 0;
-    c.colorGraphics = (flags & 128) != 0 ? -1 : 0;
+    c.ansiDetected = (flags & 64) != 0;
+    c.colorGraphics = (flags & 128) != 0;
     c.text = std::string(input.substr(std::min(kHeader, input.size())));
     return c;
 }

@@ -6,8 +6,8 @@
 namespace ruf::test {
 
 void StartRemoteCall(TestPlatform& platform) {
-    session.ansiDetected = -1;
-    session.colorGraphics = -1;
+    session.ansiDetected = true;
+    session.colorGraphics = true;
     session.localDisplay = -1;
     session.localMode = 0;
     session.minutesAllowed = 60;
