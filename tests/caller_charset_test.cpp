@@ -92,7 +92,7 @@ TEST_F(CallerCharset, TheCommandLineSaysWithoutAsking) {
 }
 
 TEST_F(CallerCharset, ALocalSessionAsksNothing) {
-    session.localMode = 1;
+    session.localMode = true;
     ProbeTerminal();
     EXPECT_EQ(sent(), "");
     EXPECT_FALSE(PortUsesUtf8());

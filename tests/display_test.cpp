@@ -138,7 +138,7 @@ TEST_F(PrintAtTest, MirrorsLocallyAndRingsOnlyTheCaller) {
     session.localDisplay = 0;
     PrintAt("Yo", {.row = 4, .col = 4});
     EXPECT_EQ(platform().screen.At(4, 4).ch, ' ');
-    session.localMode = 1;
+    session.localMode = true;
     sent().clear();
     PrintAt("Hidden", {.row = 5, .col = 1});
     EXPECT_TRUE(sent().empty());
@@ -251,7 +251,7 @@ TEST_F(ReportErrorTest, LogsOneLineAndEnds) {
     EXPECT_TRUE(Ends([] { ReportError(53, 0); }));
     EXPECT_EQ(harness.ReadFile("GANTRY.ERR"),
               "Gantry: ERROR #  53  in Line 0  ON 03-07-1995 AT 21:04:11\r\n");
-    EXPECT_EQ(session.localMode, 0);
+    EXPECT_FALSE(session.localMode);
     EXPECT_NE(harness.LocalText().find("File not found  Aborting......."), std::string::npos);
     EXPECT_EQ(platform().screen.At(8, 20).attr, 207);
 }
@@ -287,7 +287,7 @@ TEST_F(ReportErrorTest, TellsTheHostAndEndsWithTheErrorsExitCode) {
 
 TEST_F(ReportErrorTest, ReaderLocationsTurnRemoteOutputOff) {
     EXPECT_TRUE(Ends([] { ReportError(57, 40); }));
-    EXPECT_EQ(session.localMode, 1);
+    EXPECT_TRUE(session.localMode);
     EXPECT_EQ(session.localDisplay, -1);
     EXPECT_TRUE(Ends([] { ReportError(999, 41); }));
     std::string log = harness.ReadFile("GANTRY.ERR");

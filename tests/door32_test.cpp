@@ -114,7 +114,7 @@ TEST_F(Door32Sys, LineTwoIsTheSocketOnlyWhenASocketIsOpenThere) {
         ReadLines(lines);
         EXPECT_EQ(session.callerSocket, c.socket);
         EXPECT_EQ(session.comPort, c.comPort);
-        EXPECT_EQ(session.localMode, c.local ? 1 : 0);
+        EXPECT_EQ(session.localMode, c.local);
         EXPECT_EQ(session.callerBaud, c.local ? "LOCAL" : "38400");
         if (c.comPort != 0) {
             EXPECT_EQ(session.comPortText, "COM2:");

@@ -65,7 +65,7 @@ void ExpectDoorSys() {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kDoorSys);
     EXPECT_EQ(session.comPortText, "COM2:");
     EXPECT_EQ(session.comPort, 2);
-    EXPECT_EQ(session.localMode, 0);
+    EXPECT_FALSE(session.localMode);
     EXPECT_EQ(session.callerBaud, "19200");
     EXPECT_EQ(session.dataBits, 8);
     EXPECT_EQ(session.nodeNumber, 3);
@@ -94,7 +94,7 @@ void ExpectCallinfoBbs() {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kCallinfoBbs);
     EXPECT_EQ(session.userName, "JOHN DOE");
     EXPECT_EQ(session.callerBaud, "9600");
-    EXPECT_EQ(session.localMode, 0);
+    EXPECT_FALSE(session.localMode);
     EXPECT_EQ(session.securityLevel, 50);
     EXPECT_EQ(session.minutesAllowed, 45);
     EXPECT_TRUE(session.colorGraphics);
@@ -115,7 +115,7 @@ void ExpectDorinfoDef() {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kDorinfoDef);
     EXPECT_EQ(session.dropBbsName, "RUF TEST BBS");
     EXPECT_EQ(session.comPort, 2);
-    EXPECT_EQ(session.localMode, 0);
+    EXPECT_FALSE(session.localMode);
     EXPECT_EQ(session.callerBaud, "14400");
     EXPECT_EQ(session.portSpeed, "14400");
     EXPECT_EQ(session.userName, "MARY SMITH");
@@ -376,7 +376,7 @@ TEST_F(DropFiles, DoorSysPortLineDecidesLocalOrRemote) {
         std::string line1;
         std::string portText;
         int port;
-        int localMode;
+        bool localMode;
         std::string baud;
     };
     for (const Case& c :
@@ -480,7 +480,7 @@ TEST_F(DropFiles, CallinfoSpeedCodesBothWays) {
     struct Case {
         std::string code;
         std::string baud;
-        int localMode;
+        bool localMode;
     };
     for (const Case& c :
          {Case{"0", "2400", 0}, Case{"1", "300", 0}, Case{"2", "1200", 0}, Case{"3", "9600", 0},
@@ -514,7 +514,7 @@ TEST_F(DropFiles, CallinfoLocalLineOrBadPortMakesTheSessionLocal) {
     Put("CALLINFO.BBS", file.replace(file.find("COM1"), 4, "COM0"));
     Read("CALLINFO.BBS", ReadCallinfoBbs);
     EXPECT_EQ(session.callerBaud, "LOCAL");
-    EXPECT_EQ(session.localMode, 1);
+    EXPECT_TRUE(session.localMode);
     EXPECT_EQ(session.comPort, 0);
 }
 
@@ -561,7 +561,7 @@ TEST_F(DropFiles, DorinfoComZeroIsTheSysopAtTheConsoleAndTwelveLinesStayTwelve) 
     Put("DORINFO1.DEF", CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED", "SYSOP",
                               "Here", "0", "255", "90"}));
     Read("DORINFO1.DEF", ReadDorinfoDef);
-    EXPECT_EQ(session.localMode, 1);
+    EXPECT_TRUE(session.localMode);
     EXPECT_EQ(session.comPort, 0);
     EXPECT_EQ(session.userIsSysop, 1);
     EXPECT_EQ(session.callerBaud, "LOCAL");
@@ -640,7 +640,7 @@ TEST_F(DropFiles, GtuserSecurityFromTheFirstCharacter) {
         EXPECT_EQ(session.securityLevel, c.security) << c.code;
         EXPECT_EQ(session.userName, "ANN LEE");
         EXPECT_EQ(session.callerBaud, "LOCAL");
-        EXPECT_EQ(session.localMode, 1);
+        EXPECT_TRUE(session.localMode);
         EXPECT_FALSE(session.colorGraphics);
     }
 }

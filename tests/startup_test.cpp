@@ -232,7 +232,7 @@ TEST(StartUp, SocketFromTheDropFileOrTheCommandLine) {
         harness.platform.connection = c.given;
         harness.platform.line.DropCarrierAt(3000);
         EXPECT_EQ(harness.Run("RUF.CFG"), 0) << harness.platform.ErrorOutput();
-        EXPECT_EQ(session.localMode, 0);
+        EXPECT_FALSE(session.localMode);
         EXPECT_EQ(harness.platform.line.lastSocket, c.socket);
         EXPECT_EQ(harness.platform.line.lastTelnet, c.telnet);
         EXPECT_NE(harness.platform.line.sent.find("\x1b[6n"), std::string::npos) << "probed";

@@ -62,7 +62,7 @@ TEST_F(StatusLineTest, StatusFormLayout) {
 
     // Long names push the title; big numbers take their comma and an extra column.
     session.nodeNumber = 12;
-    session.localMode = 1;
+    session.localMode = true;
     session.userName = std::string(40, 'N');
     session.timesOn = 12345;
     session.minutesAllowed = 2000;

@@ -75,7 +75,7 @@ void DoorExit(const std::string& reason, int exitCode) {
     } else {
         if (UpperCase(reason) == "Y") SayGoodbye();
         if (!WriteDropFileBack() && exitCode == kExitNormal) exitCode = kExitNoDropFile;
-        if (session.localMode == 0) PortClose();
+        if (!session.localMode) PortClose();
     }
     throw ProgramEnd{exitCode};
 }

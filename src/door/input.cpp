@@ -70,7 +70,7 @@ void Backspace(InputLine& line) {
         }
         session.cursorRow = static_cast<int16_t>(row);
         session.cursorCol = static_cast<int16_t>(col);
-        if (session.localMode == 0) PortSendText("\b \b");
+        if (!session.localMode) PortSendText("\b \b");
         session.inputText.pop_back();
         System().Screen().SetCursor(session.cursorRow, session.cursorCol);
     }
@@ -184,7 +184,7 @@ void RefreshPort() {
     OpenCallerPort();
     if (PortCarrierLost()) OnCarrierLost();
     ArmCarrierEvent(&OnCarrierLost);
-    session.localMode = 0;
+    session.localMode = false;
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ void LineInput(const LineInputOptions& options) {
     for (;;) {
         CheckIdle(session.lastActivity);
         RefreshStatusLine(line.statusRefreshed);
-        if ((session.localMode == 0 && PortCarrierLost()) || System().HangupRequested())
+        if ((!session.localMode && PortCarrierLost()) || System().HangupRequested())
             OnCarrierLost();
         ServeCarrierEvent();
 
@@ -224,7 +224,7 @@ void LineInput(const LineInputOptions& options) {
         // other's stays queued for the next turn instead of being lost behind it.
         std::string local = System().Keys().ReadKey();
         std::string remote;
-        if (session.localMode == 0 && local.empty()) {
+        if (!session.localMode && local.empty()) {
             uint8_t byte = PortReadByte();
             // Many callers' terminals send DEL for their Backspace key.
             if (byte == kDeleteKey) byte = kBackspaceKey;
@@ -391,7 +391,7 @@ void CheckIdle(int32_t& lastActivity) {
     EndCallIfTimeUsedUp();
     System().Screen().SetCursor(session.cursorRow, session.cursorCol);
     bool refreshWindow = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
-    if (refreshWindow && (session.localMode == 0 || session.callerBaud != "LOCAL")) RefreshPort();
+    if (refreshWindow && (!session.localMode || session.callerBaud != "LOCAL")) RefreshPort();
 }
 
 void OnCarrierLost() {

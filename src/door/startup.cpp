@@ -56,7 +56,7 @@ void SetUpLocalSession() {
     session.bbsName = "Local";
     session.comPort = 1;
     session.userIsSysop = 1;
-    session.localMode = 1;
+    session.localMode = true;
     session.nodeNumber = 1;
     session.localDisplay = -1;
     session.logonTime = ClockText(now);
@@ -237,18 +237,18 @@ void DoorStart() {
         session.userFirstName = session.userName.substr(0, session.userName.find(' '));
     // Under /FD, and with a socket, the BBS hands over the connection even for a local logon.
     bool handedOver = session.useFossil == 1 || session.callerSocket >= 0;
-    session.localMode = (session.callerBaud == "LOCAL" && !handedOver) ? 1 : 0;
-    if (IsLocalCommandLine()) session.localMode = 1;
+    session.localMode = session.callerBaud == "LOCAL" && !handedOver;
+    if (IsLocalCommandLine()) session.localMode = true;
 
     System().Screen().SetViewport(1, 23);
     DrawStatusLine();
     session.cursorRow = static_cast<int16_t>(System().Screen().CursorRow());
     session.cursorCol = static_cast<int16_t>(System().Screen().CursorCol());
-    if (session.localMode != 1) OpenPort();
+    if (!session.localMode) OpenPort();
 }
 
 void ProbeTerminal() {
-    if (session.localMode == 1) {
+    if (session.localMode) {
         session.ansiDetected = true;
         return;
     }

@@ -99,7 +99,7 @@ std::string CallinfoLine(int line) {
 void ReadCallinfoBbs() {
     const std::vector<std::string> lines = ReadTextFormat(kCallinfo);
     session.callerBaud = SpeedOfCode(lines[2]);
-    if (session.callerBaud == "LOCAL") session.localMode = 1;
+    if (session.callerBaud == "LOCAL") session.localMode = true;
     session.colorGraphics = session.graphicsMode == "COLOR";
     session.userIsSysop = session.userRecord == 1 ? 1 : 0;
     SetLogonTime(Trim(lines[11].substr(0, 5)));
@@ -108,7 +108,7 @@ void ReadCallinfoBbs() {
     session.lastCallDate = date;
     if (UpperCase(lines[28]) == "LOCAL") {
         session.callerBaud = "LOCAL";
-        session.localMode = 1;
+        session.localMode = true;
     }
     if (!PortFromText()) MakeSessionLocal();
     if (!lines[31].empty()) session.portSpeed = lines[31];

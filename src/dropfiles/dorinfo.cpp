@@ -54,7 +54,7 @@ int16_t NodeOfName(const std::string& path) {
 }
 
 std::string DorinfoLine(int) {
-    return session.localMode == 1 ? "COM0" : session.comPortText;
+    return session.localMode ? "COM0" : session.comPortText;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void ReadDorinfoDef() {
     session.userName = session.userFirstName + " " + session.userLastName;
     session.colorGraphics = session.graphicsMode != "0";
     if (PortFromText()) {
-        session.localMode = 0;
+        session.localMode = false;
     } else {
         MakeSessionLocal();
         session.userIsSysop = 1;

@@ -85,7 +85,7 @@ bool PortFromText() {
 
 void MakeSessionLocal() {
     session.comPort = 0;
-    session.localMode = 1;
+    session.localMode = true;
     session.callerBaud = "LOCAL";
 }
 

@@ -50,7 +50,7 @@ std::string TodayText();
 // comPort from the number after the first three characters of comPortText ("COM2:" gives
 // 2); false, with comPort 0, when that is not a port 1-15.
 bool PortFromText();
-// No caller on a port: comPort 0, localMode 1, callerBaud "LOCAL".
+// No caller on a port: comPort 0, localMode, callerBaud "LOCAL".
 void MakeSessionLocal();
 
 // A path beside the given one: its last cut characters replaced by the name, in lower case

@@ -84,7 +84,7 @@ std::vector<std::string> NumberedLines(const std::vector<std::string>& fileLines
 
 void ShowDropFileError(const std::string& text) {
     // The port is not open yet: the sysop at the console is the one to tell.
-    session.localMode = 1;
+    session.localMode = true;
     session.localDisplay = -1;
     ClearScreen(0);
     System().Screen().Write("\a");

@@ -65,7 +65,7 @@ void ReadGtuserBbs() {
     }
     if (speed.find("LOCAL") != std::string::npos) {
         session.callerBaud = "LOCAL";
-        session.localMode = 1;
+        session.localMode = true;
     }
     if (field[6] == "ANSI") session.colorGraphics = true;
     session.lastCallDate = field[7];

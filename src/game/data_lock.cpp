@@ -16,7 +16,7 @@ namespace {
 bool endingFromLockWait = false;
 
 bool CallHasEnded() {
-    return System().HangupRequested() || (session.localMode == 0 && PortCarrierLost());
+    return System().HangupRequested() || (!session.localMode && PortCarrierLost());
 }
 
 // The lock cannot be had: the drop file is the node's own, so the BBS still gets it back

@@ -18,7 +18,7 @@ void ClearToEol(int row, int col, int background) {
         // while the caller's screen stays put.
         screen.Write(clear);
     }
-    if (session.localMode == 0) {
+    if (!session.localMode) {
         PrintAt("", {.fg = 0, .bg = 0, .row = row, .col = col});
         PortSendText(clear);
     }

@@ -92,7 +92,7 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
     }
 
     if (session.localDisplay == -1) WriteLocal(output);
-    if (session.localMode == 0) {
+    if (!session.localMode) {
         if (options.beep) output += '\a';
         PortSendText(output);
     }
@@ -110,7 +110,7 @@ void ClearScreen(int& background) {
     std::string clear = ColorSequence(15, background, false) + kEscape + "[2J";
     // Only ANSI.SYS-style terminals home the cursor on a clear; the caller's may not, and the
     // screens that follow are drawn line by line from wherever the cursor stands.
-    if (session.localMode == 0) PortSendText(session.ansiDetected ? clear + kEscape + "[H" : "\f");
+    if (!session.localMode) PortSendText(session.ansiDetected ? clear + kEscape + "[H" : "\f");
     if (session.localDisplay == -1) {
         LocalScreen& screen = System().Screen();
         screen.SetCursor(1, 1);
@@ -131,11 +131,11 @@ void ClearScreen(int&& background) {
 
 void NewLines(int count) {
     for (int i = 0; i < count; ++i) {
-        if (session.localMode == 0) PortSendText(kLineEnd);
+        if (!session.localMode) PortSendText(kLineEnd);
         if (session.localDisplay == -1) System().Screen().Write(kLineEnd);
         if (++session.cursorRow > kLastTextRow) {
             // The caller's screen scrolls once more unless the last key was Enter.
-            if (session.inputText != "\r" && session.localMode == 0) PortSendText(kLineEnd);
+            if (session.inputText != "\r" && !session.localMode) PortSendText(kLineEnd);
             session.cursorRow = kLastTextRow;
         }
     }
@@ -158,7 +158,7 @@ void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const P
         std::string joined;
         for (const std::string& line : lines) joined += line;
         if (session.localDisplay == -1) System().Screen().Write(joined + kLineEnd);
-        if (session.localMode == 0) PortSendText(joined + std::string(1, '\0'));
+        if (!session.localMode) PortSendText(joined + std::string(1, '\0'));
         session.cursorRow = static_cast<int16_t>(lines.size());
     } else {
         int counter = 1;
@@ -170,7 +170,7 @@ void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const P
                     System().Screen().SetAttribute(0x0F);
                     System().Screen().Write(line + kLineEnd);
                 }
-                if (session.localMode == 0) PortSendText(line + std::string(1, '\0') + kLineEnd);
+                if (!session.localMode) PortSendText(line + std::string(1, '\0') + kLineEnd);
             }
             ++session.cursorRow;
             session.cursorCol = 1;
@@ -199,11 +199,11 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const
     screen.SetViewport(1, 25);
     constexpr size_t kBlock = 256;
     for (size_t position = 0; position < contents.size(); position += kBlock) {
-        if (session.localMode == 0 && noStop == 0 && IsStopKey(PortReadByte())) break;
+        if (!session.localMode && noStop == 0 && IsStopKey(PortReadByte())) break;
         if (!System().Keys().ReadKey().empty() && noStop == 0) break;
         std::string_view block = std::string_view(contents).substr(position, kBlock);
         if (session.localDisplay == -1) screen.Write(block);
-        if (session.localMode == 0) PortSendText(block);
+        if (!session.localMode) PortSendText(block);
     }
     screen.SetViewport(1, 23);
 
@@ -212,7 +212,7 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const
     } else if (waitMode == 2) {
         while (!System().HangupRequested()) {
             ServeCarrierEvent();
-            if (session.localMode == 0 && PortInputReady() && IsStopKey(PortReadByte())) break;
+            if (!session.localMode && PortInputReady() && IsStopKey(PortReadByte())) break;
             if (!System().Keys().ReadKey().empty()) break;
             System().Wait(System().MonotonicMs() + 1000, true);
         }
@@ -303,7 +303,7 @@ void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
                     " in line " + std::to_string(lineNumber) + ")" +
                     (fileName.empty() ? "" : ": " + fileName));
     if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
-        session.localMode = 1;
+        session.localMode = true;
         session.localDisplay = -1;
     }
     LocalScreen& screen = System().Screen();
@@ -345,7 +345,7 @@ void WaitSeconds(int seconds) {
         System().Wait(until, false);
         ServeCarrierEvent();
         // Nobody is left to wait for once the line or the sysop's terminal has gone.
-        if (System().HangupRequested() || (session.localMode == 0 && PortCarrierLost())) return;
+        if (System().HangupRequested() || (!session.localMode && PortCarrierLost())) return;
     }
 }
 

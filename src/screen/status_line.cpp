@@ -109,7 +109,7 @@ void DrawStatusLine() {
     StatusWriter out(screen);
     out.At(24, 1);
     out.Put(NodeText(), kNodeAttr);
-    bool errorFree = session.localMode == 0 && session.errorCorrecting != 0;
+    bool errorFree = !session.localMode && session.errorCorrecting != 0;
     out.Put("(" + session.callerBaud + (errorFree ? "E" : "") + ") " + session.userName);
     int nameEnd = out.Col();
 

@@ -75,7 +75,7 @@ struct DoorSession {
     std::string callerBaud;
     std::string portSpeed;
     int16_t nodeNumber = 0;
-    int16_t localMode = 0;
+    bool localMode = false;  // a local session: no caller's line is opened
     int16_t errorCorrecting = 0;
     int16_t dataBits = 0;
     // The caller's socket (DOOR32.SYS line 2, or the command line's), -1 for none; whether

@@ -9,7 +9,7 @@ void StartRemoteCall(TestPlatform& platform) {
     session.ansiDetected = true;
     session.colorGraphics = true;
     session.localDisplay = -1;
-    session.localMode = 0;
+    session.localMode = false;
     session.minutesAllowed = 60;
     session.callerBaud = "38400";
     session.bbsName = "Test BBS";
