@@ -12,6 +12,8 @@ NODE = "{node}"  # the node number in a door's args
 PASSWORD = "Qz7secret"
 # ENiGMA's drop-file kinds and the names it gives the files, by the name a case asks for.
 DROP_FILES = {"DOOR.SYS": ("DOOR", "DOOR.SYS"), "DOOR32.SYS": ("DOOR32", "door32.sys")}
+# The theme's prompt under an achievement the host pauses on until a key.
+ACHIEVEMENT_PAUSE = "smash your keyboard"
 
 
 class EnigmaHost(kits.KitHost):
@@ -63,6 +65,11 @@ class EnigmaHost(kits.KitHost):
         line.caller.open_door("RUF")
 
     def back_at_menu(self, line):
+        """At the doors menu again. An achievement ENiGMA shows on the way back (a new
+        caller's first door earns one) waits for a key, which a caller presses."""
+        if ACHIEVEMENT_PAUSE in line.text():
+            line.send(b"\r")
+            line.wait_until(lambda: ACHIEVEMENT_PAUSE not in line.text(), 5)
         return "Doors Menu" in line.text()
 
     # ---- what the host saw --------------------------------------------------------------------
