@@ -12,8 +12,6 @@ NODE = "{node}"  # the node number in a door's args
 PASSWORD = "Qz7secret"
 # ENiGMA's drop-file kinds and the names it gives the files, by the name a case asks for.
 DROP_FILES = {"DOOR.SYS": ("DOOR", "DOOR.SYS"), "DOOR32.SYS": ("DOOR32", "door32.sys")}
-# The theme's prompt under an achievement the host pauses on until a key.
-ACHIEVEMENT_PAUSE = "smash your keyboard"
 
 
 class EnigmaHost(kits.KitHost):
@@ -25,6 +23,7 @@ class EnigmaHost(kits.KitHost):
     def __init__(self, places):
         super().__init__(places)
         self.root = os.path.join(self.work, "enigma-bbs")
+        self._achievement_answered = None
         # Accounts are kept from run to run: every run applies with names of its own.
         self.tag = "%08d" % (int(time.time() * 10) % 10 ** 8)
 
@@ -65,12 +64,17 @@ class EnigmaHost(kits.KitHost):
         line.caller.open_door("RUF")
 
     def back_at_menu(self, line):
-        """At the doors menu again. An achievement ENiGMA shows on the way back (a new
-        caller's first door earns one) waits for a key, which a caller presses."""
-        if ACHIEVEMENT_PAUSE in line.text():
-            line.send(b"\r")
-            line.wait_until(lambda: ACHIEVEMENT_PAUSE not in line.text(), 5)
-        return "Doors Menu" in line.text()
+        """The doors menu is back. An achievement the host shows on the way (a new caller's first
+        door) waits for a key: press Enter once it is drawn, once for each such screen."""
+        text = line.text()
+        if "Doors Menu" in text:
+            return True
+        if "ACHIEVEMENT" in text:
+            line.settle(0.5)
+            if line.text() != self._achievement_answered:
+                self._achievement_answered = line.text()
+                line.send(b"\r")
+        return False
 
     # ---- what the host saw --------------------------------------------------------------------
     def door_complaints(self):
