@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "door/program.h"
-#include "door/program_end.h"
-#include "door/session.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/doorsys.h"
 #include "game/game_session.h"
 #include "game/record_formats.h"
 #include "platform/files.h"
+#include "session/program_end.h"
+#include "session/session.h"
 #include "support/door_run.h"
 #include "support/file_text.h"
 #include "support/harness.h"
@@ -159,7 +159,7 @@ TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
     harness.WriteFile("RUF.CFG", "\xEF\xBB\xBFnode1\\DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
     EXPECT_EQ(StartDoor(harness), 0);
     EXPECT_EQ(session.dropFilePath, "node1/DOOR.SYS");
-    EXPECT_EQ(session.dropFileKind, 3);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kDoorSys);
     EXPECT_EQ(session.userName, "JANE Q CALLER");
     EXPECT_FALSE(harness.HasFile("GANTRY.ERR")) << harness.ReadFile("GANTRY.ERR");
 }
@@ -232,7 +232,7 @@ TEST(StartUp, SocketFromTheDropFileOrTheCommandLine) {
         harness.platform.connection = c.given;
         harness.platform.line.DropCarrierAt(3000);
         EXPECT_EQ(harness.Run("RUF.CFG"), 0) << harness.platform.ErrorOutput();
-        EXPECT_EQ(session.localMode, 0);
+        EXPECT_FALSE(session.localMode);
         EXPECT_EQ(harness.platform.line.lastSocket, c.socket);
         EXPECT_EQ(harness.platform.line.lastTelnet, c.telnet);
         EXPECT_NE(harness.platform.line.sent.find("\x1b[6n"), std::string::npos) << "probed";

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "door/exit.h"
-#include "door/serial_port.h"
-#include "door/session.h"
 #include "door/sysop.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
-#include "screen/clreol.h"
+#include "screen/clear_to_end.h"
 #include "screen/display.h"
 #include "screen/status_line.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -48,12 +48,12 @@ struct InputLine {
 };
 
 void PrintEcho(const std::string& text, const LineInputOptions& options, bool newline) {
-    session.suppressMarkup = 1;
     PrintAt(text, {.fg = options.echoFg,
                    .bg = options.echoBg,
                    .row = session.cursorRow,
                    .col = session.cursorCol,
-                   .newline = newline});
+                   .newline = newline,
+                   .suppressPairs = true});
 }
 
 void Backspace(InputLine& line) {
@@ -70,7 +70,7 @@ void Backspace(InputLine& line) {
         }
         session.cursorRow = static_cast<int16_t>(row);
         session.cursorCol = static_cast<int16_t>(col);
-        if (session.localMode == 0) PortSendText("\b \b");
+        if (!session.localMode) PortSendText("\b \b");
         session.inputText.pop_back();
         System().Screen().SetCursor(session.cursorRow, session.cursorCol);
     }
@@ -99,12 +99,8 @@ void WordWrap(InputLine& line, const LineInputOptions& options) {
     session.inputText = tail;
 }
 
-void Finish(const InputLine& line) {
-    if (session.noNewlineAfterInput == 1) {
-        session.noNewlineAfterInput = 0;
-    } else {
-        NewLines(1);
-    }
+void Finish(const InputLine& line, const LineInputOptions& options) {
+    if (options.newlineAfter) NewLines(1);
     if (line.wrappedCount > 0) session.inputText = line.Joined();
 }
 
@@ -188,7 +184,7 @@ void RefreshPort() {
     OpenCallerPort();
     if (PortCarrierLost()) OnCarrierLost();
     ArmCarrierEvent(&OnCarrierLost);
-    session.localMode = 0;
+    session.localMode = false;
 }
 
 }  // namespace
@@ -220,7 +216,7 @@ void LineInput(const LineInputOptions& options) {
     for (;;) {
         CheckIdle(session.lastActivity);
         RefreshStatusLine(line.statusRefreshed);
-        if ((session.localMode == 0 && PortCarrierLost()) || System().HangupRequested())
+        if ((!session.localMode && PortCarrierLost()) || System().HangupRequested())
             OnCarrierLost();
         ServeCarrierEvent();
 
@@ -228,7 +224,7 @@ void LineInput(const LineInputOptions& options) {
         // other's stays queued for the next turn instead of being lost behind it.
         std::string local = System().Keys().ReadKey();
         std::string remote;
-        if (session.localMode == 0 && local.empty()) {
+        if (!session.localMode && local.empty()) {
             uint8_t byte = PortReadByte();
             // Many callers' terminals send DEL for their Backspace key.
             if (byte == kDeleteKey) byte = kBackspaceKey;
@@ -244,7 +240,7 @@ void LineInput(const LineInputOptions& options) {
         if (remote == kBackspace || local == kBackspace) {
             Backspace(line);
         } else if (remote == "\r" || local == "\r") {
-            Finish(line);
+            Finish(line, options);
             return;
         } else {
             // Bytes above 127 and control characters are dropped silently.
@@ -253,16 +249,14 @@ void LineInput(const LineInputOptions& options) {
                 session.lastActivity = SecondsSinceMidnight();
                 bool full = options.maxLength > 0 && line.Length() == options.maxLength;
                 if (full && options.autoReturn == 0) {
-                    session.suppressMarkup = 1;
-                    PrintAt("", {.fg = 15, .beep = true});
+                    PrintAt("", {.fg = 15, .beep = true, .suppressPairs = true});
                 } else {
                     if (options.echo == 1) PrintEcho(typed, options, false);
-                    session.suppressMarkup = 0;
                     session.inputText += typed;
                     WordWrap(line, options);
                     if (options.maxLength > 0 && line.Length() >= options.maxLength &&
                         options.autoReturn == 1) {
-                        Finish(line);
+                        Finish(line, options);
                         return;
                     }
                 }
@@ -288,11 +282,38 @@ void LineInput(const LineInputOptions& options) {
     }
 }
 
+namespace {
+
+// The press-Enter prompts' answer, unechoed, with no line advance; on an ANSI terminal the
+// prompt row is cleared and the cursor put back where the text had left it.
+struct PromptAnswer {
+    int maxLength;
+    int echoFg;
+    int autoReturn;
+};
+
+void AwaitPromptAnswer(const PromptAnswer& answer, int16_t row, int16_t col) {
+    LineInput({.maxLength = answer.maxLength,
+               .echoFg = answer.echoFg,
+               .echoBg = 0,
+               .autoReturn = answer.autoReturn,
+               .promptFg = 11,
+               .echo = 0,
+               .newlineAfter = false});
+    if (session.ansiDetected) {
+        ClearToEol(23, 1, 0);
+        session.cursorRow = row;
+        session.cursorCol = col;
+    }
+}
+
+}  // namespace
+
 void PressEnter() {
     if (session.cursorRow == 23) NewLines(1);
     int16_t row = session.cursorRow;
     int16_t col = session.cursorCol;
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         ClearToEol(23, 1, 0);
         PrintAt(" Press (%}ENTER}) to Continue ",
                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
@@ -300,14 +321,7 @@ void PressEnter() {
         if (session.cursorRow < 23) NewLines(1);
         PrintAt(std::string(27, ' ') + " Press (ENTER) to Continue ", {.fg = 15});
     }
-    session.noNewlineAfterInput = 1;
-    LineInput(
-        {.maxLength = 80, .echoFg = 0, .echoBg = 0, .autoReturn = 0, .promptFg = 11, .echo = 0});
-    if (session.ansiDetected == -1) {
-        ClearToEol(23, 1, 0);
-        session.cursorRow = row;
-        session.cursorCol = col;
-    }
+    AwaitPromptAnswer({.maxLength = 80, .echoFg = 0, .autoReturn = 0}, row, col);
 }
 
 void PressEnterOrExit() {
@@ -318,7 +332,7 @@ void PressEnterOrExit() {
     }
     int16_t row = session.cursorRow;
     int16_t col = session.cursorCol;
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         PrintAt(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
     } else {
@@ -326,14 +340,7 @@ void PressEnterOrExit() {
         PrintAt(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
                 {.fg = 15, .newline = true});
     }
-    session.noNewlineAfterInput = 1;
-    LineInput(
-        {.maxLength = 1, .echoFg = 10, .echoBg = 0, .autoReturn = 1, .promptFg = 11, .echo = 0});
-    if (session.ansiDetected == -1) {
-        ClearToEol(23, 1, 0);
-        session.cursorRow = row;
-        session.cursorCol = col;
-    }
+    AwaitPromptAnswer({.maxLength = 1, .echoFg = 10, .autoReturn = 1}, row, col);
 }
 
 void FlushInput(int which) {
@@ -384,7 +391,7 @@ void CheckIdle(int32_t& lastActivity) {
     EndCallIfTimeUsedUp();
     System().Screen().SetCursor(session.cursorRow, session.cursorCol);
     bool refreshWindow = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
-    if (refreshWindow && (session.localMode == 0 || session.callerBaud != "LOCAL")) RefreshPort();
+    if (refreshWindow && (!session.localMode || session.callerBaud != "LOCAL")) RefreshPort();
 }
 
 void OnCarrierLost() {

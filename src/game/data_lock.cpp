@@ -2,10 +2,10 @@
 
 #include "door/exit.h"
 #include "door/input.h"
-#include "door/serial_port.h"
-#include "door/session.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -16,7 +16,7 @@ namespace {
 bool endingFromLockWait = false;
 
 bool CallHasEnded() {
-    return System().HangupRequested() || (session.localMode == 0 && PortCarrierLost());
+    return System().HangupRequested() || (!session.localMode && PortCarrierLost());
 }
 
 // The lock cannot be had: the drop file is the node's own, so the BBS still gets it back
