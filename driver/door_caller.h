@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "child_process.h"
-#include "platform/local_screen.h"
-#include "platform/utf8_codec.h"
+#include "terminal/local_screen.h"
+#include "terminal/utf8_codec.h"
 
 namespace ruf::driver {
 

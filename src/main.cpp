@@ -5,10 +5,10 @@
 #include "door/help_and_version.h"
 #include "door/init_directory.h"
 #include "door/program.h"
-#include "door/program_end.h"
 #include "game/flow.h"
 #include "platform/command_options.h"
 #include "platform/real_platform.h"
+#include "session/program_end.h"
 
 int main(int argc, char** argv) {
     if (auto text = ruf::HelpOrVersionText(argc, argv)) {

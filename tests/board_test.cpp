@@ -43,9 +43,9 @@ TEST_F(BoardTest, HandPlacesKeysAndFacesOnTheCallersScreen) {
     GivePlayer(10, cards::kDrawTwo, kRed);
     GivePlayer(11, cards::kSkip, kGreen);
     GivePlayer(30, cards::kWild, 0);
-    board.redrawAll = true;
+    game.board.redrawAll = true;
     ASSERT_EQ(ShowHand(), Step::kContinue);
-    EXPECT_FALSE(board.redrawAll);
+    EXPECT_FALSE(game.board.redrawAll);
     LocalScreen screen = CallerScreen();
 
     // Slot 10: box at columns 57-62, key "0" under it.
@@ -124,9 +124,9 @@ TEST_F(BoardTest, ChosenColourShowsOnThePlayedWild) {
     EXPECT_EQ(screen.RowText(18).substr(71, 4), "WILD");
     EXPECT_EQ(screen.At(18, 72).attr, 0x09);
     EXPECT_EQ(screen.At(3, 4).ch, ' ');  // the slot is blanked
-    EXPECT_FALSE(board.wildColourShown);
+    EXPECT_FALSE(game.board.wildColourShown);
     // The flag was spent: the other Wild in the hand still shows the four colours.
-    board.showFrom = board.showTo = 2;
+    game.board.showFrom = game.board.showTo = 2;
     ASSERT_EQ(ShowHand(), Step::kContinue);
     EXPECT_EQ(CallerScreen().At(4, 10).attr, 0x0E);
 }
@@ -134,7 +134,7 @@ TEST_F(BoardTest, ChosenColourShowsOnThePlayedWild) {
 TEST_F(BoardTest, TheOpeningColourLeavesAWildDrawnNextUncoloured) {
     for (int16_t slot = 1; slot <= 7; ++slot) GivePlayer(slot, slot, kRed);
     GiveComputer(1, 4, kYellow);
-    turn.firstCardDone = false;
+    game.turn.firstCardDone = false;
     NextPicks({26, 53});  // a Wild turned first, another Wild drawn next
     Answers({"B"});
     EXPECT_EQ(TurnFirstCard(), Step::kCommandLoop);
@@ -150,13 +150,13 @@ TEST_F(BoardTest, TheOpeningColourLeavesAWildDrawnNextUncoloured) {
 
 TEST_F(BoardTest, RedrawShowsTheDiscardAgainWithoutTurningANewCard) {
     SetTop(cards::kWildDrawFour, kGreen);
-    chosenColour = kGreen;
+    game.chosenColour = kGreen;
     GivePlayer(1, 5, kRed);
     GivePlayer(2, 6, kBlue);
     GiveComputer(1, 4, kRed);
     Answers({"!"});
     EXPECT_EQ(CommandLoop(), Step::kCommandLoop);
-    EXPECT_EQ(table.discardCount, 1);
+    EXPECT_EQ(game.table.discardCount, 1);
     LocalScreen screen = CallerScreen();
     EXPECT_EQ(screen.RowText(17).substr(71, 4), "DRAW");
     EXPECT_EQ(screen.RowText(18).substr(71, 4), "WILD");

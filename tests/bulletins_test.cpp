@@ -1,11 +1,14 @@
+#include "game/bulletins.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "game/bltsubs.h"
 #include "game/data_lock.h"
+#include "game/hall_of_fame.h"
 #include "game/record_formats.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
@@ -33,7 +36,7 @@ class Bulletins : public RecordsFixture {
   protected:
     Entries Listed() {
         LoadTopTen();  // as the next session finds the file
-        return Entries(topTen.entries.begin(), topTen.entries.end());
+        return Entries(game.topTen.entries.begin(), game.topTen.entries.end());
     }
 };
 
@@ -150,7 +153,7 @@ TEST_F(Bulletins, ANearlyEmptyDataFileStartsAfresh) {
     WriteFile("RUF.BUL", "RUF.BLT\r\n");  // 9 bytes
     UpdateTopTen(120);
     ExpectEntries(Listed(), List({{120, "Joe Smith"}}), "after a 9-byte file");
-    EXPECT_EQ(topTen.bulletinPath, "RUF.BLT");
+    EXPECT_EQ(game.topTen.bulletinPath, "RUF.BLT");
 }
 
 TEST_F(Bulletins, GarbageLinesReadAsWhatIsWhole) {

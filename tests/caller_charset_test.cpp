@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "door/caller_view.h"
-#include "door/serial_port.h"
 #include "door/startup.h"
+#include "session/caller_view.h"
+#include "session/serial_port.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {
@@ -58,7 +58,7 @@ TEST_F(CallerCharset, TheSecondReportsColumnTellsCp437FromUtf8) {
         Answer(true, c.answer);
         int64_t startMs = platform().NowMs();
         ProbeTerminal();
-        EXPECT_EQ(session.ansiDetected, -1);
+        EXPECT_TRUE(session.ansiDetected);
         EXPECT_EQ(PortUsesUtf8(), c.utf8);
         EXPECT_EQ(sent(), kAnsiProbe + kCharsetProbe + kErase) << "the probe is erased";
         if (c.answer && c.utf8) {
@@ -85,14 +85,14 @@ TEST_F(CallerCharset, TheCommandLineSaysWithoutAsking) {
         // The terminal would answer the UTF-8 way if it were asked.
         Answer(true, "\x1b[12;1R");
         ProbeTerminal();
-        EXPECT_EQ(session.ansiDetected, -1);
+        EXPECT_TRUE(session.ansiDetected);
         EXPECT_EQ(sent(), kAnsiProbe);
         EXPECT_EQ(PortUsesUtf8(), given == ruf::CallerCharset::kUtf8);
     }
 }
 
 TEST_F(CallerCharset, ALocalSessionAsksNothing) {
-    session.localMode = 1;
+    session.localMode = true;
     ProbeTerminal();
     EXPECT_EQ(sent(), "");
     EXPECT_FALSE(PortUsesUtf8());

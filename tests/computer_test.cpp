@@ -79,10 +79,10 @@ TEST_F(ComputerTest, AWildWithoutColouredCardsStillNamesARealColour) {
         SetUp();
         GiveComputer(1, kWild, 1);
         GiveComputer(2, kFour, 1);
-        chosenColour = 0;
-        table.playColour = c.playColour;
+        game.chosenColour = 0;
+        game.table.playColour = c.playColour;
         PickColour();
-        EXPECT_EQ(chosenColour, c.expected);
+        EXPECT_EQ(game.chosenColour, c.expected);
         TearDown();
     }
 }
@@ -94,11 +94,11 @@ TEST_F(ComputerTest, PlayedWildTakesThePickedColour) {
     GiveComputer(3, 6, kGreen);
     GivePlayer(1, 2, kRed);
     EXPECT_EQ(ComputerScan(), Step::kCommandLoop);
-    EXPECT_EQ(table.discardPile[table.discardCount], wild);
-    EXPECT_EQ(table.playColour, kGreen);
-    EXPECT_EQ(table.cardTable[wild].colour, kGreen);
-    EXPECT_EQ(chosenColour, kGreen);
-    EXPECT_EQ(table.computerCardCount, 2);
+    EXPECT_EQ(game.table.discardPile[game.table.discardCount], wild);
+    EXPECT_EQ(game.table.playColour, kGreen);
+    EXPECT_EQ(game.table.cardTable[wild].colour, kGreen);
+    EXPECT_EQ(game.chosenColour, kGreen);
+    EXPECT_EQ(game.table.computerCardCount, 2);
     LocalScreen screen = CallerScreen();
     EXPECT_EQ(screen.RowText(18).substr(71, 4), "WILD");
     EXPECT_EQ(screen.At(18, 72).attr, 0x0A);
@@ -124,13 +124,13 @@ TEST_F(ComputerTest, DrawsOnceThenPlaysOrPasses) {
         NextPicks({drawn});
         EXPECT_EQ(ComputerScan(), Step::kComputerScan);
         EXPECT_TRUE(Sent("Computer Draws.. "));
-        EXPECT_TRUE(turn.computerHasDrawn);
-        EXPECT_EQ(table.computerCardCount, 2);
+        EXPECT_TRUE(game.turn.computerHasDrawn);
+        EXPECT_EQ(game.table.computerCardCount, 2);
         EXPECT_EQ(ComputerScan(), c.afterRescan);
         const bool played = c.drawnColour == kBlue;
-        EXPECT_EQ(table.cardTable[drawn].place, played ? cards::kDiscard : cards::kComputer);
+        EXPECT_EQ(game.table.cardTable[drawn].place, played ? cards::kDiscard : cards::kComputer);
         EXPECT_EQ(Sent("Computer Passes.."), !played);
-        EXPECT_FALSE(turn.computerHasDrawn);
+        EXPECT_FALSE(game.turn.computerHasDrawn);
         TearDown();
     }
 }
@@ -142,13 +142,13 @@ TEST_F(ComputerTest, PassesWithoutDrawingAfterAPenalty) {
     GiveComputer(1, 5, kGreen);
     NextPicks({FreeCard(6, kRed), FreeCard(7, kRed)});
     EXPECT_EQ(TryPlay(1), Step::kCommandLoop);
-    EXPECT_EQ(table.computerCardCount, 3);
+    EXPECT_EQ(game.table.computerCardCount, 3);
     EXPECT_EQ(CallerScreen().RowText(6).substr(74, 3), " 3 ");
     EXPECT_EQ(TryPlay(2), Step::kComputerTurn);
     EXPECT_EQ(ComputerScan(), Step::kCommandLoop);
     EXPECT_TRUE(Sent("Computer Passes.."));
     EXPECT_FALSE(Sent("Computer Draws.. "));
-    EXPECT_EQ(table.computerCardCount, 3);
+    EXPECT_EQ(game.table.computerCardCount, 3);
 }
 
 TEST_F(ComputerTest, ChainsActionCardsAndTheCallerDrawsBetween) {
@@ -167,10 +167,10 @@ TEST_F(ComputerTest, ChainsActionCardsAndTheCallerDrawsBetween) {
     }
     EXPECT_EQ(steps,
               (std::vector<Step>{Step::kComputerScan, Step::kComputerScan, Step::kCommandLoop}));
-    EXPECT_EQ(table.playerCardCount, 3);
-    EXPECT_EQ(table.computerCardCount, 1);
-    EXPECT_EQ(table.discardCount, 4);
-    EXPECT_EQ(table.cardTable[table.discardPile[4]].value, 4);
+    EXPECT_EQ(game.table.playerCardCount, 3);
+    EXPECT_EQ(game.table.computerCardCount, 1);
+    EXPECT_EQ(game.table.discardCount, 4);
+    EXPECT_EQ(game.table.cardTable[game.table.discardPile[4]].value, 4);
 }
 
 TEST_F(ComputerTest, LastCardSkipWinsAtTheNextScan) {
@@ -189,9 +189,9 @@ TEST_F(ComputerTest, LastCardSkipWinsAtTheNextScan) {
 TEST_F(ComputerTest, TurnEndsTheGameWhenTheCallerWentOut) {
     SetTop(cards::kSkip, kBlue);
     GiveComputer(1, 3, kGreen);
-    turn.voluntaryDraw = true;
+    game.turn.voluntaryDraw = true;
     EXPECT_EQ(ComputerTurn(), Step::kGameOver);
-    EXPECT_FALSE(turn.voluntaryDraw);
+    EXPECT_FALSE(game.turn.voluntaryDraw);
     EXPECT_TRUE(Sent("You Win 3 Points!"));
 }
 

@@ -7,11 +7,10 @@
 #include <array>
 #include <map>
 
-#include "door/session.h"
-#include "dropfiles/getsys.h"
-#include "dropfiles/putsys.h"
-#include "game/bltsubs.h"
+#include "dropfiles/doorsys.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
+#include "session/session.h"
 #include "support/forked_child.h"
 #include "support/records_fixture.h"
 
@@ -26,7 +25,7 @@ struct Version {
 };
 
 void Write(const Version& version) {
-    topTen = version.list;
+    game.topTen = version.list;
     WriteBulletins();
     session.minutesLeft = version.minutesLeft;
     WriteDoorSys();

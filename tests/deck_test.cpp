@@ -18,7 +18,7 @@ TEST_F(DeckTest, NewTableHoldsTheWholeDeck) {
     std::map<int16_t, int> numbers, actions;
     int wilds = 0, wildFours = 0;
     for (int n = 1; n <= kCardCount; ++n) {
-        const Card& card = table.cardTable[n];
+        const Card& card = game.table.cardTable[n];
         EXPECT_EQ(card.place, cards::kDrawPile);
         if (card.value == cards::kWild || card.value == cards::kWildDrawFour) {
             EXPECT_EQ(card.colour, cards::kUncoloured) << n;
@@ -34,15 +34,15 @@ TEST_F(DeckTest, NewTableHoldsTheWholeDeck) {
         EXPECT_EQ(actions[colour], 6) << colour;
     }
     // Groups of 27 in the order blue, green, red, yellow; the last two of each are wild.
-    EXPECT_EQ(table.cardTable[1].value, 0);
-    EXPECT_EQ(table.cardTable[1].colour, cards::kBlue);
-    EXPECT_EQ(table.cardTable[24].value, cards::kSkip);
-    EXPECT_EQ(table.cardTable[28].colour, cards::kGreen);
-    EXPECT_EQ(table.cardTable[55].colour, cards::kRed);
-    EXPECT_EQ(table.cardTable[91].value, 5);
-    EXPECT_EQ(table.cardTable[91].colour, cards::kYellow);
-    EXPECT_EQ(table.cardTable[107].value, cards::kWild);
-    EXPECT_EQ(table.cardTable[108].value, cards::kWildDrawFour);
+    EXPECT_EQ(game.table.cardTable[1].value, 0);
+    EXPECT_EQ(game.table.cardTable[1].colour, cards::kBlue);
+    EXPECT_EQ(game.table.cardTable[24].value, cards::kSkip);
+    EXPECT_EQ(game.table.cardTable[28].colour, cards::kGreen);
+    EXPECT_EQ(game.table.cardTable[55].colour, cards::kRed);
+    EXPECT_EQ(game.table.cardTable[91].value, 5);
+    EXPECT_EQ(game.table.cardTable[91].colour, cards::kYellow);
+    EXPECT_EQ(game.table.cardTable[107].value, cards::kWild);
+    EXPECT_EQ(game.table.cardTable[108].value, cards::kWildDrawFour);
 }
 
 TEST_F(DeckTest, DealFillsBothHandsInCardNumberOrder) {
@@ -50,18 +50,18 @@ TEST_F(DeckTest, DealFillsBothHandsInCardNumberOrder) {
     // yellow 5 (91) before a blue Skip (24).
     NextPicks({100, 5, 5, 50, 60, 70, 80, 90, 91, 24, 91, 30, 40, 2, 3, 108});
     DealHands();
-    EXPECT_EQ(table.computerCardCount, 7);
-    EXPECT_EQ(table.playerCardCount, 7);
+    EXPECT_EQ(game.table.computerCardCount, 7);
+    EXPECT_EQ(game.table.playerCardCount, 7);
     const std::vector<int16_t> player = {2, 3, 24, 30, 40, 91, 108};
     const std::vector<int16_t> computer = {5, 50, 60, 70, 80, 90, 100};
     for (int slot = 1; slot <= 7; ++slot) {
-        EXPECT_EQ(table.playerHand[slot].card, player[slot - 1]) << slot;
-        EXPECT_EQ(table.computerHand[slot].card, computer[slot - 1]) << slot;
-        EXPECT_EQ(table.cardTable[player[slot - 1]].place, cards::kPlayer);
+        EXPECT_EQ(game.table.playerHand[slot].card, player[slot - 1]) << slot;
+        EXPECT_EQ(game.table.computerHand[slot].card, computer[slot - 1]) << slot;
+        EXPECT_EQ(game.table.cardTable[player[slot - 1]].place, cards::kPlayer);
     }
-    EXPECT_EQ(table.playerHand[3].value, cards::kSkip);
-    EXPECT_EQ(table.playerHand[7].colour, cards::kUncoloured);
-    EXPECT_EQ(table.playerHand[8].colour, cards::kEmpty);
+    EXPECT_EQ(game.table.playerHand[3].value, cards::kSkip);
+    EXPECT_EQ(game.table.playerHand[7].colour, cards::kUncoloured);
+    EXPECT_EQ(game.table.playerHand[8].colour, cards::kEmpty);
 }
 
 TEST_F(DeckTest, PlacingFillsTheLowestHoleElseTheNextSlot) {
@@ -69,21 +69,25 @@ TEST_F(DeckTest, PlacingFillsTheLowestHoleElseTheNextSlot) {
     GivePlayer(3, 4, cards::kRed);
     GivePlayer(4, 5, cards::kRed);
     GivePlayer(5, 6, cards::kRed);
-    table.playerCardCount = 4;  // slot 2 is a hole below the count
-    EXPECT_EQ(PlaceInHand(table.playerHand, table.playerCardCount, FreeCard(7, cards::kRed)), 2);
-    EXPECT_EQ(table.playerCardCount, 5);
-    EXPECT_EQ(table.playerHand[2].value, 7);
-    EXPECT_EQ(PlaceInHand(table.playerHand, table.playerCardCount, FreeCard(8, cards::kRed)), 6);
+    game.table.playerCardCount = 4;  // slot 2 is a hole below the count
+    EXPECT_EQ(
+        PlaceInHand(game.table.playerHand, game.table.playerCardCount, FreeCard(7, cards::kRed)),
+        2);
+    EXPECT_EQ(game.table.playerCardCount, 5);
+    EXPECT_EQ(game.table.playerHand[2].value, 7);
+    EXPECT_EQ(
+        PlaceInHand(game.table.playerHand, game.table.playerCardCount, FreeCard(8, cards::kRed)),
+        6);
 }
 
 TEST_F(DeckTest, AHandStoresThirtyCardsAndAFourCardPenalty) {
     for (int slot = 1; slot <= kHandSlots; ++slot) {
         const int16_t card = PickDrawPileCard();
-        table.cardTable[card].place = cards::kComputer;
-        EXPECT_EQ(PlaceInHand(table.computerHand, table.computerCardCount, card), slot);
+        game.table.cardTable[card].place = cards::kComputer;
+        EXPECT_EQ(PlaceInHand(game.table.computerHand, game.table.computerCardCount, card), slot);
     }
-    EXPECT_EQ(table.computerCardCount, 34);
-    EXPECT_EQ(table.playerHand[1].colour, cards::kEmpty);  // nothing spilled over
+    EXPECT_EQ(game.table.computerCardCount, 34);
+    EXPECT_EQ(game.table.playerHand[1].colour, cards::kEmpty);  // nothing spilled over
 }
 
 TEST_F(DeckTest, DrawPileCountIsShownInsideThePile) {
@@ -102,27 +106,27 @@ TEST_F(DeckTest, ReshuffleKeepsTheTopCardAndUncoloursWilds) {
     GivePlayer(1, 3, cards::kRed);
     GiveComputer(1, cards::kWild, 0);
     for (int16_t n = 1; n <= kCardCount; ++n) {
-        Card& card = table.cardTable[n];
+        Card& card = game.table.cardTable[n];
         if (card.place != cards::kDrawPile || n == 107) continue;
         card.place = cards::kDiscard;
         if (card.value >= cards::kWild) card.colour = cards::kRed;
-        table.discardPile[++table.discardCount] = n;
+        game.table.discardPile[++game.table.discardCount] = n;
     }
-    table.cardTable[107].place = cards::kDiscard;
-    table.cardTable[107].colour = cards::kGreen;
-    table.discardPile[++table.discardCount] = 107;
-    table.playColour = cards::kGreen;
+    game.table.cardTable[107].place = cards::kDiscard;
+    game.table.cardTable[107].colour = cards::kGreen;
+    game.table.discardPile[++game.table.discardCount] = 107;
+    game.table.playColour = cards::kGreen;
 
     CheckDrawPile();
     EXPECT_TRUE(Sent("Shuffling.."));
-    EXPECT_EQ(table.discardCount, 1);
-    EXPECT_EQ(table.discardPile[1], 107);
-    EXPECT_EQ(table.topCard, 107);
-    EXPECT_EQ(table.cardTable[107].place, cards::kDiscard);
-    EXPECT_EQ(table.cardTable[107].colour, cards::kGreen);
+    EXPECT_EQ(game.table.discardCount, 1);
+    EXPECT_EQ(game.table.discardPile[1], 107);
+    EXPECT_EQ(game.table.topCard, 107);
+    EXPECT_EQ(game.table.cardTable[107].place, cards::kDiscard);
+    EXPECT_EQ(game.table.cardTable[107].colour, cards::kGreen);
     int drawPile = 0;
     for (int16_t n = 1; n <= kCardCount; ++n) {
-        const Card& card = table.cardTable[n];
+        const Card& card = game.table.cardTable[n];
         drawPile += card.place == cards::kDrawPile;
         if (n != 107 && card.value >= cards::kWild) {
             EXPECT_EQ(card.colour, cards::kUncoloured) << n;
@@ -136,12 +140,12 @@ TEST_F(DeckTest, AWildDrawFourIsNeverTheFirstDiscard) {
     NextPicks({27, 54, 30});  // two Wild Draw Fours, then a green 1
     ASSERT_EQ(TurnFirstCard(), Step::kCommandLoop);
     EXPECT_TRUE(Sent("DRAW 4.. PICKING AGAIN!"));
-    EXPECT_EQ(table.discardCount, 1);
-    EXPECT_EQ(table.discardPile[1], 30);
-    EXPECT_EQ(table.cardTable[27].place, cards::kDrawPile);
-    EXPECT_EQ(table.cardTable[54].place, cards::kDrawPile);
-    EXPECT_EQ(table.playColour, cards::kGreen);
-    EXPECT_TRUE(turn.firstCardDone);
+    EXPECT_EQ(game.table.discardCount, 1);
+    EXPECT_EQ(game.table.discardPile[1], 30);
+    EXPECT_EQ(game.table.cardTable[27].place, cards::kDrawPile);
+    EXPECT_EQ(game.table.cardTable[54].place, cards::kDrawPile);
+    EXPECT_EQ(game.table.playColour, cards::kGreen);
+    EXPECT_TRUE(game.turn.firstCardDone);
 }
 
 TEST_F(DeckTest, RealPickGivesEveryCardTheSameChance) {
@@ -154,8 +158,8 @@ TEST_F(DeckTest, RealPickGivesEveryCardTheSameChance) {
         EXPECT_LT(seen[static_cast<size_t>(n)], kRounds * 12 / 10) << n;
     }
     // Only draw-pile cards are picked.
-    for (int n = 1; n <= kCardCount; ++n) table.cardTable[n].place = cards::kDiscard;
-    table.cardTable[77].place = cards::kDrawPile;
+    for (int n = 1; n <= kCardCount; ++n) game.table.cardTable[n].place = cards::kDiscard;
+    game.table.cardTable[77].place = cards::kDrawPile;
     EXPECT_EQ(PickDrawPileCard(), 77);
 }
 

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "door/session.h"
+#include "door/input.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {
@@ -22,15 +23,15 @@ TEST_F(PrintAtTest, PairsBecomeColoursOrPlainText) {
         return kReset + E + colour + std::string(1, letter) + kReset + kWhite;
     };
     struct Case {
-        int16_t ansi;
-        int16_t colour;
+        bool ansi;
+        bool colour;
         std::string expected;
     } cases[] = {
-        {-1, -1,
+        {true, true,
          E + "[5;10f" + kWhite + pair("[1;33;40m", 'W') + pair("[1;34;40m", 'I') +
              pair("[1;31;40m", 'L') + pair("[1;32;40m", 'D') + kReset},
-        {-1, 0, E + "[5;10fWILD" + kReset},
-        {0, -1, "WILD"},
+        {true, false, E + "[5;10fWILD" + kReset},
+        {false, true, "WILD"},
     };
     for (const Case& c : cases) {
         session.ansiDetected = c.ansi;
@@ -66,7 +67,7 @@ TEST_F(PrintAtTest, PrefixesChooseDarkAndBlink) {
 // (a position is tested once, before and after a three-character removal), then the first
 // two delimiters left of each pair the colour scan found.
 TEST_F(PrintAtTest, VisibleTextDropsPrefixCodesThenTwoDelimitersPerPair) {
-    session.ansiDetected = 0;
+    session.ansiDetected = false;
     struct Case {
         const char* text;
         const char* visible;
@@ -102,7 +103,7 @@ TEST_F(PrintAtTest, CentringMeasuresTheVisibleText) {
     EXPECT_EQ(sent().substr(0, 7), E + "[5;20f");
     EXPECT_NE(sent().find("Fun 100%~ Club"), std::string::npos) << "a colour caller sees it all";
 
-    session.ansiDetected = 0;
+    session.ansiDetected = false;
     sent().clear();
     PrintAt(wait, {.fg = 11, .markup = true});
     EXPECT_EQ(sent(), "Please wait while Fun 100 Club reloads.");
@@ -137,7 +138,7 @@ TEST_F(PrintAtTest, MirrorsLocallyAndRingsOnlyTheCaller) {
     session.localDisplay = 0;
     PrintAt("Yo", {.row = 4, .col = 4});
     EXPECT_EQ(platform().screen.At(4, 4).ch, ' ');
-    session.localMode = 1;
+    session.localMode = true;
     sent().clear();
     PrintAt("Hidden", {.row = 5, .col = 1});
     EXPECT_TRUE(sent().empty());
@@ -159,7 +160,7 @@ TEST_F(PrintAtTest, ClearScreenNormalisesBackground) {
         EXPECT_EQ(background, normalised);
         EXPECT_NE(sent().find("[2J"), std::string::npos);
     }
-    session.ansiDetected = 0;
+    session.ansiDetected = false;
     sent().clear();
     ClearScreen(0);
     EXPECT_EQ(sent(), "\f");
@@ -181,7 +182,7 @@ TEST_F(FileDisplayTest, PagesEveryTwentyOneLines) {
     harness.WriteFile("LONG.TXT", text);
     platform().line.Type("\r");
     platform().line.Type("\r", 60000);
-    ShowTextFile("LONG.TXT", 0, 1);
+    ShowTextFile("LONG.TXT", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("line 50"), std::string::npos);
     size_t prompts = 0;
     for (size_t at = 0; (at = sent().find("to Exit", at)) != std::string::npos; ++at) ++prompts;
@@ -189,7 +190,7 @@ TEST_F(FileDisplayTest, PagesEveryTwentyOneLines) {
 
     sent().clear();
     platform().line.Type("e");
-    ShowTextFile("LONG.TXT", 0, 1);
+    ShowTextFile("LONG.TXT", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("line 21"), std::string::npos);
     EXPECT_EQ(sent().find("line 22"), std::string::npos);
 }
@@ -198,7 +199,7 @@ TEST_F(FileDisplayTest, AClearedScreenStartsAtTheTopOnATerminalThatDoesNotHomeOn
     // The caller's terminal holds its cursor on row 10 (a BBS menu above), and its clear
     // leaves the cursor where it stands, as xterm-like terminals do.
     harness.WriteFile("INTRO.TXT", "FIRST LINE\r\nSECOND LINE\r\n");
-    ShowTextFile("INTRO.TXT", 0, 1);
+    ShowTextFile("INTRO.TXT", 0, 1, kInputLoopWaits);
     std::string bytes = sent();
     for (size_t at = 0; (at = bytes.find("\x1b[2J", at)) != std::string::npos; at += 11)
         bytes.replace(at, 4, "\x1b[2J\x1b[10;1H");
@@ -210,16 +211,16 @@ TEST_F(FileDisplayTest, AClearedScreenStartsAtTheTopOnATerminalThatDoesNotHomeOn
 
 TEST_F(FileDisplayTest, CursorMovementScreensGoOutWhole) {
     harness.WriteFile("ART.ANS", "one\r\ntwo\x1b[s\r\nthree\r\n");
-    ShowTextFile("ART.ANS", 0, 1);
+    ShowTextFile("ART.ANS", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find(std::string("onetwo\x1b[sthree") + '\0'), std::string::npos);
     EXPECT_EQ(session.cursorRow, 3);
 }
 
 TEST_F(FileDisplayTest, MissingFilesAreReportedAndTheSessionGoesOn) {
-    ShowTextFile("NOPE.TXT", 0, 1);
+    ShowTextFile("NOPE.TXT", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("File not found!"), std::string::npos);
     sent().clear();
-    SendFileBlocks("NOPE.ANS", 0, 1);
+    SendFileBlocks("NOPE.ANS", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("File not found!"), std::string::npos);
 }
 
@@ -227,19 +228,19 @@ TEST_F(FileDisplayTest, SendFileBlocksSendsEveryByteUpToEndOfFile) {
     std::string art;
     for (int i = 0; i < 600; ++i) art += static_cast<char>('A' + i % 26);
     harness.WriteFile("ART.ANS", art + "\x1a" + "SAUCE00 metadata");
-    SendFileBlocks("ART.ANS", 0, 1);
+    SendFileBlocks("ART.ANS", 0, 1, kInputLoopWaits);
     EXPECT_EQ(sent(), art);
 
     sent().clear();
     harness.WriteFile("ONE.ANS", "Z");
-    SendFileBlocks("ONE.ANS", 0, 1);
+    SendFileBlocks("ONE.ANS", 0, 1, kInputLoopWaits);
     EXPECT_EQ(sent(), "Z");
 }
 
 TEST_F(FileDisplayTest, CallerStopsABlockDisplay) {
     harness.WriteFile("ART.ANS", std::string(2000, 'x'));
     platform().line.Type("q");
-    SendFileBlocks("ART.ANS", 0, 0);
+    SendFileBlocks("ART.ANS", 0, 0, kInputLoopWaits);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -250,7 +251,7 @@ TEST_F(ReportErrorTest, LogsOneLineAndEnds) {
     EXPECT_TRUE(Ends([] { ReportError(53, 0); }));
     EXPECT_EQ(harness.ReadFile("GANTRY.ERR"),
               "Gantry: ERROR #  53  in Line 0  ON 03-07-1995 AT 21:04:11\r\n");
-    EXPECT_EQ(session.localMode, 0);
+    EXPECT_FALSE(session.localMode);
     EXPECT_NE(harness.LocalText().find("File not found  Aborting......."), std::string::npos);
     EXPECT_EQ(platform().screen.At(8, 20).attr, 207);
 }
@@ -286,7 +287,7 @@ TEST_F(ReportErrorTest, TellsTheHostAndEndsWithTheErrorsExitCode) {
 
 TEST_F(ReportErrorTest, ReaderLocationsTurnRemoteOutputOff) {
     EXPECT_TRUE(Ends([] { ReportError(57, 40); }));
-    EXPECT_EQ(session.localMode, 1);
+    EXPECT_TRUE(session.localMode);
     EXPECT_EQ(session.localDisplay, -1);
     EXPECT_TRUE(Ends([] { ReportError(999, 41); }));
     std::string log = harness.ReadFile("GANTRY.ERR");

@@ -1,6 +1,8 @@
 // DOOR32.SYS as the hosts really write it: the caller's socket found on line 2 whatever line 1
 // says, a COM port, or a connection elsewhere; a time left in seconds; the emulations that
 // mean ANSI; and the host whose socket carries no telnet.
+#include "dropfiles/door32.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "door/session.h"
-#include "dropfiles/getsys.h"
 #include "platform/run_time_error.h"
+#include "session/session.h"
 #include "support/dropfile_fixture.h"
 #include "support/raised_error.h"
 
@@ -61,7 +62,7 @@ TEST_F(Door32Sys, ReadsTheCallerAndTheSocketWithEitherLineEnd) {
     for (const std::string end : {"\r\n", "\n"}) {
         SCOPED_TRACE(end == "\n" ? "LF" : "CR LF");
         ReadLines(Lines(), end);
-        EXPECT_EQ(session.dropFileKind, 11);
+        EXPECT_EQ(session.dropFileKind, DropFileKind::kDoor32Sys);
         EXPECT_EQ(session.callerSocket, socket_);
         EXPECT_TRUE(session.socketTelnet);
         EXPECT_EQ(session.comPort, 0);
@@ -73,8 +74,8 @@ TEST_F(Door32Sys, ReadsTheCallerAndTheSocketWithEitherLineEnd) {
         EXPECT_EQ(session.userAlias, "JaneQ");
         EXPECT_EQ(session.securityLevel, 110);
         EXPECT_EQ(session.minutesAllowed, 45);
-        EXPECT_EQ(session.ansiDetected, -1);
-        EXPECT_EQ(session.colorGraphics, -1);
+        EXPECT_TRUE(session.ansiDetected);
+        EXPECT_TRUE(session.colorGraphics);
         EXPECT_EQ(session.nodeNumber, 3);
         EXPECT_EQ(session.localDisplay, -1);
         EXPECT_EQ(session.timesOn, 1);
@@ -113,7 +114,7 @@ TEST_F(Door32Sys, LineTwoIsTheSocketOnlyWhenASocketIsOpenThere) {
         ReadLines(lines);
         EXPECT_EQ(session.callerSocket, c.socket);
         EXPECT_EQ(session.comPort, c.comPort);
-        EXPECT_EQ(session.localMode, c.local ? 1 : 0);
+        EXPECT_EQ(session.localMode, c.local);
         EXPECT_EQ(session.callerBaud, c.local ? "LOCAL" : "38400");
         if (c.comPort != 0) {
             EXPECT_EQ(session.comPortText, "COM2:");
@@ -143,8 +144,8 @@ TEST_F(Door32Sys, EmulationsOneToFourAreAnsi) {
         lines[9] = std::to_string(emulation);
         ReadLines(lines);
         bool ansi = emulation >= 1 && emulation <= 4;
-        EXPECT_EQ(session.ansiDetected, ansi ? -1 : 0) << emulation;
-        EXPECT_EQ(session.colorGraphics, ansi ? -1 : 0) << emulation;
+        EXPECT_EQ(session.ansiDetected, ansi) << emulation;
+        EXPECT_EQ(session.colorGraphics, ansi) << emulation;
     }
 }
 
@@ -170,7 +171,7 @@ TEST_F(Door32Sys, ShortFileAndMissingNamesAndNodes) {
     ReadLines({"2", std::to_string(socket_), "19200"});
     EXPECT_EQ(session.callerSocket, socket_);
     EXPECT_EQ(session.userName, "");
-    EXPECT_EQ(session.ansiDetected, 0);
+    EXPECT_FALSE(session.ansiDetected);
     EXPECT_EQ(session.nodeNumber, 1);
 }
 

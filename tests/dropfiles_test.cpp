@@ -8,12 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "door/program_end.h"
-#include "door/session.h"
-#include "dropfiles/getsys.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/callinfo.h"
+#include "dropfiles/door32.h"
+#include "dropfiles/doorsys.h"
+#include "dropfiles/dorinfo.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/gtuser.h"
+#include "dropfiles/pcboard.h"
+#include "dropfiles/sfdoors.h"
+#include "dropfiles/tribbs.h"
+#include "dropfiles/userinfo.h"
+#include "dropfiles/userssys.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "session/program_end.h"
+#include "session/session.h"
 #include "support/dropfile_fixture.h"
 #include "support/file_text.h"
 #include "support/forked_child.h"
@@ -53,10 +62,10 @@ using test::InTemporaryDirectory;
 // ---- The text formats, each from a fixture ----------------------------------------------
 
 void ExpectDoorSys() {
-    EXPECT_EQ(session.dropFileKind, 3);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kDoorSys);
     EXPECT_EQ(session.comPortText, "COM2:");
     EXPECT_EQ(session.comPort, 2);
-    EXPECT_EQ(session.localMode, 0);
+    EXPECT_FALSE(session.localMode);
     EXPECT_EQ(session.callerBaud, "19200");
     EXPECT_EQ(session.dataBits, 8);
     EXPECT_EQ(session.nodeNumber, 3);
@@ -70,7 +79,7 @@ void ExpectDoorSys() {
     EXPECT_EQ(session.timesOn, 47);
     EXPECT_EQ(session.lastCallDate, "01-31-95");
     EXPECT_EQ(session.minutesAllowed, 60);
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.screenLength, 24);
     EXPECT_EQ(session.userRecord, 7);
     EXPECT_EQ(session.userIsSysop, 0);
@@ -82,13 +91,13 @@ void ExpectDoorSys() {
 }
 
 void ExpectCallinfoBbs() {
-    EXPECT_EQ(session.dropFileKind, 4);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kCallinfoBbs);
     EXPECT_EQ(session.userName, "JOHN DOE");
     EXPECT_EQ(session.callerBaud, "9600");
-    EXPECT_EQ(session.localMode, 0);
+    EXPECT_FALSE(session.localMode);
     EXPECT_EQ(session.securityLevel, 50);
     EXPECT_EQ(session.minutesAllowed, 45);
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.userRecord, 12);
     EXPECT_EQ(session.minutesUsed, 5);
     EXPECT_EQ(session.logonTime, "10:30");
@@ -103,14 +112,14 @@ void ExpectCallinfoBbs() {
 }
 
 void ExpectDorinfoDef() {
-    EXPECT_EQ(session.dropFileKind, 6);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kDorinfoDef);
     EXPECT_EQ(session.dropBbsName, "RUF TEST BBS");
     EXPECT_EQ(session.comPort, 2);
-    EXPECT_EQ(session.localMode, 0);
+    EXPECT_FALSE(session.localMode);
     EXPECT_EQ(session.callerBaud, "14400");
     EXPECT_EQ(session.portSpeed, "14400");
     EXPECT_EQ(session.userName, "MARY SMITH");
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.securityLevel, 75);
     EXPECT_EQ(session.minutesAllowed, 30);
     EXPECT_EQ(session.nodeNumber, 1);
@@ -121,14 +130,14 @@ void ExpectDorinfoDef() {
 }
 
 void ExpectSfdoorsDat() {
-    EXPECT_EQ(session.dropFileKind, 7);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kSfdoorsDat);
     EXPECT_EQ(session.userRecord, 5);
     EXPECT_EQ(session.userName, "BOB JONES");
     EXPECT_EQ(session.userFirstName, "BOB");
     EXPECT_EQ(session.callerBaud, "9600");
     EXPECT_EQ(session.comPort, 1);
     EXPECT_EQ(session.minutesAllowed, 50);
-    EXPECT_EQ(session.ansiDetected, -1);
+    EXPECT_TRUE(session.ansiDetected);
     EXPECT_EQ(session.securityLevel, 30);
     EXPECT_EQ(session.logonSeconds, 34200);
     EXPECT_EQ(session.logonTime, "9:30");
@@ -140,11 +149,11 @@ void ExpectSfdoorsDat() {
 }
 
 void ExpectTribbsSys() {
-    EXPECT_EQ(session.dropFileKind, 10);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kTribbsSys);
     EXPECT_EQ(session.userIsSysop, 1);
     EXPECT_EQ(session.userFirstName, "SAM");
     EXPECT_EQ(session.securityLevel, 255);
-    EXPECT_EQ(session.ansiDetected, -1);
+    EXPECT_TRUE(session.ansiDetected);
     EXPECT_EQ(session.minutesAllowed, 120);
     EXPECT_EQ(session.nodeNumber, 4);
     EXPECT_EQ(session.comPort, 3);
@@ -164,7 +173,7 @@ void ReadUserinfoBesideDoorSys() {
 }
 
 void ExpectUserinfoDat() {
-    EXPECT_EQ(session.dropFileKind, 8);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kUserinfoDat);
     EXPECT_EQ(session.userName, "ANN USER");
     EXPECT_EQ(session.callerBaud, "2400");
     EXPECT_EQ(session.errorCorrecting, 1);
@@ -367,7 +376,7 @@ TEST_F(DropFiles, DoorSysPortLineDecidesLocalOrRemote) {
         std::string line1;
         std::string portText;
         int port;
-        int localMode;
+        bool localMode;
         std::string baud;
     };
     for (const Case& c :
@@ -403,7 +412,7 @@ TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
     EXPECT_EQ(session.securityLevel, 20);
     EXPECT_EQ(session.lastCallDate, "01-31-95");
     EXPECT_EQ(session.graphicsMode, "RIP");
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.screenLength, 0);
     EXPECT_EQ(session.logonTime, "12:00");
     EXPECT_EQ(session.logonMinute, 720);
@@ -471,7 +480,7 @@ TEST_F(DropFiles, CallinfoSpeedCodesBothWays) {
     struct Case {
         std::string code;
         std::string baud;
-        int localMode;
+        bool localMode;
     };
     for (const Case& c :
          {Case{"0", "2400", 0}, Case{"1", "300", 0}, Case{"2", "1200", 0}, Case{"3", "9600", 0},
@@ -505,7 +514,7 @@ TEST_F(DropFiles, CallinfoLocalLineOrBadPortMakesTheSessionLocal) {
     Put("CALLINFO.BBS", file.replace(file.find("COM1"), 4, "COM0"));
     Read("CALLINFO.BBS", ReadCallinfoBbs);
     EXPECT_EQ(session.callerBaud, "LOCAL");
-    EXPECT_EQ(session.localMode, 1);
+    EXPECT_TRUE(session.localMode);
     EXPECT_EQ(session.comPort, 0);
 }
 
@@ -552,12 +561,12 @@ TEST_F(DropFiles, DorinfoComZeroIsTheSysopAtTheConsoleAndTwelveLinesStayTwelve) 
     Put("DORINFO1.DEF", CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED", "SYSOP",
                               "Here", "0", "255", "90"}));
     Read("DORINFO1.DEF", ReadDorinfoDef);
-    EXPECT_EQ(session.localMode, 1);
+    EXPECT_TRUE(session.localMode);
     EXPECT_EQ(session.comPort, 0);
     EXPECT_EQ(session.userIsSysop, 1);
     EXPECT_EQ(session.callerBaud, "LOCAL");
     EXPECT_EQ(session.portSpeed, "LOCAL");
-    EXPECT_EQ(session.colorGraphics, 0);
+    EXPECT_FALSE(session.colorGraphics);
     session.minutesLeft = -5;
     WriteDorinfoDef();
     EXPECT_EQ(Get("DORINFO1.DEF"), CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED",
@@ -605,13 +614,13 @@ TEST_F(DropFiles, TribbsOfNineteenLinesAndLocalSpeeds) {
 TEST_F(DropFiles, GtuserReadsItsOneLine) {
     Put("GTUSER.BBS", Fixture("GTUSER.BBS"));
     Read("GTUSER.BBS", ReadGtuserBbs);
-    EXPECT_EQ(session.dropFileKind, 9);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kGtuserBbs);
     EXPECT_EQ(session.securityLevel, 52);
     EXPECT_EQ(session.userName, "JOHN  ") << "a last name of ; is a blank";
     EXPECT_EQ(session.userIsSysop, 1);
     EXPECT_EQ(session.portSpeed, "38400");
     EXPECT_EQ(session.callerBaud, "9600");
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.lastCallDate, "01/01/95");
     EXPECT_EQ(session.logonTime, "11:30");
     EXPECT_EQ(session.minutesAllowed, 60 - 30) << "the smaller limit less the time since logon";
@@ -631,8 +640,8 @@ TEST_F(DropFiles, GtuserSecurityFromTheFirstCharacter) {
         EXPECT_EQ(session.securityLevel, c.security) << c.code;
         EXPECT_EQ(session.userName, "ANN LEE");
         EXPECT_EQ(session.callerBaud, "LOCAL");
-        EXPECT_EQ(session.localMode, 1);
-        EXPECT_EQ(session.colorGraphics, 0);
+        EXPECT_TRUE(session.localMode);
+        EXPECT_FALSE(session.colorGraphics);
     }
 }
 

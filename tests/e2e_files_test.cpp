@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "door/program_end.h"
 #include "game/record_formats.h"
 #include "platform/files.h"
+#include "session/program_end.h"
 #include "support/caller_bot.h"
 #include "support/door_run.h"
 #include "support/tmpfs_mount.h"

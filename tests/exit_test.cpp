@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "door/program_end.h"
-#include "door/session.h"
+#include "session/program_end.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {
@@ -16,20 +16,21 @@ using DoorExitTest = DoorFixture;
 TEST_F(DoorExitTest, ExitCodes) {
     struct Case {
         const char* what;
-        int dropFileKind;
+        DropFileKind dropFileKind;
         int given;
         int exitCode;
         const char* told;  // on standard error
     } cases[] = {
-        {"a normal end with nothing to write back", 9, kExitNormal, kExitNormal, ""},
-        {"no drop file was read", 0, kExitNormal, kExitNoDropFile,
+        {"a normal end with nothing to write back", DropFileKind::kGtuserBbs, kExitNormal,
+         kExitNormal, ""},
+        {"no drop file was read", DropFileKind::kNone, kExitNormal, kExitNoDropFile,
          "ruf: no drop file was read, so none was written back\n"},
-        {"a start-up failure before the drop file", 0, kExitStartFailed, kExitStartFailed,
-         "ruf: no drop file was read, so none was written back\n"},
+        {"a start-up failure before the drop file", DropFileKind::kNone, kExitStartFailed,
+         kExitStartFailed, "ruf: no drop file was read, so none was written back\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        session.dropFileKind = static_cast<int16_t>(c.dropFileKind);
+        session.dropFileKind = c.dropFileKind;
         platform().notices.clear();
         int exitCode = -1;
         try {

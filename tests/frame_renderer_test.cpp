@@ -1,4 +1,4 @@
-#include "platform/frame_renderer.h"
+#include "terminal/frame_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "platform/cp437.h"
+#include "terminal/cp437.h"
 
 namespace ruf {
 namespace {

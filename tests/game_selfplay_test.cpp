@@ -42,11 +42,12 @@ class SelfPlayTest : public GameFixture {
         auto look = [&](int16_t card, int16_t place) {
             ASSERT_GE(card, 1);
             ASSERT_LE(card, kCardCount);
-            EXPECT_EQ(table.cardTable[card].place, place) << "card " << card;
+            EXPECT_EQ(game.table.cardTable[card].place, place) << "card " << card;
             ++seen[static_cast<size_t>(card)];
         };
-        for (const Hand* hand : {&table.computerHand, &table.playerHand}) {
-            const int16_t place = hand == &table.playerHand ? cards::kPlayer : cards::kComputer;
+        for (const Hand* hand : {&game.table.computerHand, &game.table.playerHand}) {
+            const int16_t place =
+                hand == &game.table.playerHand ? cards::kPlayer : cards::kComputer;
             int occupied = 0;
             for (int slot = 1; slot <= kHandSlots; ++slot) {
                 const HandSlot& held = (*hand)[slot];
@@ -56,25 +57,26 @@ class SelfPlayTest : public GameFixture {
                 }
                 ++occupied;
                 look(held.card, place);
-                EXPECT_EQ(held.value, table.cardTable[held.card].value);
+                EXPECT_EQ(held.value, game.table.cardTable[held.card].value);
                 if (held.value < cards::kWild) {
-                    EXPECT_EQ(held.colour, table.cardTable[held.card].colour);
+                    EXPECT_EQ(held.colour, game.table.cardTable[held.card].colour);
                 }
             }
-            const int16_t count =
-                hand == &table.playerHand ? table.playerCardCount : table.computerCardCount;
+            const int16_t count = hand == &game.table.playerHand ? game.table.playerCardCount
+                                                                 : game.table.computerCardCount;
             if (countsKept) {
                 EXPECT_EQ(occupied, count);
             }
         }
-        for (int i = 1; i <= table.discardCount; ++i)
-            look(table.discardPile[static_cast<size_t>(i)], cards::kDiscard);
+        for (int i = 1; i <= game.table.discardCount; ++i)
+            look(game.table.discardPile[static_cast<size_t>(i)], cards::kDiscard);
         for (int n = 1; n <= kCardCount; ++n) {
-            const bool inDrawPile = table.cardTable[n].place == cards::kDrawPile;
+            const bool inDrawPile = game.table.cardTable[n].place == cards::kDrawPile;
             EXPECT_EQ(seen[static_cast<size_t>(n)], inDrawPile ? 0 : 1) << "card " << n;
         }
-        if (table.discardCount > 0) {
-            EXPECT_EQ(table.discardPile[static_cast<size_t>(table.discardCount)], table.topCard);
+        if (game.table.discardCount > 0) {
+            EXPECT_EQ(game.table.discardPile[static_cast<size_t>(game.table.discardCount)],
+                      game.table.topCard);
         }
     }
 
@@ -97,14 +99,14 @@ TEST_F(SelfPlayTest, ThousandsOfGamesKeepEveryCardAndAConstantStack) {
                 ++games;
                 const bool computerWon = game.computerStarts == 1;
                 callerWins += !computerWon;
-                const int32_t expected =
-                    computerWon ? -HandScore(table.playerHand) : HandScore(table.computerHand);
+                const int32_t expected = computerWon ? -HandScore(game.table.playerHand)
+                                                     : HandScore(game.table.computerHand);
                 ASSERT_EQ(game.points - pointsBefore, expected) << "game " << games;
                 CheckCards(false);
             } else {
                 ASSERT_EQ(game.points, pointsBefore);
                 if (step != Step::kGameOver && step != Step::kNewGame) {
-                    ASSERT_NE(table.playColour, cards::kUncoloured);
+                    ASSERT_NE(game.table.playColour, cards::kUncoloured);
                 }
                 CheckCards(true);
             }

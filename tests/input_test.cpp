@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/session.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {
@@ -152,7 +152,7 @@ TEST_F(LineInputTest, CarrierLossEndsTheCallWithoutThanks) {
 }
 
 TEST_F(LineInputTest, LocalSessionTouchesNoPort) {
-    session.localMode = 1;
+    session.localMode = true;
     session.callerBaud = "LOCAL";
     platform().line.Close();
     platform().keys.Press("a", 200000);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "door/input.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
-#include "door/session.h"
 #include "screen/status_line.h"
+#include "session/program_end.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {

@@ -1,4 +1,4 @@
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 
 #include <gtest/gtest.h>
 

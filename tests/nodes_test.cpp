@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "door/session.h"
-#include "game/bltsubs.h"
 #include "game/data_lock.h"
 #include "game/game_session.h"
 #include "game/records.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "session/session.h"
 #include "support/file_text.h"
 #include "support/forked_child.h"
 #include "support/player_records.h"
@@ -120,9 +120,10 @@ TEST_F(Nodes, PlayingAtOnceKeepEveryCallerEveryScoreAndCloseTheMonthOnce) {
     }
     std::sort(expectedTop.rbegin(), expectedTop.rend());
     LoadTopTen();
-    for (size_t i = 0; i < topTen.entries.size(); ++i) {
-        EXPECT_EQ(topTen.entries[i].score, expectedTop[i].first) << "entry " << i + 1;
-        EXPECT_EQ(UpperCase(topTen.entries[i].name), expectedTop[i].second) << "entry " << i + 1;
+    for (size_t i = 0; i < game.topTen.entries.size(); ++i) {
+        EXPECT_EQ(game.topTen.entries[i].score, expectedTop[i].first) << "entry " << i + 1;
+        EXPECT_EQ(UpperCase(game.topTen.entries[i].name), expectedTop[i].second)
+            << "entry " << i + 1;
     }
 }
 
@@ -141,7 +142,7 @@ TEST_F(Nodes, ANodeStuckHoldingTheLockIsReportedAndNothingIsWritten) {
     ::kill(stuck, SIGKILL);
     WaitChild(stuck);
     EXPECT_FALSE(Exists(kPlayerFile));
-    EXPECT_EQ(callerRecordNumber, 0);
+    EXPECT_EQ(game.callerRecordNumber, 0);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "door/program_end.h"
-#include "door/session.h"
-#include "dropfiles/getsys.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/pcboard.h"
+#include "dropfiles/userssys.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "session/program_end.h"
+#include "session/session.h"
 #include "support/dropfile_fixture.h"
 #include "support/pcboard_files.h"
 #include "support/raised_error.h"
@@ -47,14 +47,14 @@ class PcboardFiles : public DropFiles {
 TEST_F(PcboardFiles, PcboardSysReadsTheCallerAndWritesBothRecordsBack) {
     PutPcboardFiles();
     Read("PCBOARD.SYS", ReadPcboardSys);
-    EXPECT_EQ(session.dropFileKind, 1);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kPcboardSys);
     EXPECT_EQ(session.localDisplay, -1);
     EXPECT_EQ(session.printerOn, 0);
     EXPECT_EQ(session.pageBell, -1);
     EXPECT_EQ(session.pcbExitFlag, "");
     EXPECT_EQ(session.errorCorrecting, 1);
     EXPECT_EQ(session.graphicsMode, "Y");
-    EXPECT_EQ(session.colorGraphics, -1);
+    EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.portSpeed, "38400");
     EXPECT_EQ(session.callerBaud, "14400");
     EXPECT_EQ(session.userRecord, kCallerRecord);
@@ -110,7 +110,7 @@ TEST_F(PcboardFiles, PcboardSysWithoutGraphicsOnPortZero) {
     Put("PCBOARD.SYS", sys);
     Read("PCBOARD.SYS", ReadPcboardSys);
     EXPECT_EQ(session.graphicsMode, "N");
-    EXPECT_EQ(session.colorGraphics, 0);
+    EXPECT_FALSE(session.colorGraphics);
     EXPECT_EQ(session.comPort, 0);
 }
 
@@ -295,7 +295,7 @@ TEST_F(PcboardFiles, UsersSysVersionsChooseTheRecordLayout) {
         PutPcboardFiles();
         Put("USERS.SYS", UsersSys(version) + kUsersSysTail);
         Read("USERS.SYS", ReadUsersSys);
-        EXPECT_EQ(session.dropFileKind, 2);
+        EXPECT_EQ(session.dropFileKind, DropFileKind::kUsersSys);
         EXPECT_EQ(session.usersSysVersion, version);
         EXPECT_EQ(session.callerBaud, "14400");
         EXPECT_EQ(session.userName, "JANE Q CALLER");

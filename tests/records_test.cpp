@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "door/program_end.h"
-#include "game/bltsubs.h"
 #include "game/end_session.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
+#include "session/program_end.h"
 #include "support/file_text.h"
 #include "support/player_records.h"
 #include "support/records_fixture.h"
@@ -455,7 +455,7 @@ TEST_F(Records, ASaveAfterAnotherNodeClosedTheMonthKeepsEveryone) {
     session.userName = "JOE SMITH";
     game.gamesLeft = 3;
     FindCaller();
-    ASSERT_EQ(callerRecordNumber, 2);
+    ASSERT_EQ(game.callerRecordNumber, 2);
     std::filesystem::remove(kPlayerFile);
     WriteFile(kPlayerFile, EncodeUserRecord({"ANN LEE", "04-01-1995", 2, 15, 15}));
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "door/input.h"
-#include "door/serial_port.h"
 #include "game/board.h"
 #include "game/commands.h"
 #include "game/play.h"
 #include "game/scoring.h"
+#include "session/serial_port.h"
 #include "support/game_fixture.h"
 
 namespace ruf::test {
@@ -69,26 +69,26 @@ TEST_F(RulesTest, LegalityByColourValueAndTheWildDrawFourRule) {
         SetTop(c.topValue, c.topColour);
         const int16_t played = GivePlayer(1, c.value, c.colour);
         GivePlayer(32, c.otherValue, c.otherColour);
-        table.playerCardCount = 1;  // the second card lies above the count
+        game.table.playerCardCount = 1;  // the second card lies above the count
         GiveComputer(1, 9, kYellow);
         if (!c.answer.empty()) Answers({c.answer});
 
         EXPECT_EQ(TryPlay(1), c.outcome);
-        EXPECT_EQ(table.playColour, c.colourAfter);
+        EXPECT_EQ(game.table.playColour, c.colourAfter);
         if (!c.message.empty()) {
             EXPECT_TRUE(Sent(c.message));
         }
         const bool refused = c.message.find("..") != std::string::npos &&
                              c.message.find("Computer") == std::string::npos;
-        EXPECT_EQ(table.cardTable[played].place, refused ? cards::kPlayer : cards::kDiscard);
-        EXPECT_EQ(table.playerHand[1].colour == cards::kEmpty, !refused);
+        EXPECT_EQ(game.table.cardTable[played].place, refused ? cards::kPlayer : cards::kDiscard);
+        EXPECT_EQ(game.table.playerHand[1].colour == cards::kEmpty, !refused);
         if (!refused) {
-            EXPECT_EQ(table.discardPile[table.discardCount], played);
-            EXPECT_EQ(table.cardTable[played].colour, c.colourAfter);
+            EXPECT_EQ(game.table.discardPile[game.table.discardCount], played);
+            EXPECT_EQ(game.table.cardTable[played].colour, c.colourAfter);
         }
-        EXPECT_EQ(table.computerCardCount, c.message == "Computer Draws 2 Cards.."   ? 3
-                                           : c.message == "Computer Draws 4 Cards.." ? 5
-                                                                                     : 1);
+        EXPECT_EQ(game.table.computerCardCount, c.message == "Computer Draws 2 Cards.."   ? 3
+                                                : c.message == "Computer Draws 4 Cards.." ? 5
+                                                                                          : 1);
         TearDown();
     }
 }
@@ -96,19 +96,19 @@ TEST_F(RulesTest, LegalityByColourValueAndTheWildDrawFourRule) {
 TEST_F(RulesTest, ColourPromptOffersAbortOnlyInPlay) {
     SetTop(3, kRed);
     GivePlayer(1, cards::kWild, 0);
-    table.playerCardCount = 1;
+    game.table.playerCardCount = 1;
     Answers({"a"});
     EXPECT_EQ(TryPlay(1), Step::kCommandLoop);  // aborted: the Wild stays
     EXPECT_TRUE(Sent("Choose The Play Color (B/G/R/Y) or (A)bort "));
-    EXPECT_EQ(table.playerHand[1].value, cards::kWild);
-    EXPECT_EQ(table.playColour, kRed);
+    EXPECT_EQ(game.table.playerHand[1].value, cards::kWild);
+    EXPECT_EQ(game.table.playColour, kRed);
 
     // Before the first discard is done there is no Abort, and "A" is not taken.
-    turn.firstCardDone = false;
+    game.turn.firstCardDone = false;
     Answers({"A", "x", "b"});
     EXPECT_EQ(ChooseColour(), kBlue);
     EXPECT_TRUE(AllAnswered());
-    EXPECT_EQ(chosenColour, kBlue);
+    EXPECT_EQ(game.chosenColour, kBlue);
     EXPECT_TRUE(Sent("Choose The Play Color (B/G/R/Y) \x1b"));
 }
 
@@ -118,7 +118,7 @@ TEST_F(RulesTest, SelectCardNamesSlotsWithHoles) {
     GivePlayer(3, 2, kRed);
     GivePlayer(4, 3, kRed);
     const int16_t five = GivePlayer(5, 7, kGreen);
-    table.playerCardCount = 4;
+    game.table.playerCardCount = 4;
     GiveComputer(1, 9, kYellow);
 
     Answers({"2"});
@@ -126,14 +126,14 @@ TEST_F(RulesTest, SelectCardNamesSlotsWithHoles) {
     EXPECT_TRUE(Sent("NO SUCH CARD.."));
     Answers({"U", "!", "5"});  // keys outside the table ask again
     EXPECT_EQ(SelectCard(), Step::kComputerTurn);
-    EXPECT_EQ(table.discardPile[table.discardCount], five);
-    EXPECT_EQ(table.playerCardCount, 3);
+    EXPECT_EQ(game.table.discardPile[game.table.discardCount], five);
+    EXPECT_EQ(game.table.playerCardCount, 3);
     Answers({"\r"});
     EXPECT_EQ(SelectCard(), Step::kCommandLoop);  // Enter alone: back to the prompt
 
     NextPicks({FreeCard(8, kRed)});
     EXPECT_EQ(PlayerDraws(), Step::kContinue);
-    EXPECT_EQ(table.playerHand[2].value, 8);
+    EXPECT_EQ(game.table.playerHand[2].value, 8);
 }
 
 TEST_F(RulesTest, DrawOffersTheCardAndPassesOnRefusal) {
@@ -156,17 +156,17 @@ TEST_F(RulesTest, DrawOffersTheCardAndPassesOnRefusal) {
         SetUp();
         SetTop(7, kBlue);
         GivePlayer(1, 2, kRed);
-        table.playerCardCount = 1;
+        game.table.playerCardCount = 1;
         GiveComputer(1, 9, kYellow);
         const int16_t drawn = FreeCard(c.drawnValue, c.drawnColour);
         NextPicks({drawn});
         Answers(c.answers);
-        turn.voluntaryDraw = true;
+        game.turn.voluntaryDraw = true;
         EXPECT_EQ(PlayerDraws(), c.outcome);
         EXPECT_TRUE(AllAnswered());
         EXPECT_TRUE(Sent("Play this card now? (Y/N)"));
-        EXPECT_EQ(table.cardTable[drawn].place, c.played ? cards::kDiscard : cards::kPlayer);
-        EXPECT_EQ(table.playerCardCount, c.played ? 1 : 2);
+        EXPECT_EQ(game.table.cardTable[drawn].place, c.played ? cards::kDiscard : cards::kPlayer);
+        EXPECT_EQ(game.table.playerCardCount, c.played ? 1 : 2);
         TearDown();
     }
 }
@@ -199,9 +199,9 @@ TEST_F(RulesTest, OpeningEffectsForEitherLeader) {
             GiveComputer(slot, static_cast<int16_t>(slot), kYellow);
         }
         GiveComputer(8, 9, kYellow);  // the computer holds yellow most
-        table.computerCardCount = 8;
+        game.table.computerCardCount = 8;
         game.computerStarts = c.computerStarts;
-        turn.firstCardDone = false;
+        game.turn.firstCardDone = false;
         const int16_t first = FreeCard(c.value, c.value == cards::kWild ? 1 : kBlue);
         std::vector<int16_t> picks = {first};
         for (int i = 0; i < 2; ++i) picks.push_back(FreeCard(static_cast<int16_t>(i + 1), kGreen));
@@ -209,14 +209,14 @@ TEST_F(RulesTest, OpeningEffectsForEitherLeader) {
         Answers(c.answers);
         EXPECT_EQ(TurnFirstCard(), c.outcome);
         EXPECT_TRUE(AllAnswered());
-        EXPECT_TRUE(turn.firstCardDone);
-        EXPECT_EQ(table.playerCardCount, c.playerCards);
-        EXPECT_EQ(table.computerCardCount, c.computerCards + 1);
+        EXPECT_TRUE(game.turn.firstCardDone);
+        EXPECT_EQ(game.table.playerCardCount, c.playerCards);
+        EXPECT_EQ(game.table.computerCardCount, c.computerCards + 1);
         EXPECT_EQ(game.computerStarts, c.computerStartsAfter);
         if (c.value == cards::kWild) {
             const int16_t named = c.computerStarts ? kYellow : kGreen;
-            EXPECT_EQ(table.playColour, named);
-            EXPECT_EQ(table.cardTable[first].colour, named);
+            EXPECT_EQ(game.table.playColour, named);
+            EXPECT_EQ(game.table.cardTable[first].colour, named);
         }
         TearDown();
     }
@@ -232,7 +232,7 @@ TEST_F(RulesTest, CardPointsAndHandScoreCountSlotsOneToThirty) {
     GivePlayer(9, cards::kSkip, kBlue);
     GivePlayer(30, cards::kWild, 0);
     GivePlayer(31, cards::kWildDrawFour, 0);  // never scored
-    EXPECT_EQ(HandScore(table.playerHand), 77);
+    EXPECT_EQ(HandScore(game.table.playerHand), 77);
 }
 
 TEST_F(RulesTest, ComputerWinTakesTheCallersPoints) {
@@ -240,7 +240,7 @@ TEST_F(RulesTest, ComputerWinTakesTheCallersPoints) {
     GivePlayer(1, 7, kRed);
     GivePlayer(2, 9, kBlue);
     GivePlayer(3, 9, kGreen);
-    table.computerCardCount = 0;
+    game.table.computerCardCount = 0;
     EXPECT_EQ(ComputerWinCheck(), Step::kGameOver);
     EXPECT_EQ(game.points, -15);
     EXPECT_EQ(game.pointsText, "-15 ");
@@ -323,8 +323,8 @@ TEST_F(RulesTest, ComputerAtThirtyTakesAWildDrawFourAndLosesAtTheNextCheck) {
     const int32_t computerPoints = FillHand(false, 30);
     Answers({"B"});
     EXPECT_EQ(TryPlay(1), Step::kCommandLoop);
-    EXPECT_EQ(table.computerCardCount, 34);
-    for (int slot = 31; slot <= 34; ++slot) EXPECT_NE(table.computerHand[slot].card, 0);
+    EXPECT_EQ(game.table.computerCardCount, 34);
+    for (int slot = 31; slot <= 34; ++slot) EXPECT_NE(game.table.computerHand[slot].card, 0);
     // The caller's next draw finds the computer over the limit.
     EXPECT_EQ(PlayerDraws(), Step::kGameOver);
     EXPECT_TRUE(Sent("Computer has more than 30 cards.. It loses!"));
@@ -355,8 +355,8 @@ TEST_P(SettledTest, BeforeItsMessagesShow) {
     GivePlayer(2, 9, kBlue);
     GiveComputer(1, 7, kGreen);
     GiveComputer(2, 9, kYellow);
-    (c.callerWins ? table.playerCardCount : table.computerCardCount) = 0;
-    (c.callerWins ? table.playerHand : table.computerHand) = Hand{};
+    (c.callerWins ? game.table.playerCardCount : game.table.computerCardCount) = 0;
+    (c.callerWins ? game.table.playerHand : game.table.computerHand) = Hand{};
     // The line is gone as the game ends: the first message meets the drop, and the call ends
     // at the next output.
     ArmCarrierEvent(&OnCarrierLost);
@@ -403,7 +403,7 @@ TEST_F(RulesTest, CommandKeys) {
     EXPECT_EQ(CommandLoop(), Step::kCommandLoop);
     EXPECT_EQ(CommandLoop(), Step::kComputerTurn);
     EXPECT_TRUE(AllAnswered());
-    EXPECT_EQ(table.playerCardCount, 0);
+    EXPECT_EQ(game.table.playerCardCount, 0);
     Answers({"*", "\r"});
     EXPECT_EQ(CommandLoop(), Step::kGameOver);  // the caller's last card was played
 }

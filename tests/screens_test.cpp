@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/bltsubs.h"
+#include "door/input.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "screen/display.h"
 #include "support/records_fixture.h"
@@ -32,7 +33,7 @@ class ShippedScreens : public RecordsFixture {
 };
 
 TEST_F(ShippedScreens, IntroductionLeavesTheDoorsRowsFree) {
-    ShowTextFile("INTRO.RUF", 0, 1);
+    ShowTextFile("INTRO.RUF", 0, 1, kInputLoopWaits);
     EXPECT_TRUE(prompts.empty()) << "one page, no prompt";
     LocalScreen caller = harness.CallerScreen();
     EXPECT_FALSE(Blank(caller, 1));
@@ -42,7 +43,7 @@ TEST_F(ShippedScreens, IntroductionLeavesTheDoorsRowsFree) {
 TEST_F(ShippedScreens, InstructionsAndClosingFitAboveThePrompt) {
     for (const char* name : {"INSTR1.RUF", "INSTR2.RUF", "CLOSING.RUF"}) {
         prompts.clear();
-        SendFileBlocks(name, 1, 1);
+        SendFileBlocks(name, 1, 1, kInputLoopWaits);
         ASSERT_EQ(prompts.size(), 1u) << name;
         const LocalScreen& shown = prompts[0];
         EXPECT_NE(shown.RowText(23).find("Press (ENTER) to Continue"), std::string::npos) << name;

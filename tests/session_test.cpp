@@ -2,7 +2,7 @@
 // program on the door's directory, with a scripted caller who reads the prompts off the
 // screen and plays legally: the record from call to call and day to day, the ways the
 // framework ends a call in the middle of a game, and the refusals before the first game.
-#include "door/session.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "door/program_end.h"
 #include "game/board.h"
 #include "game/deck.h"
 #include "game/game_session.h"
@@ -22,6 +21,7 @@
 #include "game/record_formats.h"
 #include "game/turn_flags.h"
 #include "platform/files.h"
+#include "session/program_end.h"
 #include "support/harness.h"
 #include "support/pcboard_files.h"
 #include "support/player_records.h"
@@ -83,7 +83,7 @@ class Caller {
                 stopped_ = true;
                 return Type("N");
             }
-            return Type(IsLegalPlay(turn.lastDrawnSlot) ? "Y" : "N");
+            return Type(IsLegalPlay(game.turn.lastDrawnSlot) ? "Y" : "N");
         }
         ADD_FAILURE() << "no prompt on the screen: [" << prompt << "]";
         throw ProgramEnd{97};
@@ -95,7 +95,7 @@ class Caller {
     std::vector<int> LegalSlots() const {
         std::vector<int> slots;
         for (int slot = 1; slot <= kShownSlots; ++slot)
-            if (table.playerHand[slot].colour != cards::kEmpty && IsLegalPlay(slot))
+            if (game.table.playerHand[slot].colour != cards::kEmpty && IsLegalPlay(slot))
                 slots.push_back(slot);
         return slots;
     }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "door/program.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
-#include "door/session.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/doorsys.h"
 #include "game/game_session.h"
 #include "game/record_formats.h"
 #include "platform/files.h"
+#include "session/program_end.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 #include "support/door_run.h"
 #include "support/file_text.h"
@@ -163,7 +163,7 @@ TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
     harness.WriteFile("RUF.CFG", "\xEF\xBB\xBFnode1\\DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
     EXPECT_EQ(StartDoor(harness), 0);
     EXPECT_EQ(session.dropFilePath, "node1/DOOR.SYS");
-    EXPECT_EQ(session.dropFileKind, 3);
+    EXPECT_EQ(session.dropFileKind, DropFileKind::kDoorSys);
     EXPECT_EQ(session.userName, "JANE Q CALLER");
     EXPECT_FALSE(harness.HasFile("GANTRY.ERR")) << harness.ReadFile("GANTRY.ERR");
 }
@@ -236,7 +236,7 @@ TEST(StartUp, SocketFromTheDropFileOrTheCommandLine) {
         harness.platform.connection = c.given;
         harness.platform.line.DropCarrierAt(3000);
         EXPECT_EQ(harness.Run("RUF.CFG"), 0) << harness.platform.ErrorOutput();
-        EXPECT_EQ(session.localMode, 0);
+        EXPECT_FALSE(session.localMode);
         EXPECT_EQ(harness.platform.line.lastSocket, c.socket);
         EXPECT_EQ(harness.platform.line.lastTelnet, c.telnet);
         EXPECT_NE(harness.platform.line.sent.find("\x1b[6n"), std::string::npos) << "probed";
@@ -283,12 +283,12 @@ TEST_F(AnsiProbe, EndsWithTheReportAndGivesASilentTerminalItsTwoSeconds) {
         SCOPED_TRACE(c.why);
         StartRemoteCall(platform());
         platform().connection.charset = ruf::CallerCharset::kCp437;
-        session.ansiDetected = 0;
+        session.ansiDetected = false;
         sent().clear();
         const int64_t startMs = platform().NowMs();
         for (const Typed& t : c.typed) platform().line.Type(t.bytes, startMs + t.atMs);
         ProbeTerminal();
-        EXPECT_EQ(session.ansiDetected, c.ansi ? -1 : 0);
+        EXPECT_EQ(session.ansiDetected, c.ansi);
         EXPECT_EQ(platform().NowMs() - startMs, c.endsAtMs);
         EXPECT_EQ(sent(), c.ansi ? probe : probe + probe);
         platform().Wait(startMs + 10000, false);

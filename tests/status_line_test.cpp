@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/session.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {
@@ -62,7 +62,7 @@ TEST_F(StatusLineTest, StatusFormLayout) {
 
     // Long names push the title; big numbers take their comma and an extra column.
     session.nodeNumber = 12;
-    session.localMode = 1;
+    session.localMode = true;
     session.userName = std::string(40, 'N');
     session.timesOn = 12345;
     session.minutesAllowed = 2000;
@@ -85,7 +85,7 @@ TEST_F(StatusLineTest, HelpFormShowsTheToggles) {
     EXPECT_EQ(screen.RowText(24).substr(2, 16), " \x18 = Add Time   ");
     EXPECT_EQ(screen.RowText(25).substr(0, 79),
               "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat");
-    session.dropFileKind = 1;
+    session.dropFileKind = DropFileKind::kPcboardSys;
     StatusLineToggle();
     EXPECT_EQ(session.helpLineShown, 0);
     StatusLineToggle();

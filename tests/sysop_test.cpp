@@ -6,10 +6,10 @@
 #include <string>
 
 #include "door/input.h"
-#include "door/session.h"
 #include "screen/display.h"
-#include "screen/scrsave.h"
+#include "screen/screen_save.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 
 namespace ruf::test {
@@ -79,7 +79,7 @@ struct KeyCase {
     const char* name;
     std::string key;
     int code;
-    int16_t dropFileKind;
+    DropFileKind dropFileKind;
     SysopState before;
     SysopState after;
     // 1: the key help is up (still, or again with the new settings); 0: the status form was drawn.
@@ -88,31 +88,55 @@ struct KeyCase {
 
 TEST_F(SysopTest, EveryKeyOfTheTable) {
     const KeyCase cases[] = {
-        {"Up gives 5 minutes", kUp, 18432, 3, {}, {.timeAdjust = -5}, 0},
-        {"Up from minutes taken", kUp, 18432, 3, {.timeAdjust = 12}, {.timeAdjust = 7}, 0},
-        {"Down takes 5 minutes", kDown, 20480, 3, {}, {.timeAdjust = 5}, 0},
-        {"Right raises the level", kRight, 19712, 3, {}, {.level = 11}, 0},
-        {"Left below 0", kLeft, 19200, 3, {.level = 0}, {.level = -1}, 0},
-        {"Home takes the help away", kHome, 18176, 3, {}, {}, 0},
-        {"F3 on", kF3, 15616, 3, {}, {.printer = -1}, 1},
-        {"F3 off", kF3, 15616, 3, {.printer = -1}, {}, 1},
-        {"F3 from a drop file's 1", kF3, 15616, 3, {.printer = 1}, {.printer = -1}, 1},
-        {"F4 from 5", kF4, 15872, 3, {.page = 5}, {.page = -1}, 1},
-        {"F4 off", kF4, 15872, 3, {.page = -1}, {}, 1},
-        {"F7 from 1", kF7, 16640, 3, {.alarm = 1}, {.alarm = -1}, 1},
-        {"F7 off", kF7, 16640, 3, {.alarm = -1}, {}, 1},
-        {"Alt-X with PCBOARD.SYS", kAltX, 11520, 1, {}, {.pcb = "X"}, 0},
-        {"Alt-X again clears it", kAltX, 11520, 2, {.pcb = "X"}, {.pcb = " "}, 0},
-        {"Alt-X over N", kAltX, 11520, 1, {.pcb = "N"}, {.pcb = "X"}, 0},
-        {"Alt-N with USERS.SYS", kAltN, 12544, 2, {}, {.pcb = "N"}, 0},
-        {"Alt-N again clears it", kAltN, 12544, 1, {.pcb = "N"}, {.pcb = " "}, 0},
-        {"Alt-X with DOOR.SYS", kAltX, 11520, 3, {}, {}, 0},
-        {"Alt-N with DORINFO1.DEF", kAltN, 12544, 6, {}, {}, 0},
-        {"Alt-X with TRIBBS.SYS", kAltX, 11520, 10, {}, {}, 0},
-        {"ESC outside chat", kEscKey, 27, 3, {}, {}, 1},
-        {"F1", Ext(59), 15104, 1, {}, {}, 1},
-        {"F6", Ext(64), 16384, 3, {}, {}, 1},
-        {"Page Up", Ext(73), 18688, 3, {}, {}, 1},
+        {"Up gives 5 minutes", kUp, 18432, DropFileKind::kDoorSys, {}, {.timeAdjust = -5}, 0},
+        {"Up from minutes taken",
+         kUp,
+         18432,
+         DropFileKind::kDoorSys,
+         {.timeAdjust = 12},
+         {.timeAdjust = 7},
+         0},
+        {"Down takes 5 minutes", kDown, 20480, DropFileKind::kDoorSys, {}, {.timeAdjust = 5}, 0},
+        {"Right raises the level", kRight, 19712, DropFileKind::kDoorSys, {}, {.level = 11}, 0},
+        {"Left below 0", kLeft, 19200, DropFileKind::kDoorSys, {.level = 0}, {.level = -1}, 0},
+        {"Home takes the help away", kHome, 18176, DropFileKind::kDoorSys, {}, {}, 0},
+        {"F3 on", kF3, 15616, DropFileKind::kDoorSys, {}, {.printer = -1}, 1},
+        {"F3 off", kF3, 15616, DropFileKind::kDoorSys, {.printer = -1}, {}, 1},
+        {"F3 from a drop file's 1",
+         kF3,
+         15616,
+         DropFileKind::kDoorSys,
+         {.printer = 1},
+         {.printer = -1},
+         1},
+        {"F4 from 5", kF4, 15872, DropFileKind::kDoorSys, {.page = 5}, {.page = -1}, 1},
+        {"F4 off", kF4, 15872, DropFileKind::kDoorSys, {.page = -1}, {}, 1},
+        {"F7 from 1", kF7, 16640, DropFileKind::kDoorSys, {.alarm = 1}, {.alarm = -1}, 1},
+        {"F7 off", kF7, 16640, DropFileKind::kDoorSys, {.alarm = -1}, {}, 1},
+        {"Alt-X with PCBOARD.SYS", kAltX, 11520, DropFileKind::kPcboardSys, {}, {.pcb = "X"}, 0},
+        {"Alt-X again clears it",
+         kAltX,
+         11520,
+         DropFileKind::kUsersSys,
+         {.pcb = "X"},
+         {.pcb = " "},
+         0},
+        {"Alt-X over N", kAltX, 11520, DropFileKind::kPcboardSys, {.pcb = "N"}, {.pcb = "X"}, 0},
+        {"Alt-N with USERS.SYS", kAltN, 12544, DropFileKind::kUsersSys, {}, {.pcb = "N"}, 0},
+        {"Alt-N again clears it",
+         kAltN,
+         12544,
+         DropFileKind::kPcboardSys,
+         {.pcb = "N"},
+         {.pcb = " "},
+         0},
+        {"Alt-X with DOOR.SYS", kAltX, 11520, DropFileKind::kDoorSys, {}, {}, 0},
+        {"Alt-N with DORINFO1.DEF", kAltN, 12544, DropFileKind::kDorinfoDef, {}, {}, 0},
+        {"Alt-X with TRIBBS.SYS", kAltX, 11520, DropFileKind::kTribbsSys, {}, {}, 0},
+        {"ESC outside chat", kEscKey, 27, DropFileKind::kDoorSys, {}, {}, 1},
+        {"F1", Ext(59), 15104, DropFileKind::kPcboardSys, {}, {}, 1},
+        {"F6", Ext(64), 16384, DropFileKind::kDoorSys, {}, {}, 1},
+        {"Page Up", Ext(73), 18688, DropFileKind::kDoorSys, {}, {}, 1},
     };
     LocalScreen& screen = platform().screen;
     // Clear of the half-minute status refresh, which would take the key help away.
@@ -159,7 +183,7 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
             EXPECT_EQ(screen.RowText(25).substr(70, 3), ThreeColumns(60 - c.after.timeAdjust));
             EXPECT_NE(screen.RowText(25).find("=" + std::to_string(c.after.level) + " "),
                       std::string::npos);
-            if (c.dropFileKind <= 2) {
+            if (IsPcboardKind(c.dropFileKind)) {
                 EXPECT_EQ(screen.At(24, 74).ch, c.after.pcb[0]);
             }
         }
@@ -373,7 +397,6 @@ TEST_F(SysopTest, ChatFromAPressEnterPromptAdvancesOnTheFirstLine) {
 
     EXPECT_EQ(duringChat.RowText(3).substr(0, 4), "one ");
     EXPECT_EQ(duringChat.RowText(4).substr(0, 4), "two ");
-    EXPECT_EQ(session.noNewlineAfterInput, 0);
     EXPECT_EQ(session.cursorRow, 8);
 }
 

@@ -1,6 +1,6 @@
 // The telnet filter on its own: keys out of a client's bytes however its reads are split,
 // the answers to its requests given once, the window size, and clients that send garbage.
-#include "platform/telnet_codec.h"
+#include "terminal/telnet_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The line for a UTF-8 terminal: which of the door's bytes leave as characters and which
 // stay as they are, and what a UTF-8 keyboard's bytes give the door.
-#include "platform/utf8_codec.h"
+#include "terminal/utf8_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "platform/cp437.h"
 #include "support/case_name.h"
+#include "terminal/cp437.h"
 
 namespace ruf {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "door/input.h"
 #include "door/interrupted_input.h"
-#include "door/session.h"
 #include "door/sysop.h"
 #include "platform/platform.h"
 #include "screen/display.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 
 namespace ruf {
 

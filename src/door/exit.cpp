@@ -3,14 +3,15 @@
 #include <utility>
 
 #include "door/config_file.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
-#include "door/session.h"
 #include "door/startup.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/dropfile.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "screen/error_banner.h"
+#include "session/program_end.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -28,7 +29,7 @@ int CentringPad(const std::string& measured) {
 void SayGoodbye() {
     NewLines(1);
     std::string thanks = "Thank you for using ^" + session.doorName + "^";
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         PrintAt(thanks, {.fg = 14, .newline = true, .centre = true, .markup = true});
     } else {
         int pad = CentringPad("Thank YOU FOR USING " + session.doorName);
@@ -37,7 +38,7 @@ void SayGoodbye() {
     NewLines(1);
     std::string bbs = Trim(session.bbsName);
     std::string wait = "Please wait while |" + bbs + "| reloads.";
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         PrintAt(wait, {.fg = 11, .centre = true, .markup = true});
     } else {
         int pad = CentringPad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
@@ -46,48 +47,11 @@ void SayGoodbye() {
     PrintAt(" ", {.fg = 15, .newline = true});
 }
 
-using DropFileWriter = void (*)();
-
-// The writer of the session's drop-file kind; none for GTUSER.BBS, for DOOR32.SYS (no host
-// reads it back) and for no drop file.
-DropFileWriter WriterOfKind(int kind) {
-    switch (kind) {
-        case 1:
-            return &WritePcboardSys;
-        case 2:
-            return &WriteUsersSys;
-        case 3:
-            return &WriteDoorSys;
-        case 4:
-            return &WriteCallinfoBbs;
-        case 6:
-            return &WriteDorinfoDef;
-        case 7:
-            return &WriteSfdoorsDat;
-        case 8:
-            return &WriteUserinfoDat;
-        case 10:
-            return &WriteTribbsSys;
-        default:
-            return nullptr;
-    }
-}
-
 // False when no drop file was read, so none could go back.
 bool WriteDropFileBack() {
-    if (DropFileWriter writer = WriterOfKind(session.dropFileKind)) {
-        writer();
-        return true;
-    }
-    // GTUSER.BBS and DOOR32.SYS were read, and are left as they are.
-    if (session.dropFileKind == 5 || session.dropFileKind == 9 || session.dropFileKind == 11)
-        return true;
-    LocalScreen& screen = System().Screen();
-    screen.SetAttribute(0x07);
-    screen.ClearViewport();
-    BigText("ERROR!", '#', 8, 20, 207);
-    screen.SetCursor(20, 20);
-    screen.Write("Error writing System File!!");
+    if (WriteDropFile()) return true;
+    ShowErrorBanner();
+    System().Screen().Write("Error writing System File!!");
     System().Notice("no drop file was read, so none was written back");
     WaitSeconds(4);
     return false;
@@ -97,7 +61,7 @@ bool WriteDropFileBack() {
 
 void WriteBackDropFile() {
     if (IsLocalCommandLine()) return;
-    if (DropFileWriter writer = WriterOfKind(session.dropFileKind)) writer();
+    WriteDropFile();
 }
 
 void DoorExit(const std::string& reason, int exitCode) {
@@ -111,7 +75,7 @@ void DoorExit(const std::string& reason, int exitCode) {
     } else {
         if (UpperCase(reason) == "Y") SayGoodbye();
         if (!WriteDropFileBack() && exitCode == kExitNormal) exitCode = kExitNoDropFile;
-        if (session.localMode == 0) PortClose();
+        if (!session.localMode) PortClose();
     }
     throw ProgramEnd{exitCode};
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/program_end.h"
+#include "session/program_end.h"
 
 namespace ruf {
 

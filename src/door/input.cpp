@@ -6,15 +6,15 @@
 #include <string>
 
 #include "door/exit.h"
-#include "door/serial_port.h"
-#include "door/session.h"
 #include "door/sysop.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
-#include "screen/clreol.h"
+#include "screen/clear_to_end.h"
 #include "screen/display.h"
 #include "screen/status_line.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -49,12 +49,12 @@ struct InputLine {
 };
 
 void PrintEcho(const std::string& text, const LineInputOptions& options, bool newline) {
-    session.suppressMarkup = 1;
     PrintAt(text, {.fg = options.echoFg,
                    .bg = options.echoBg,
                    .row = session.cursorRow,
                    .col = session.cursorCol,
-                   .newline = newline});
+                   .newline = newline,
+                   .suppressPairs = true});
 }
 
 void Backspace(InputLine& line) {
@@ -71,7 +71,7 @@ void Backspace(InputLine& line) {
         }
         session.cursorRow = static_cast<int16_t>(row);
         session.cursorCol = static_cast<int16_t>(col);
-        if (session.localMode == 0) PortSendText("\b \b");
+        if (!session.localMode) PortSendText("\b \b");
         session.inputText.pop_back();
         System().Screen().SetCursor(session.cursorRow, session.cursorCol);
     }
@@ -100,12 +100,8 @@ void WordWrap(InputLine& line, const LineInputOptions& options) {
     session.inputText = tail;
 }
 
-void Finish(const InputLine& line) {
-    if (session.noNewlineAfterInput == 1) {
-        session.noNewlineAfterInput = 0;
-    } else {
-        NewLines(1);
-    }
+void Finish(const InputLine& line, const LineInputOptions& options) {
+    if (options.newlineAfter) NewLines(1);
     if (line.wrappedCount > 0) session.inputText = line.Joined();
 }
 
@@ -116,8 +112,9 @@ bool IsPrintable(const std::string& key) {
 
 bool PortRefreshWanted() {
     // Only a COM port the door opens itself has a modem to wake; the BBS's connection (/FD)
-    // stays as it is.
-    return session.useFossil != 1 && (session.localMode == 0 || session.callerBaud != "LOCAL");
+    // and a socket stay as they are.
+    return session.useFossil != 1 && session.callerSocket < 0 &&
+           (!session.localMode || session.callerBaud != "LOCAL");
 }
 
 // The first second of the clock after `now` (seconds since midnight) in which a check of the
@@ -220,7 +217,7 @@ void RefreshPort() {
     OpenCallerPort();
     if (PortCarrierLost()) OnCarrierLost();
     ArmCarrierEvent(&OnCarrierLost);
-    session.localMode = 0;
+    session.localMode = false;
 }
 
 }  // namespace
@@ -252,7 +249,7 @@ void LineInput(const LineInputOptions& options) {
     for (;;) {
         CheckIdle(session.lastActivity);
         RefreshStatusLine(line.statusRefreshed);
-        if ((session.localMode == 0 && PortCarrierLost()) || System().HangupRequested())
+        if ((!session.localMode && PortCarrierLost()) || System().HangupRequested())
             OnCarrierLost();
         ServeCarrierEvent();
 
@@ -260,7 +257,7 @@ void LineInput(const LineInputOptions& options) {
         // other's stays queued for the next turn instead of being lost behind it.
         std::string local = System().Keys().ReadKey();
         std::string remote;
-        if (session.localMode == 0 && local.empty()) {
+        if (!session.localMode && local.empty()) {
             uint8_t byte = PortReadByte();
             // Many callers' terminals send DEL for their Backspace key.
             if (byte == kDeleteKey) byte = kBackspaceKey;
@@ -276,7 +273,7 @@ void LineInput(const LineInputOptions& options) {
         if (remote == kBackspace || local == kBackspace) {
             Backspace(line);
         } else if (remote == "\r" || local == "\r") {
-            Finish(line);
+            Finish(line, options);
             return;
         } else {
             // Bytes above 127 and control characters are dropped silently.
@@ -285,16 +282,14 @@ void LineInput(const LineInputOptions& options) {
                 session.lastActivity = SecondsSinceMidnight();
                 bool full = options.maxLength > 0 && line.Length() == options.maxLength;
                 if (full && options.autoReturn == 0) {
-                    session.suppressMarkup = 1;
-                    PrintAt("", {.fg = 15, .beep = true});
+                    PrintAt("", {.fg = 15, .beep = true, .suppressPairs = true});
                 } else {
                     if (options.echo == 1) PrintEcho(typed, options, false);
-                    session.suppressMarkup = 0;
                     session.inputText += typed;
                     WordWrap(line, options);
                     if (options.maxLength > 0 && line.Length() >= options.maxLength &&
                         options.autoReturn == 1) {
-                        Finish(line);
+                        Finish(line, options);
                         return;
                     }
                 }
@@ -320,11 +315,38 @@ void LineInput(const LineInputOptions& options) {
     }
 }
 
+namespace {
+
+// The press-Enter prompts' answer, unechoed, with no line advance; on an ANSI terminal the
+// prompt row is cleared and the cursor put back where the text had left it.
+struct PromptAnswer {
+    int maxLength;
+    int echoFg;
+    int autoReturn;
+};
+
+void AwaitPromptAnswer(const PromptAnswer& answer, int16_t row, int16_t col) {
+    LineInput({.maxLength = answer.maxLength,
+               .echoFg = answer.echoFg,
+               .echoBg = 0,
+               .autoReturn = answer.autoReturn,
+               .promptFg = 11,
+               .echo = 0,
+               .newlineAfter = false});
+    if (session.ansiDetected) {
+        ClearToEol(23, 1, 0);
+        session.cursorRow = row;
+        session.cursorCol = col;
+    }
+}
+
+}  // namespace
+
 void PressEnter() {
     if (session.cursorRow == 23) NewLines(1);
     int16_t row = session.cursorRow;
     int16_t col = session.cursorCol;
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         ClearToEol(23, 1, 0);
         PrintAt(" Press (%}ENTER}) to Continue ",
                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
@@ -332,14 +354,7 @@ void PressEnter() {
         if (session.cursorRow < 23) NewLines(1);
         PrintAt(std::string(27, ' ') + " Press (ENTER) to Continue ", {.fg = 15});
     }
-    session.noNewlineAfterInput = 1;
-    LineInput(
-        {.maxLength = 80, .echoFg = 0, .echoBg = 0, .autoReturn = 0, .promptFg = 11, .echo = 0});
-    if (session.ansiDetected == -1) {
-        ClearToEol(23, 1, 0);
-        session.cursorRow = row;
-        session.cursorCol = col;
-    }
+    AwaitPromptAnswer({.maxLength = 80, .echoFg = 0, .autoReturn = 0}, row, col);
 }
 
 void PressEnterOrExit() {
@@ -350,7 +365,7 @@ void PressEnterOrExit() {
     }
     int16_t row = session.cursorRow;
     int16_t col = session.cursorCol;
-    if (session.ansiDetected == -1) {
+    if (session.ansiDetected) {
         PrintAt(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
     } else {
@@ -358,14 +373,7 @@ void PressEnterOrExit() {
         PrintAt(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
                 {.fg = 15, .newline = true});
     }
-    session.noNewlineAfterInput = 1;
-    LineInput(
-        {.maxLength = 1, .echoFg = 10, .echoBg = 0, .autoReturn = 1, .promptFg = 11, .echo = 0});
-    if (session.ansiDetected == -1) {
-        ClearToEol(23, 1, 0);
-        session.cursorRow = row;
-        session.cursorCol = col;
-    }
+    AwaitPromptAnswer({.maxLength = 1, .echoFg = 10, .autoReturn = 1}, row, col);
 }
 
 void FlushInput(int which) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/display.h"
+
 namespace ruf {
 
 struct LineInputOptions {
@@ -16,15 +18,18 @@ struct LineInputOptions {
     std::string prompt;  // colour markup
     int promptFg = 11;
     int promptBg = 0;
-    int row = 0;   // 0: current row
-    int col = 0;   // 0: current column
-    int echo = 1;  // 1 shows accepted characters
+    int row = 0;               // 0: current row
+    int col = 0;               // 0: current column
+    int echo = 1;              // 1 shows accepted characters
+    bool newlineAfter = true;  // Enter moves the output to the next line
 };
 
 // Result in session.inputText ("-1" when the time limit ran out) and session.lastKeyCode.
 void LineInput(const LineInputOptions& options);
 void PressEnter();
 void PressEnterOrExit();
+// The input loop's prompts, for the file displays to stop at.
+inline constexpr PageWaits kInputLoopWaits{&PressEnter, &PressEnterOrExit};
 void FlushInput(int which);
 void CheckIdle(int32_t& lastActivity);
 // The idle limit in seconds: keyboardTimeout, taken as 300 below 60.

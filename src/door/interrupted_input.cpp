@@ -1,9 +1,9 @@
 #include "door/interrupted_input.h"
 
-#include "door/caller_view.h"
-#include "door/session.h"
 #include "screen/display.h"
-#include "screen/scrsave.h"
+#include "screen/screen_save.h"
+#include "session/caller_view.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -17,8 +17,6 @@ InterruptedInput HoldInput(bool localScreenShown) {
     held.row = session.cursorRow;
     held.col = session.cursorCol;
     held.text = session.inputText;
-    held.noNewline = session.noNewlineAfterInput;
-    session.noNewlineAfterInput = 0;
     return held;
 }
 
@@ -28,7 +26,6 @@ void ResumeInput(const InterruptedInput& held) {
     session.cursorCol = held.col;
     PrintAt("", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
     session.inputText = held.text;
-    session.noNewlineAfterInput = held.noNewline;
 }
 
 }  // namespace ruf

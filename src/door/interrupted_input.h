@@ -13,8 +13,6 @@ struct InterruptedInput {
     int16_t row = 1;
     int16_t col = 1;
     std::string text;
-    // The interrupted input's one-shot "no line advance", which the inner inputs would use up.
-    int16_t noNewline = 0;
 };
 
 // Saves the screen, the output position and the input so far. With the local screen switched

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "door/input.h"
-#include "door/session.h"
 #include "door/sysop.h"
 #include "platform/platform.h"
+#include "session/session.h"
 
 namespace ruf {
 

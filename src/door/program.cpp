@@ -1,16 +1,19 @@
 #include "door/program.h"
 
-#include "door/caller_view.h"
 #include "door/config_file.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
-#include "door/session.h"
+#include "door/line_stall.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
+#include "session/caller_view.h"
+#include "session/program_end.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 
 namespace ruf {
 
 int RunProgram(void (*entry)()) {
+    // The caller's line waits for a caller who stops reading as the input loop would.
+    SetLineStallWait(&AwaitLineRoom);
     try {
         try {
             entry();
@@ -28,6 +31,7 @@ void ResetDoorState() {
     session = DoorSession{};
     configFile.Close();
     ResetSerialPort();
+    SetLineStallWait(&AwaitLineRoom);
     ResetCallerView();
 }
 

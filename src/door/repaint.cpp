@@ -2,10 +2,10 @@
 // caller's terminal gets the same characters in the same colours back.
 #include <string>
 
-#include "door/session.h"
 #include "door/sysop.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "session/session.h"
 
 namespace ruf {
 

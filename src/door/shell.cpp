@@ -4,11 +4,11 @@
 
 #include "door/input.h"
 #include "door/interrupted_input.h"
-#include "door/serial_port.h"
-#include "door/session.h"
 #include "door/sysop.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 
 namespace ruf {
 

@@ -6,16 +6,17 @@
 #include "door/config_file.h"
 #include "door/exit.h"
 #include "door/input.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
-#include "door/session.h"
+#include "dropfiles/dropfile.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
+#include "screen/error_banner.h"
 #include "screen/status_line.h"
+#include "session/program_end.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -32,11 +33,6 @@ void ClearLocalScreen() {
     LocalScreen& screen = System().Screen();
     screen.SetAttribute(0x07);
     screen.ClearViewport();
-}
-
-std::string TwoDigits(int value) {
-    std::string text = std::to_string(value % 100);
-    return text.size() < 2 ? "0" + text : text;
 }
 
 int16_t MinuteOfDay(const std::string& hhmm) {
@@ -60,7 +56,7 @@ void SetUpLocalSession() {
     session.bbsName = "Local";
     session.comPort = 1;
     session.userIsSysop = 1;
-    session.localMode = 1;
+    session.localMode = true;
     session.nodeNumber = 1;
     session.localDisplay = -1;
     session.logonTime = ClockText(now);
@@ -68,14 +64,12 @@ void SetUpLocalSession() {
     session.lastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
     session.callerBaud = "LOCAL";
     session.portSpeed = "LOCAL";
-    session.ansiDetected = -1;
-    session.colorGraphics = -1;
+    session.ansiDetected = true;
+    session.colorGraphics = true;
 }
 
 [[noreturn]] void NoConfigurationFile() {
-    ClearLocalScreen();
-    BigText("ERROR!", '#', 8, 20, MakeAttribute(31, 4));
-    System().Screen().SetCursor(20, 20);
+    ShowErrorBanner();
     LocalLine("No Configuration file has been specified!");
     System().Notice("no configuration file named: ruf CONFIG-FILE [/FD], or ruf LOCAL");
     WaitSeconds(3);
@@ -91,56 +85,6 @@ void SetUpLocalSession() {
                     session.dropFilePath);
     WaitSeconds(3);
     throw ProgramEnd{kExitStartFailed};
-}
-
-// The DOOR.SYS beside a USERINFO.DAT, as the BBS spelled it.
-std::string DoorSysBeside(const std::string& userinfoPath) {
-    std::string directory = userinfoPath.substr(0, userinfoPath.size() - 12);
-    std::string upper = directory + "DOOR.SYS";
-    if (!FileExists(upper) && FileExists(directory + "door.sys")) return directory + "door.sys";
-    return upper;
-}
-
-void ReadDropFile() {
-    std::string path = session.dropFilePath;
-    std::string upper = UpperCase(path);
-    auto endsWith = [&](const std::string& name) { return upper.ends_with(name); };
-    if (endsWith("PCBOARD.SYS")) {
-        ReadPcboardSys();
-    } else if (endsWith("USERS.SYS")) {
-        ReadUsersSys();
-    } else if (endsWith("DOOR.SYS")) {
-        ReadDoorSys();
-    } else if (endsWith("CALLINFO.BBS")) {
-        ReadCallinfoBbs();
-    } else if (upper.substr(upper.size() >= 12 ? upper.size() - 12 : 0).find("DORINFO") !=
-               std::string::npos) {
-        ReadDorinfoDef();
-    } else if (endsWith("SFDOORS.DAT")) {
-        ReadSfdoorsDat();
-    } else if (endsWith("USERINFO.DAT")) {
-        session.dropFilePath = DoorSysBeside(path);
-        ReadDoorSys();
-        session.dropFilePath = path;
-        ReadUserinfoDat();
-    } else if (endsWith("GTUSER.BBS")) {
-        if (!configFile.AtEnd()) {
-            session.comPortText = configFile.ReadLine();
-            session.comPort = static_cast<int16_t>(LeadingNumber(session.comPortText));
-        }
-        if (!configFile.AtEnd())
-            session.nodeNumber = static_cast<int16_t>(LeadingNumber(configFile.ReadLine()));
-        if (session.comPort <= 0) session.comPort = 1;
-        if (session.nodeNumber <= 0) session.nodeNumber = 1;
-        ReadGtuserBbs();
-    } else if (endsWith("TRIBBS.SYS")) {
-        ReadTribbsSys();
-    } else if (endsWith("DOOR32.SYS")) {
-        ReadDoor32Sys();
-    } else {
-        UnknownDropFile();
-    }
-    MakeCallerNamesPrintable();
 }
 
 void ReadCommandLine() {
@@ -224,7 +168,7 @@ CursorReply AwaitCursorReport(int64_t deadline, bool serveCarrier) {
             if (reply.size() > 64) reply.erase(0, reply.size() - 16);
         }
         if (system.MonotonicMs() >= deadline || system.HangupRequested() ||
-            (session.localMode == 0 && PortCarrierLost()))
+            (!session.localMode && PortCarrierLost()))
             return answer;
         system.Wait(deadline, true);
         if (serveCarrier) ServeCarrierEvent();
@@ -298,7 +242,11 @@ void DoorStart() {
         session.sysopFirstName = configFile.ReadLine();
         session.sysopLastName = configFile.ReadLine();
         session.sysopName = session.sysopFirstName + " " + session.sysopLastName;
-        ReadDropFile();
+        const bool known = ReadDropFile([]() -> std::optional<std::string> {
+            if (configFile.AtEnd()) return std::nullopt;
+            return configFile.ReadLine();
+        });
+        if (!known) UnknownDropFile();
         TakeCommandLineConnection();
     }
     session.securityAtStart = session.securityLevel;
@@ -306,19 +254,19 @@ void DoorStart() {
         session.userFirstName = session.userName.substr(0, session.userName.find(' '));
     // Under /FD, and with a socket, the BBS hands over the connection even for a local logon.
     bool handedOver = session.useFossil == 1 || session.callerSocket >= 0;
-    session.localMode = (session.callerBaud == "LOCAL" && !handedOver) ? 1 : 0;
-    if (IsLocalCommandLine()) session.localMode = 1;
+    session.localMode = session.callerBaud == "LOCAL" && !handedOver;
+    if (IsLocalCommandLine()) session.localMode = true;
 
     System().Screen().SetViewport(1, 23);
     DrawStatusLine();
     session.cursorRow = static_cast<int16_t>(System().Screen().CursorRow());
     session.cursorCol = static_cast<int16_t>(System().Screen().CursorCol());
-    if (session.localMode != 1) OpenPort();
+    if (!session.localMode) OpenPort();
 }
 
 void ProbeTerminal() {
-    if (session.localMode == 1) {
-        session.ansiDetected = -1;
+    if (session.localMode) {
+        session.ansiDetected = true;
         return;
     }
     CallerCharset chosen = System().Connection().charset;
@@ -329,7 +277,7 @@ void ProbeTerminal() {
         PortPurgeInput();
         PortSendText(std::string(kEscape) + "[6n");
         if (AwaitCursorReport(System().MonotonicMs() + PcClockMs(2), true).sawBracket) {
-            session.ansiDetected = -1;
+            session.ansiDetected = true;
             PortPurgeInput();
             if (chosen == CallerCharset::kProbed) ProbeCharset();
             return;

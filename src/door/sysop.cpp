@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "door/exit.h"
-#include "door/session.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -52,7 +52,7 @@ void AdjustSecurityLevel(int delta) {
 
 // The PCBoard marker for what the BBS does after the door: a second press clears it.
 void TogglePcbExitFlag(const char* mark) {
-    if (session.dropFileKind == 1 || session.dropFileKind == 2)
+    if (IsPcboardKind(session.dropFileKind))
         session.pcbExitFlag = session.pcbExitFlag == mark ? " " : mark;
     if (session.localDisplay == -1) DrawStatusLine();
 }

@@ -1,12 +1,9 @@
 // The sysop's keys at the local keyboard, the DOS shell and chat.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "screen/screen_save.h"
 
 namespace ruf {
-
-using SavedScreen = std::array<uint16_t, 2000>;
 
 // Serves one local key code; ESC during chat ends it (LineInput then returns the ESC string).
 void SysopKey(int keyCode);

@@ -1,14 +1,16 @@
 // CALLINFO.BBS: 36 lines; the connect speed is written as a one-digit code.
+#include "dropfiles/callinfo.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -83,7 +85,7 @@ constexpr std::array kCallinfoLines{
 };
 static_assert(LinesInOrder(kCallinfoLines));
 
-constexpr TextFormat kCallinfo{.kind = 4,
+constexpr TextFormat kCallinfo{.kind = DropFileKind::kCallinfoBbs,
                                .readerNumber = readers::kCallinfoBbs,
                                .rules = kCallinfoLines,
                                .formatLine = CallinfoLine};
@@ -97,8 +99,8 @@ std::string CallinfoLine(int line) {
 void ReadCallinfoBbs() {
     const std::vector<std::string> lines = ReadTextFormat(kCallinfo);
     session.callerBaud = SpeedOfCode(lines[2]);
-    if (session.callerBaud == "LOCAL") session.localMode = 1;
-    session.colorGraphics = session.graphicsMode == "COLOR" ? int16_t{-1} : int16_t{0};
+    if (session.callerBaud == "LOCAL") session.localMode = true;
+    session.colorGraphics = session.graphicsMode == "COLOR";
     session.userIsSysop = session.userRecord == 1 ? 1 : 0;
     SetLogonTime(Trim(lines[11].substr(0, 5)));
     std::string date = lines[18].substr(0, 8);
@@ -106,7 +108,7 @@ void ReadCallinfoBbs() {
     session.lastCallDate = date;
     if (UpperCase(lines[28]) == "LOCAL") {
         session.callerBaud = "LOCAL";
-        session.localMode = 1;
+        session.localMode = true;
     }
     if (!PortFromText()) MakeSessionLocal();
     if (!lines[31].empty()) session.portSpeed = lines[31];

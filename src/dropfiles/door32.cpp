@@ -1,15 +1,17 @@
 // DOOR32.SYS: 11 lines, read at start and never written back (no host reads it again). Read
 // as leniently as the hosts write it: line 2 names the caller's socket when it is one, whatever
 // line 1 says, and a time left longer than a day is in seconds.
+#include "dropfiles/door32.h"
+
 #include <array>
 #include <cmath>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
 #include "dropfiles/line_table.h"
 #include "platform/files.h"
 #include "platform/socket_line.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -32,8 +34,9 @@ constexpr std::array kDoor32SysLines{
 };
 static_assert(LinesInOrder(kDoor32SysLines));
 
-constexpr TextFormat kDoor32Sys{
-    .kind = 11, .readerNumber = readers::kDoor32Sys, .rules = kDoor32SysLines};
+constexpr TextFormat kDoor32Sys{.kind = DropFileKind::kDoor32Sys,
+                                .readerNumber = readers::kDoor32Sys,
+                                .rules = kDoor32SysLines};
 
 constexpr int kSerialType = 1;
 constexpr int kMinutesInADay = 1440;
@@ -71,7 +74,7 @@ void ReadDoor32Sys() {
     session.graphicsMode = lines[10];
     const double emulation = std::nearbyint(LeadingNumber(lines[10]));
     const bool ansi = emulation >= 1 && emulation <= 4;
-    session.ansiDetected = ansi ? int16_t{-1} : int16_t{0};
+    session.ansiDetected = ansi;
     session.colorGraphics = session.ansiDetected;
     if (session.nodeNumber < 1) session.nodeNumber = 1;
     session.localDisplay = -1;

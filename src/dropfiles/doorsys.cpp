@@ -1,13 +1,15 @@
 // DOOR.SYS: 52 lines, read at start and written back with the caller's time and toggles.
+#include "dropfiles/doorsys.h"
+
 #include <algorithm>
 #include <array>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -71,7 +73,8 @@ constexpr std::array kDoorSysLines{
 };
 static_assert(LinesInOrder(kDoorSysLines));
 
-constexpr TextFormat kDoorSys{.kind = 3, .readerNumber = readers::kDoorSys, .rules = kDoorSysLines};
+constexpr TextFormat kDoorSys{
+    .kind = DropFileKind::kDoorSys, .readerNumber = readers::kDoorSys, .rules = kDoorSysLines};
 
 // mm/dd/yy (or any separators) as mm-dd-yy.
 std::string DashedDate(const std::string& date) {
@@ -89,8 +92,7 @@ void ReadDoorSys() {
     if (!PortFromText()) MakeSessionLocal();
     session.lastCallDate = DashedDate(session.lastCallDate);
     session.graphicsMode = UpperCase(session.graphicsMode);
-    session.colorGraphics =
-        session.graphicsMode == "GR" || session.graphicsMode == "RIP" ? int16_t{-1} : int16_t{0};
+    session.colorGraphics = session.graphicsMode == "GR" || session.graphicsMode == "RIP";
     session.userIsSysop = session.userRecord == 1 ? 1 : 0;
     if (session.logonTime.empty())
         SetLogonTimeToNow();

@@ -1,14 +1,16 @@
 // DORINFOx.DEF: 13 lines; the node is the digit or letter in the file's name, and the
 // security level and minutes are written with a blank in front.
+#include "dropfiles/dorinfo.h"
+
 #include <algorithm>
 #include <array>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -35,7 +37,7 @@ constexpr std::array kDorinfoLines{
 };
 static_assert(LinesInOrder(kDorinfoLines));
 
-constexpr TextFormat kDorinfo{.kind = 6,
+constexpr TextFormat kDorinfo{.kind = DropFileKind::kDorinfoDef,
                               .readerNumber = readers::kDorinfoDef,
                               .rules = kDorinfoLines,
                               .formatLine = DorinfoLine};
@@ -52,7 +54,7 @@ int16_t NodeOfName(const std::string& path) {
 }
 
 std::string DorinfoLine(int) {
-    return session.localMode == 1 ? "COM0" : session.comPortText;
+    return session.localMode ? "COM0" : session.comPortText;
 }
 
 }  // namespace
@@ -63,9 +65,9 @@ void ReadDorinfoDef() {
     // The connect speed is the speed line's first word ("9600 BAUD,N,8,1").
     session.callerBaud = lines[5].substr(0, lines[5].find(' '));
     session.userName = session.userFirstName + " " + session.userLastName;
-    session.colorGraphics = session.graphicsMode == "0" ? int16_t{0} : int16_t{-1};
+    session.colorGraphics = session.graphicsMode != "0";
     if (PortFromText()) {
-        session.localMode = 0;
+        session.localMode = false;
     } else {
         MakeSessionLocal();
         session.userIsSysop = 1;

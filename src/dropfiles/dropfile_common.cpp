@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-#include "door/session.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -18,12 +17,6 @@ int64_t RoundedNumber(const std::string& text, int64_t low, int64_t high, int lo
     if (!(value >= static_cast<double>(low) && value <= static_cast<double>(high)))
         throw RunTimeError{errors::kOverflow, location};
     return static_cast<int64_t>(value);
-}
-
-std::string TwoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
 }
 
 }  // namespace
@@ -92,7 +85,7 @@ bool PortFromText() {
 
 void MakeSessionLocal() {
     session.comPort = 0;
-    session.localMode = 1;
+    session.localMode = true;
     session.callerBaud = "LOCAL";
 }
 
@@ -110,13 +103,7 @@ std::string OpenablePath(const std::string& path) {
 }
 
 std::string ReadFileHead(const std::string& path, size_t length, int location) {
-    std::string bytes;
-    try {
-        bytes = ReadWholeFile(path);
-    } catch (RunTimeError& error) {
-        error.line = location;
-        throw;
-    }
+    std::string bytes = AtLocation(location, [&] { return ReadWholeFile(path); });
     if (bytes.size() < length) throw RunTimeError{errors::kInputPastEnd, location};
     bytes.resize(length);
     return bytes;

@@ -50,12 +50,8 @@ std::string TodayText();
 // comPort from the number after the first three characters of comPortText ("COM2:" gives
 // 2); false, with comPort 0, when that is not a port 1-15.
 bool PortFromText();
-// No caller on a port: comPort 0, localMode 1, callerBaud "LOCAL".
+// No caller on a port: comPort 0, localMode, callerBaud "LOCAL".
 void MakeSessionLocal();
-
-// Ends the call before it starts with a message on the local screen alone: cleared, a bell,
-// the text in light red at row 19, column 20, four seconds or until a key.
-void ShowDropFileError(const std::string& text);
 
 // A path beside the given one: its last cut characters replaced by the name, in lower case
 // when the replaced characters were (so "pcboard.sys" leads to "pcboard.dat").

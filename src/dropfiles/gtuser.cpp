@@ -1,14 +1,16 @@
 // GTUSER.BBS: one line of blank-separated fields, read at start and never written back.
+#include "dropfiles/gtuser.h"
+
 #include <algorithm>
 #include <array>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
 #include "dropfiles/line_table.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -43,7 +45,7 @@ std::array<std::string, 10> SplitFields(const std::string& line) {
 }  // namespace
 
 void ReadGtuserBbs() {
-    session.dropFileKind = 9;
+    session.dropFileKind = DropFileKind::kGtuserBbs;
     const std::string line = ReadDropFileLines(readers::kGtuserBbs, 1)[1];
     const std::array<std::string, 10> field = SplitFields(line);
 
@@ -63,9 +65,9 @@ void ReadGtuserBbs() {
     }
     if (speed.find("LOCAL") != std::string::npos) {
         session.callerBaud = "LOCAL";
-        session.localMode = 1;
+        session.localMode = true;
     }
-    if (field[6] == "ANSI") session.colorGraphics = -1;
+    if (field[6] == "ANSI") session.colorGraphics = true;
     session.lastCallDate = field[7];
 
     SetLogonTime(line.substr(line.size() - 5));

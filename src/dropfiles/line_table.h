@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "door/session.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -20,6 +20,7 @@ enum class LineKind : uint8_t {
     kShort,     // a 16-bit field, written in decimal
     kLong,      // a 32-bit field, written in decimal
     kFlag,      // "Y" gives flagTrue, anything else 0; written "Y" for flagTrue, else "N"
+    kYesNo,     // "Y" is true, anything else false; written "Y" or "N"
     kKept,      // a line the door does not interpret, written back as read
     kMinutes,   // read into minutesAllowed, written from minutesLeft
     kSpeed,     // a speed whose number 0 means local: read "LOCAL", written "0"
@@ -32,6 +33,7 @@ struct LineRule {
     std::string DoorSession::*text = nullptr;
     int16_t DoorSession::*shortField = nullptr;
     int32_t DoorSession::*longField = nullptr;
+    bool DoorSession::*yesNoField = nullptr;
     int16_t flagTrue = -1;
     bool numberField = false;    // numbers written with a blank in place of a plus sign
     bool omitWhenEmpty = false;  // a last line written only when it has text (and no line
@@ -49,6 +51,9 @@ constexpr LineRule Long(int line, int32_t DoorSession::*field) {
 }
 constexpr LineRule Flag(int line, int16_t DoorSession::*field, int16_t flagTrue = -1) {
     return {.line = line, .kind = LineKind::kFlag, .shortField = field, .flagTrue = flagTrue};
+}
+constexpr LineRule YesNo(int line, bool DoorSession::*field) {
+    return {.line = line, .kind = LineKind::kYesNo, .yesNoField = field};
 }
 constexpr LineRule Kept(int line) {
     return {.line = line, .kind = LineKind::kKept};
@@ -72,7 +77,7 @@ constexpr LineRule OmitWhenEmpty(LineRule rule) {
 }
 
 struct TextFormat {
-    int16_t kind = 0;
+    DropFileKind kind = DropFileKind::kNone;
     int readerNumber = 0;
     std::span<const LineRule> rules;  // lines 1 to n in order; n is the most lines read
     // The lines of kind kByFormat, as written.
@@ -86,17 +91,5 @@ constexpr bool LinesInOrder(std::span<const LineRule> rules) {
         if (rules[i].line != static_cast<int>(i) + 1) return false;
     return true;
 }
-
-// Checks the drop file and reads its first count lines, trimmed, by number (index 0 unused);
-// lines the file lacks are empty.
-std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count);
-// Sets dropFileKind, checks the file, reads up to the format's lines (trimmed; lines the
-// file lacks are empty) and applies the rules, keeping the kept lines, the text fields' lines
-// as read and the lines past the format's. Returns the lines by number (index 0 unused) for
-// the format's own steps.
-std::vector<std::string> ReadTextFormat(const TextFormat& format);
-// Writes every line by its rule, then the lines past the format's, each ended as the file's
-// lines were when it was read, in place of the file at dropFilePath.
-void WriteTextFormat(const TextFormat& format);
 
 }  // namespace ruf

@@ -1,14 +1,15 @@
 // PCBOARD.SYS: the BBS's 128-byte record, with the caller's record of the PCBoard user file.
-#include "door/session.h"
+#include "dropfiles/pcboard.h"
+
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
 #include "dropfiles/pcboard_records.h"
-#include "dropfiles/putsys.h"
+#include "session/session.h"
 
 namespace ruf {
 
 void ReadPcboardSys() {
-    session.dropFileKind = 1;
+    session.dropFileKind = DropFileKind::kPcboardSys;
     CheckDropFile(session.dropFilePath, readers::kPcboardSys);
     session.pcbSysRecord =
         ReadFileHead(session.dropFilePath, kPcboardSysLength, readers::kPcboardSys);

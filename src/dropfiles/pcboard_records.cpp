@@ -1,12 +1,11 @@
 #include "dropfiles/pcboard_records.h"
 
-#include "door/program_end.h"
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "session/program_end.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -14,7 +13,8 @@ namespace {
 
 // Where the faults of the two PCBoard readers are reported.
 int Location() {
-    return session.dropFileKind == 1 ? readers::kPcboardSys : readers::kUsersSys;
+    return session.dropFileKind == DropFileKind::kPcboardSys ? readers::kPcboardSys
+                                                             : readers::kUsersSys;
 }
 
 // PCBOARD.SYS keeps its flags as the text of a number: "-1" for true.
@@ -38,7 +38,8 @@ std::string YymmddOfDate(const std::string& date) {
 // Said on standard error, for the host's log: the session goes on without the PCBoard user
 // record, which is then neither read nor written back.
 void PlayWithoutUserFile(const std::string& why) {
-    const std::string dropFile = session.dropFileKind == 1 ? "PCBOARD.SYS" : "USERS.SYS";
+    const std::string dropFile =
+        session.dropFileKind == DropFileKind::kPcboardSys ? "PCBOARD.SYS" : "USERS.SYS";
     System().Notice(why + "; playing from " + dropFile +
                     " alone, no PCBoard user record is updated");
 }
@@ -69,8 +70,9 @@ void ReadPcboardDat() {
     const std::string path = Trim(session.dropFilePath);
     std::string datPath = System().GetEnv("PCBDAT").value_or("");
     if (datPath.empty())
-        datPath = session.dropFileKind == 1 ? SiblingPath(path, 3, "DAT")
-                                            : SiblingPath(path, 9, "PCBOARD.DAT");
+        datPath = session.dropFileKind == DropFileKind::kPcboardSys
+                      ? SiblingPath(path, 3, "DAT")
+                      : SiblingPath(path, 9, "PCBOARD.DAT");
     session.pcbUsersPath.clear();
     session.pcbCallerLogPath.clear();
     // Hosts that only write the PCBoard drop files for their doors have no PCBOARD.DAT.
@@ -78,13 +80,7 @@ void ReadPcboardDat() {
         PlayWithoutUserFile("there is no " + datPath);
         return;
     }
-    std::vector<std::string> lines;
-    try {
-        lines = ReadTextLines(datPath);
-    } catch (RunTimeError& error) {
-        error.line = location;
-        throw;
-    }
+    std::vector<std::string> lines = AtLocation(location, [&] { return ReadTextLines(datPath); });
     if (lines.size() < 119) throw RunTimeError{errors::kInputPastEnd, location};
     session.pcbUsersPath = Trim(lines[28]);
     session.pcbCallerLogPath = Trim(lines[29]);
@@ -100,7 +96,7 @@ void TakePcboardSysFields(bool asPcboardSys) {
     session.errorCorrecting = FlagField(record, 9) == -1 ? 1 : 0;
     const bool graphics = FieldText(record, 11, 1) == "Y";
     session.graphicsMode = graphics ? "Y" : "N";
-    session.colorGraphics = graphics ? int16_t{-1} : int16_t{0};
+    session.colorGraphics = graphics;
     session.portSpeed = Trim(FieldText(record, 13, 5));
     session.callerBaud = UpperCase(Trim(FieldText(record, 18, 5)));
     session.userRecord = FieldInt16(record, 23);
@@ -132,16 +128,12 @@ void ReadPcbUserRecord(bool asPcboardSys, int location) {
         PlayWithoutUserFile("the user file " + path + " named in PCBOARD.DAT is missing");
         return;
     }
-    std::string record;
-    try {
+    std::string record = AtLocation(location, [&] {
         RecordFile users(path, kPcbUserRecordLength);
         if (session.userRecord < 1 || session.userRecord > users.RecordCount())
             throw RunTimeError{errors::kBadRecordNumber, location};
-        record = users.Read(session.userRecord);
-    } catch (RunTimeError& error) {
-        error.line = location;
-        throw;
-    }
+        return users.Read(session.userRecord);
+    });
     session.pcbUserRecord = record;
     session.lastCallDate = DateOfYymmdd(Trim(FieldText(record, 87, 6)));
     session.lastScanDate = FieldText(record, 101, 6);

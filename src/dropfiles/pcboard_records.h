@@ -31,4 +31,8 @@ PcboardRecords PcboardRecordsToWrite(bool asPcboardSys);
 // PCBOARD.SYS.
 void WritePcboardRecords(const PcboardRecords& records, const std::string& pcboardSysPath);
 
+// PCBOARD.DAT beside the drop file (or named by PCBDAT): the user file and caller log paths;
+// both empty, and a line on standard error, when there is none.
+void ReadPcboardDat();
+
 }  // namespace ruf

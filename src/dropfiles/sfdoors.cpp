@@ -1,12 +1,14 @@
 // SFDOORS.DAT: 33 lines; the logon time is given as seconds after midnight.
+#include "dropfiles/sfdoors.h"
+
 #include <array>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -53,7 +55,7 @@ constexpr std::array kSfdoorsLines{
 };
 static_assert(LinesInOrder(kSfdoorsLines));
 
-constexpr TextFormat kSfdoors{.kind = 7,
+constexpr TextFormat kSfdoors{.kind = DropFileKind::kSfdoorsDat,
                               .readerNumber = readers::kSfdoorsDat,
                               .rules = kSfdoorsLines,
                               .formatLine = SfdoorsLine};
@@ -71,8 +73,8 @@ void ReadSfdoorsDat() {
     session.timesOn = 1;
     const std::vector<std::string> lines = ReadTextFormat(kSfdoors);
     if (UpperCase(lines[10]) == "TRUE") {
-        session.ansiDetected = -1;
-        session.colorGraphics = -1;
+        session.ansiDetected = true;
+        session.colorGraphics = true;
     }
     // Hours and minutes without leading zeros (9:05 is "9:5"); the logon minute stays.
     const int32_t seconds = session.logonSeconds;

@@ -1,12 +1,14 @@
 // TRIBBS.SYS: 18 lines; a speed of 0 stands for a caller at the console.
+#include "dropfiles/tribbs.h"
+
 #include <array>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -20,7 +22,7 @@ constexpr std::array kTribbsLines{
     Text(3, &S::userPassword),
     Long(4, &S::securityLevel),
     Text(5, &S::expertMode),
-    Flag(6, &S::ansiDetected),
+    YesNo(6, &S::ansiDetected),
     Minutes(7),
     Text(8, &S::homePhone),
     Text(9, &S::userCity),
@@ -37,7 +39,7 @@ constexpr std::array kTribbsLines{
 static_assert(LinesInOrder(kTribbsLines));
 
 constexpr TextFormat kTribbs{
-    .kind = 10, .readerNumber = readers::kTribbsSys, .rules = kTribbsLines};
+    .kind = DropFileKind::kTribbsSys, .readerNumber = readers::kTribbsSys, .rules = kTribbsLines};
 
 }  // namespace
 

@@ -1,12 +1,14 @@
 // USERINFO.DAT: 19 lines, read after the DOOR.SYS beside it and written back alone.
+#include "dropfiles/userinfo.h"
+
 #include <array>
 
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
+#include "dropfiles/dropfile_write.h"
 #include "dropfiles/line_table.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -37,8 +39,9 @@ constexpr std::array kUserinfoLines{
 };
 static_assert(LinesInOrder(kUserinfoLines));
 
-constexpr TextFormat kUserinfo{
-    .kind = 8, .readerNumber = readers::kUserinfoDat, .rules = kUserinfoLines};
+constexpr TextFormat kUserinfo{.kind = DropFileKind::kUserinfoDat,
+                               .readerNumber = readers::kUserinfoDat,
+                               .rules = kUserinfoLines};
 
 }  // namespace
 

@@ -1,18 +1,19 @@
 // USERS.SYS: the caller's record for third-party doors, beside a PCBOARD.SYS that is read
 // and written back with it; version 1500 and later say in the header how long the record is,
 // and a record long enough holds the caller's alias.
+#include "dropfiles/userssys.h"
+
 #include <algorithm>
 #include <array>
 
-#include "door/program_end.h"
-#include "door/session.h"
 #include "dropfiles/dropfile_common.h"
-#include "dropfiles/getsys.h"
+#include "dropfiles/dropfile_read.h"
 #include "dropfiles/pcboard_records.h"
-#include "dropfiles/putsys.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "session/program_end.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -95,7 +96,7 @@ uint16_t PcbDateNumber(const std::string& yymmdd) {
 }
 
 void ReadUsersSys() {
-    session.dropFileKind = 2;
+    session.dropFileKind = DropFileKind::kUsersSys;
     CheckDropFile(session.dropFilePath, kLocation);
     const std::string pcboardSys = PcboardSysBeside();
     if (FileSize(pcboardSys) < static_cast<int64_t>(kPcboardSysLength)) {

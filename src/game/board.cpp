@@ -5,12 +5,10 @@
 #include "game/play.h"
 #include "game/text.h"
 #include "game/turn_flags.h"
-#include "screen/boxit.h"
+#include "screen/box.h"
 #include "screen/display.h"
 
 namespace ruf {
-
-BoardState board;
 
 namespace {
 
@@ -19,15 +17,15 @@ constexpr int kDiscardFaceRow = 17;
 constexpr int kDiscardFaceCol = 72;
 
 void SetFace(const std::string& line1, const std::string& line2, const std::string& line3) {
-    board.faceLines = {line1, line2, line3};
+    game.board.faceLines = {line1, line2, line3};
 }
 
 void PrintLine(int line, int colour, bool markup) {
-    PrintAt(std::string_view(board.faceLines[static_cast<size_t>(line)]),
+    PrintAt(std::string_view(game.board.faceLines[static_cast<size_t>(line)]),
             {.fg = colour,
              .bg = 0,
-             .row = board.faceRows[static_cast<size_t>(line)],
-             .col = board.faceCol,
+             .row = game.board.faceRows[static_cast<size_t>(line)],
+             .col = game.board.faceCol,
              .markup = markup});
 }
 
@@ -38,7 +36,7 @@ void ShowSidePanel() {
     ShowText(game.pointsText, 14, 4, 67);
     ShowText("Computer's", 2, 5, 64);
     ShowText(" Cards", 2, 6, 64);
-    ShowText(board.computerCountText, 14, 6, 75);
+    ShowText(game.board.computerCountText, 14, 6, 75);
     ShowText("Pla<{Y{> Card", 2, 7, 64, false, false, true);
     ShowText("<{={>Draw Card", 2, 8, 64, false, false, true);
     ShowText("<{*{>Hotkey ", 2, 9, 64, false, false, true);
@@ -77,7 +75,7 @@ int SlotOfKey(const std::string& key) {
 
 void DrawBoard() {
     ClearScreen(0);
-    DrawBox(1, 1, 22, 80, 2, 15, 0, 0, 0, ' ', -1, "RUF v1.0", 1, 7);
+    DrawBox(1, 1, 22, 80, 2, 15, 0, 0, 0, ' ', -1, std::string(kDoorName) + kDoorVersion, 1, 7);
     DrawBox(16, 64, 20, 69, 1, 2, 0, 15, 0, 176, -1, "", 0, 0);
     ShowText("Draw", 15, 21, 65);
     DrawBox(16, 71, 20, 76, 1, 2, 0, 0, 0, ' ', -1, "", 0, 0);
@@ -86,12 +84,12 @@ void DrawBoard() {
 }
 
 Step ShowHand() {
-    const bool all = board.redrawAll;
-    const int from = all ? 1 : board.showFrom;
-    const int to = all ? kShownSlots : board.showTo;
-    board.redrawAll = false;
+    const bool all = game.board.redrawAll;
+    const int from = all ? 1 : game.board.showFrom;
+    const int to = all ? kShownSlots : game.board.showTo;
+    game.board.redrawAll = false;
     for (int slot = from; slot <= to; ++slot) {
-        const HandSlot& held = table.playerHand[slot];
+        const HandSlot& held = game.table.playerHand[slot];
         if (all && held.card == 0) continue;
         if (Step next = DrawHandSlot(slot, held.value, held.colour); next != Step::kContinue) {
             return next;
@@ -105,16 +103,16 @@ Step DrawHandSlot(int slot, int16_t value, int16_t colour) {
     const SlotPlace place = PlaceOfSlot(slot);
     DrawSlotBox(place.boxTop, place.boxLeft, place.boxTop + 4, place.boxLeft + 5);
     ShowText(KeyOfSlot(slot), 15, place.keyRow, place.keyCol);
-    table.topColour = colour;
-    board.faceRows = {place.faceRow, place.faceRow + 1, place.faceRow + 2};
-    board.faceCol = place.faceCol;
+    game.table.topColour = colour;
+    game.board.faceRows = {place.faceRow, place.faceRow + 1, place.faceRow + 2};
+    game.board.faceCol = place.faceCol;
     // An empty slot shows its box and key only: a face would show a card that is not there.
     if (colour == cards::kEmpty) return Step::kContinue;
     return DrawCardFace(value);
 }
 
 Step DrawCardFace(int16_t value) {
-    board.faceMarkup = false;
+    game.board.faceMarkup = false;
     switch (value) {
         case cards::kDrawTwo:
             SetFace("DRAW", " D", "TWO");
@@ -128,12 +126,12 @@ Step DrawCardFace(int16_t value) {
         case cards::kWild:
         case cards::kWildDrawFour: {
             const bool four = value == cards::kWildDrawFour;
-            if (board.wildColourShown) {
+            if (game.board.wildColourShown) {
                 SetFace(four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD");
-                table.topColour = chosenColour;
+                game.table.topColour = game.chosenColour;
             } else {
                 SetFace(four ? "DRAW" : "WILD", kWildWord, four ? "FOUR" : "WILD");
-                board.faceMarkup = true;
+                game.board.faceMarkup = true;
             }
             break;
         }
@@ -146,13 +144,13 @@ Step DrawCardFace(int16_t value) {
 }
 
 Step PrintCardLines() {
-    PrintLine(0, board.faceLineColour1, false);
-    PrintLine(1, table.topColour, board.faceMarkup);
-    PrintLine(2, board.faceLineColour3, false);
-    board.faceMarkup = false;
-    board.wildColourShown = false;
-    if (!turn.actionPending) return Step::kContinue;
-    turn.actionPending = false;
+    PrintLine(0, game.board.faceLineColour1, false);
+    PrintLine(1, game.table.topColour, game.board.faceMarkup);
+    PrintLine(2, game.board.faceLineColour3, false);
+    game.board.faceMarkup = false;
+    game.board.wildColourShown = false;
+    if (!game.turn.actionPending) return Step::kContinue;
+    game.turn.actionPending = false;
     if (Step next = ApplyPlayerAction(); next != Step::kContinue) return next;
     return Step::kCommandLoop;
 }
@@ -180,20 +178,20 @@ void EraseDiscardFace() {
 }
 
 void SetDiscardPlace() {
-    board.faceRows = {kDiscardFaceRow, kDiscardFaceRow + 1, kDiscardFaceRow + 2};
-    board.faceCol = kDiscardFaceCol;
+    game.board.faceRows = {kDiscardFaceRow, kDiscardFaceRow + 1, kDiscardFaceRow + 2};
+    game.board.faceCol = kDiscardFaceCol;
 }
 
 Step ShowDiscardPile() {
-    table.topCard = table.discardPile[table.discardCount];
+    game.table.topCard = game.table.discardPile[game.table.discardCount];
     SetDiscardPlace();
-    const Card& top = table.cardTable[table.topCard];
+    const Card& top = game.table.cardTable[game.table.topCard];
     if (top.value == cards::kWild || top.value == cards::kWildDrawFour) {
         const bool four = top.value == cards::kWildDrawFour;
         SetFace(four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD");
-        table.topColour = chosenColour;
+        game.table.topColour = game.chosenColour;
     } else {
-        table.topColour = top.colour;
+        game.table.topColour = top.colour;
         if (Step next = DrawCardFace(top.value); next != Step::kContinue) return next;
     }
     if (Step next = PrintCardLines(); next != Step::kContinue) return next;

@@ -26,8 +26,6 @@ struct BoardState {
     std::string minutesText;
 };
 
-extern BoardState board;
-
 // Where a hand slot (1-30) lies on the screen.
 struct SlotPlace {
     int boxTop = 0;

@@ -1,25 +1,26 @@
 #include "game/commands.h"
 
 #include "door/input.h"
-#include "door/session.h"
-#include "game/bltsubs.h"
 #include "game/board.h"
 #include "game/game_loop.h"
 #include "game/game_session.h"
+#include "game/hall_of_fame.h"
 #include "game/play.h"
 #include "game/prompts.h"
 #include "game/scoring.h"
 #include "game/text.h"
+#include "game/top_ten.h"
 #include "game/turn_flags.h"
 #include "platform/files.h"
 #include "screen/display.h"
+#include "session/session.h"
 
 namespace ruf {
 
 namespace {
 
 [[nodiscard]] Step FullRedraw() {
-    board.redrawAll = true;
+    game.board.redrawAll = true;
     return DrawGameScreen();
 }
 
@@ -27,14 +28,14 @@ namespace {
 
 Step CommandLoop() {
     if (Step next = ComputerWinCheck(); next != Step::kContinue) return next;
-    board.minutesText = NumberText(session.minutesLeft) + " ";
+    game.board.minutesText = NumberText(session.minutesLeft) + " ";
     FlushInput(0);
     if (game.computerStarts == 1) {
         game.computerStarts = 0;
         return Step::kComputerTurn;
     }
     ShowText("Mins. Left:", 2, 21, 3);
-    ShowText(board.minutesText, 14, 21, 14);
+    ShowText(game.board.minutesText, 14, 21, 14);
     if (Step next = CallerWinCheck(); next != Step::kContinue) return next;
     ShowText("Enter Command ", 2, 21, 20);
     const std::string command = ReadOneKey();
@@ -45,7 +46,7 @@ Step CommandLoop() {
     }
 
     if (command == "=") {
-        turn.voluntaryDraw = true;
+        game.turn.voluntaryDraw = true;
         const Step next = PlayerDraws();
         return next == Step::kContinue ? Step::kCommandLoop : next;
     }

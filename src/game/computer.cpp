@@ -22,7 +22,7 @@ bool IsRealColour(int16_t colour) {
 ColourCounts CountColours() {
     ColourCounts counts;
     for (int slot = 1; slot <= kShownSlots; ++slot) {
-        switch (table.computerHand[slot].colour) {
+        switch (game.table.computerHand[slot].colour) {
             case cards::kBlue:
                 ++counts.blue;
                 break;
@@ -53,7 +53,7 @@ ColourCounts CountColours() {
 }  // namespace
 
 Step ComputerTurn() {
-    turn.voluntaryDraw = false;
+    game.turn.voluntaryDraw = false;
     if (Step next = CallerWinCheck(); next != Step::kContinue) return next;
     HoldMessage("Computer's Turn..", 14, 1);
     return Step::kComputerScan;
@@ -62,13 +62,13 @@ Step ComputerTurn() {
 Step ComputerScan() {
     if (Step next = ComputerWinCheck(); next != Step::kContinue) return next;
     if (const int slot = ComputerChoice(); slot != 0) {
-        const int16_t value = table.computerHand[slot].value;
+        const int16_t value = game.table.computerHand[slot].value;
         if (value == cards::kWild || value == cards::kWildDrawFour) PickColour();
         return ComputerPlays(slot);
     }
-    if (turn.computerHasDrawn) {
+    if (game.turn.computerHasDrawn) {
         HoldMessage("Computer Passes..", 14, 1);
-        turn.computerHasDrawn = false;
+        game.turn.computerHasDrawn = false;
         return Step::kCommandLoop;
     }
     if (Step next = ComputerDraws(); next != Step::kContinue) return next;
@@ -76,15 +76,16 @@ Step ComputerScan() {
 }
 
 int ComputerChoice() {
-    const int16_t topValue = table.cardTable[table.discardPile[table.discardCount]].value;
+    const int16_t topValue =
+        game.table.cardTable[game.table.discardPile[game.table.discardCount]].value;
     for (int slot = 1; slot <= kShownSlots; ++slot) {
-        const HandSlot& held = table.computerHand[slot];
+        const HandSlot& held = game.table.computerHand[slot];
         if (held.colour == cards::kEmpty) continue;
         const int16_t value = held.value;
         const bool sameAction =
             (value == cards::kDrawTwo || value == cards::kSkip || value == cards::kReverse) &&
             value == topValue;
-        if (sameAction || held.colour == table.playColour) return slot;
+        if (sameAction || held.colour == game.table.playColour) return slot;
         if (value == cards::kWildDrawFour && ComputerMayPlayWildFour()) return slot;
         if (value == topValue && topValue != cards::kWild && topValue != cards::kWildDrawFour) {
             return slot;
@@ -96,8 +97,8 @@ int ComputerChoice() {
 
 bool ComputerMayPlayWildFour() {
     for (int slot = 1; slot <= kShownSlots; ++slot) {
-        const int16_t colour = table.computerHand[slot].colour;
-        if (IsRealColour(colour) && colour == table.playColour) return false;
+        const int16_t colour = game.table.computerHand[slot].colour;
+        if (IsRealColour(colour) && colour == game.table.playColour) return false;
     }
     return true;
 }
@@ -116,42 +117,43 @@ int16_t ColourByChain(const ColourCounts& c, int16_t start) {
 }
 
 void PickColour() {
-    int16_t colour = ColourByChain(CountColours(), chosenColour);
+    int16_t colour = ColourByChain(CountColours(), game.chosenColour);
     // Holding no coloured card before any colour was ever chosen: name a real colour, so that
     // coloured cards can follow. The colour in force stays when there is one.
     if (!IsRealColour(colour))
-        colour = IsRealColour(table.playColour) ? table.playColour : cards::kBlue;
-    chosenColour = colour;
+        colour = IsRealColour(game.table.playColour) ? game.table.playColour : cards::kBlue;
+    game.chosenColour = colour;
 }
 
 Step ComputerPicksOpeningColour() {
     PickColour();
     HoldMessage("Computer Picks Color..", 14, 1);
-    ShowText("WILD", chosenColour, 18, 72);
-    table.playColour = table.cardTable[table.topCard].colour = chosenColour;
+    ShowText("WILD", game.chosenColour, 18, 72);
+    game.table.playColour = game.table.cardTable[game.table.topCard].colour = game.chosenColour;
     game.computerStarts = 0;
     return Step::kComputerTurn;
 }
 
 Step ComputerPlays(int slot) {
-    HandSlot& held = table.computerHand[slot];
+    HandSlot& held = game.table.computerHand[slot];
     const int16_t card = held.card;
     const int16_t value = held.value;
-    table.discardPile[++table.discardCount] = card;
-    table.topCard = card;
-    table.cardTable[card].place = cards::kDiscard;
-    table.playColour = held.colour;
-    table.cardTable[card].colour = table.topColour = table.playColour;
+    game.table.discardPile[++game.table.discardCount] = card;
+    game.table.topCard = card;
+    game.table.cardTable[card].place = cards::kDiscard;
+    game.table.playColour = held.colour;
+    game.table.cardTable[card].colour = game.table.topColour = game.table.playColour;
 
     EraseDiscardFace();
-    --table.computerCardCount;
+    --game.table.computerCardCount;
     ShowComputerCount();
     SetDiscardPlace();
     if (Step next = DrawCardFace(value); next != Step::kContinue) return next;
     if (value == cards::kWild || value == cards::kWildDrawFour) {
         const bool four = value == cards::kWildDrawFour;
-        board.faceLines = {four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD"};
-        table.topColour = table.playColour = table.cardTable[card].colour = chosenColour;
+        game.board.faceLines = {four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD"};
+        game.table.topColour = game.table.playColour = game.table.cardTable[card].colour =
+            game.chosenColour;
         if (Step next = PrintCardLines(); next != Step::kContinue) return next;
     }
     CheckDrawPile();
@@ -163,29 +165,29 @@ Step ComputerPlays(int slot) {
     if (value == cards::kDrawTwo || value == cards::kReverse || value == cards::kSkip ||
         value == cards::kWildDrawFour) {
         if (Step next = CallerTakesPenalty(penalty); next != Step::kContinue) return next;
-        turn.computerHasDrawn = false;
+        game.turn.computerHasDrawn = false;
         WaitSeconds(1);
         return Step::kComputerScan;
     }
     ClearMessageLine();
-    turn.computerHasDrawn = false;
+    game.turn.computerHasDrawn = false;
     return Step::kCommandLoop;
 }
 
 Step ComputerDraws() {
-    if (!turn.penaltyDraw) {
+    if (!game.turn.penaltyDraw) {
         ShowText("Computer Draws.. ", 14, 21, 20);
         if (Step next = CheckCardLimit(); next != Step::kContinue) return next;
         game.pauseSeconds = 1;
         PauseSeconds();
         ClearMessageLine();
     }
-    turn.computerHasDrawn = true;
+    game.turn.computerHasDrawn = true;
     const int16_t card = PickDrawPileCard();
-    table.cardTable[card].place = cards::kComputer;
-    PlaceInHand(table.computerHand, table.computerCardCount, card);
+    game.table.cardTable[card].place = cards::kComputer;
+    PlaceInHand(game.table.computerHand, game.table.computerCardCount, card);
     CheckDrawPile();
-    if (turn.penaltyDraw) return Step::kContinue;
+    if (game.turn.penaltyDraw) return Step::kContinue;
     ShowComputerCount();
     return Step::kComputerScan;
 }

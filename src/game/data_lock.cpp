@@ -2,10 +2,10 @@
 
 #include "door/exit.h"
 #include "door/input.h"
-#include "door/serial_port.h"
-#include "door/session.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -17,7 +17,7 @@ bool endingFromLockWait = false;
 
 // Asked before each pause of a lock wait; looking at the line also sends what the door said.
 bool CallHasEnded() {
-    return System().HangupRequested() || (session.localMode == 0 && PortCarrierLost());
+    return System().HangupRequested() || (!session.localMode && PortCarrierLost());
 }
 
 // The lock cannot be had: the drop file is the node's own, so the BBS still gets it back

@@ -15,9 +15,6 @@
 
 namespace ruf {
 
-GameTable table;
-int16_t chosenColour = 0;
-
 namespace {
 
 constexpr int kSubscriptOutOfRange = 9;
@@ -52,7 +49,8 @@ int RealAttempt() {
 
 int DrawPileCount() {
     int count = 0;
-    for (int n = 1; n <= kCardCount; ++n) count += table.cardTable[n].place == cards::kDrawPile;
+    for (int n = 1; n <= kCardCount; ++n)
+        count += game.table.cardTable[n].place == cards::kDrawPile;
     return count;
 }
 
@@ -63,17 +61,17 @@ void Reshuffle() {
     PauseSeconds();
     ClearMessageLine();
     for (int n = 1; n <= kCardCount; ++n) {
-        Card& card = table.cardTable[n];
+        Card& card = game.table.cardTable[n];
         if (card.place == cards::kDiscard) card.place = cards::kDrawPile;
         if (card.value == cards::kWild || card.value == cards::kWildDrawFour) {
             card.colour = cards::kUncoloured;
         }
     }
-    table.topCard = table.discardPile[table.discardCount];
-    table.cardTable[table.topCard].place = cards::kDiscard;
-    table.cardTable[table.topCard].colour = table.playColour;
-    table.discardCount = 1;
-    table.discardPile[1] = table.topCard;
+    game.table.topCard = game.table.discardPile[game.table.discardCount];
+    game.table.cardTable[game.table.topCard].place = cards::kDiscard;
+    game.table.cardTable[game.table.topCard].colour = game.table.playColour;
+    game.table.discardCount = 1;
+    game.table.discardPile[1] = game.table.topCard;
 }
 
 }  // namespace
@@ -88,17 +86,17 @@ void SeedCardPick(uint32_t seed) {
 }
 
 void BuildCardTable() {
-    table.cardTable = CardTable{};
+    game.table.cardTable = CardTable{};
     int number = 1;
     for (int16_t colour : kGroupColours) {
         for (int16_t value : kGroupValues) {
-            table.cardTable[number].colour = colour;
-            table.cardTable[number].value = value;
+            game.table.cardTable[number].colour = colour;
+            game.table.cardTable[number].value = value;
             ++number;
         }
     }
     for (int wild : {26, 27, 53, 54, 80, 81, 107, 108}) {
-        table.cardTable[wild].colour = cards::kUncoloured;
+        game.table.cardTable[wild].colour = cards::kUncoloured;
     }
 }
 
@@ -107,7 +105,7 @@ int16_t PickDrawPileCard() {
         const CardPickAttempt& injected = game.cardPick.injected;
         const int number = injected ? injected() : RealAttempt();
         if (number >= 1 && number <= kCardCount &&
-            table.cardTable[number].place == cards::kDrawPile) {
+            game.table.cardTable[number].place == cards::kDrawPile) {
             return static_cast<int16_t>(number);
         }
     }
@@ -115,16 +113,17 @@ int16_t PickDrawPileCard() {
 
 void DealHands() {
     for (int16_t place : {cards::kComputer, cards::kPlayer}) {
-        for (int dealt = 0; dealt < 7; ++dealt) table.cardTable[PickDrawPileCard()].place = place;
+        for (int dealt = 0; dealt < 7; ++dealt)
+            game.table.cardTable[PickDrawPileCard()].place = place;
     }
-    table.playerCardCount = 0;
-    table.computerCardCount = 0;
+    game.table.playerCardCount = 0;
+    game.table.computerCardCount = 0;
     for (int16_t n = 1; n <= kCardCount; ++n) {
-        const Card& card = table.cardTable[n];
+        const Card& card = game.table.cardTable[n];
         if (card.place == cards::kPlayer) {
-            table.playerHand[++table.playerCardCount] = {n, card.value, card.colour};
+            game.table.playerHand[++game.table.playerCardCount] = {n, card.value, card.colour};
         } else if (card.place == cards::kComputer) {
-            table.computerHand[++table.computerCardCount] = {n, card.value, card.colour};
+            game.table.computerHand[++game.table.computerCardCount] = {n, card.value, card.colour};
         }
     }
 }
@@ -133,7 +132,7 @@ int PlaceInHand(Hand& hand, int16_t& count, int16_t card) {
     int slot = 1;
     while (slot <= count && hand[slot].colour != cards::kEmpty) ++slot;
     if (slot > kHandSlots) throw RunTimeError{kSubscriptOutOfRange, 0};
-    const Card& drawn = table.cardTable[card];
+    const Card& drawn = game.table.cardTable[card];
     hand[slot] = {card, drawn.value, drawn.colour};
     ++count;
     return slot;
@@ -151,20 +150,21 @@ void CheckDrawPile() {
 Step TurnFirstCard() {
     for (;;) {
         const int16_t card = PickDrawPileCard();
-        table.discardPile[++table.discardCount] = card;
-        table.cardTable[card].place = cards::kDiscard;
-        table.topCard = card;
-        table.topColour = table.playColour = table.cardTable[card].colour;
-        if (table.cardTable[card].value != cards::kWildDrawFour) break;
+        game.table.discardPile[++game.table.discardCount] = card;
+        game.table.cardTable[card].place = cards::kDiscard;
+        game.table.topCard = card;
+        game.table.topColour = game.table.playColour = game.table.cardTable[card].colour;
+        if (game.table.cardTable[card].value != cards::kWildDrawFour) break;
         ShowText("DRAW 4.. PICKING AGAIN!", 11, 21, 20);
         game.pauseSeconds = 1;
         PauseSeconds();
         ClearMessageLine();
-        table.cardTable[card].place = cards::kDrawPile;
-        --table.discardCount;
+        game.table.cardTable[card].place = cards::kDrawPile;
+        --game.table.discardCount;
     }
     SetDiscardPlace();
-    if (Step next = DrawCardFace(table.cardTable[table.topCard].value); next != Step::kContinue) {
+    if (Step next = DrawCardFace(game.table.cardTable[game.table.topCard].value);
+        next != Step::kContinue) {
         return next;
     }
     CheckDrawPile();

@@ -4,11 +4,23 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <random>
 
-#include "game/game_session.h"
 #include "game/steps.h"
 
 namespace ruf {
+
+// One attempt of the random pick: a card number 1 to 108.
+using CardPickAttempt = std::function<int()>;
+
+// How draw-pile cards are picked: the attempts a test installed, else the generator, seeded
+// at its first use.
+struct CardPick {
+    CardPickAttempt injected;
+    std::mt19937 generator;
+    bool seeded = false;
+};
 
 constexpr int kCardCount = 108;
 // The computer can hold 30 cards plus a four-card penalty before the over-30 rule ends the
@@ -76,10 +88,6 @@ struct GameTable {
     int16_t playColour = 0;  // the colour in force
     int16_t topColour = 0;   // the colour of the top discard as last shown
 };
-
-extern GameTable table;
-// The colour last chosen for a wild card by either side; kept from game to game.
-extern int16_t chosenColour;
 
 // Installs the attempts the pick makes (tests deal exact hands); an empty function puts the
 // real generator back.

@@ -2,11 +2,13 @@
 
 #include "door/exit.h"
 #include "door/input.h"
-#include "game/bltsubs.h"
+#include "game/bulletins.h"
 #include "game/game_session.h"
+#include "game/hall_of_fame.h"
 #include "game/records.h"
 #include "game/scoring.h"
 #include "game/text.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "screen/display.h"
 
@@ -36,13 +38,13 @@ void EndSession() {
     UpdateTopTenOnce();
     WaitSeconds(5);
     PressEnter();
-    ShowTextFile(kTopScoresScreen, 1, 1);
+    ShowTextFile(kTopScoresScreen, 1, 1, kInputLoopWaits);
     ClearScreen(0);
     ShowHallOfFame();
     const GameSettings& settings = game.settings;
     if (UpperCase(Trim(settings.showClosingScreen)) == "Y" &&
         UpperCase(Trim(settings.closingScreenFile)) != "NONE") {
-        SendFileBlocks(settings.closingScreenFile, 1, 1);
+        SendFileBlocks(settings.closingScreenFile, 1, 1, kInputLoopWaits);
         ClearScreen(0);
     }
     ClearScreen(0);
@@ -50,7 +52,7 @@ void EndSession() {
 }
 
 void SaveEarlyEnd() {
-    if (callerRecordNumber < 1) return;  // the call ended before the caller was placed
+    if (game.callerRecordNumber < 1) return;  // the call ended before the caller was placed
     // A game dealt counts as played, as it does on the quit command; once the record is
     // saved the games are settled.
     if (!game.recordSaved) ChargeBegunGame();

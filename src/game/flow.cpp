@@ -5,7 +5,6 @@
 #include "door/config_file.h"
 #include "door/exit.h"
 #include "door/input.h"
-#include "door/session.h"
 #include "door/startup.h"
 #include "game/end_session.h"
 #include "game/game_loop.h"
@@ -15,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -54,13 +54,11 @@ void TakeDate() {
 
 void ResetGameState() {
     game = GameSession{};
-    ResetCardGame();
-    ResetRecordsState();
 }
 
 void GameMain() {
-    session.doorName = "RUF";
-    session.doorVersion = " v" RUF_VERSION;
+    session.doorName = kDoorName;
+    session.doorVersion = kDoorVersion;
     session.bulletinBaseName = "RUF";
     session.saveOnEarlyEnd = &SaveEarlyEnd;
     DoorStart();
@@ -69,8 +67,8 @@ void GameMain() {
     game.pauseSeconds = 2;
     game.gameUncounted = false;  // until NewGame deals, no game can be charged
     game.hotkeyMode = 1;
-    if (session.ansiDetected == -1) {
-        session.colorGraphics = -1;
+    if (session.ansiDetected) {
+        session.colorGraphics = true;
     } else {
         PrintAt("Sorry, this game requires ANSI capability...",
                 {.fg = 14, .row = 12, .col = 25, .centre = true});
@@ -81,7 +79,7 @@ void GameMain() {
     game.points = 0;
     game.pointsText = " 0";
     game.computerStarts = 0;
-    ShowTextFile("INTRO.RUF", 0, 1);
+    ShowTextFile("INTRO.RUF", 0, 1, kInputLoopWaits);
     ShowText("}Running} on}:} ", 14, 18, 25, false, false, true);
     ShowText(session.bbsName, 10, 18, 37);
     ReadGameSettings();

@@ -38,26 +38,26 @@ Step RunStep(Step step) {
 }
 
 Step NewGame() {
-    turn = TurnFlags{};
+    game.turn = TurnFlags{};
     game.gameUncounted = true;
     BuildCardTable();
     DealHands();
-    table.computerCardCount = 7;
-    board.computerCountText = " 7";
-    board.faceLineColour1 = board.faceLineColour3 = 15;
-    table.discardCount = 0;
-    board.redrawAll = false;
-    board.wildColourShown = false;
+    game.table.computerCardCount = 7;
+    game.board.computerCountText = " 7";
+    game.board.faceLineColour1 = game.board.faceLineColour3 = 15;
+    game.table.discardCount = 0;
+    game.board.redrawAll = false;
+    game.board.wildColourShown = false;
     return DrawGameScreen();
 }
 
 Step DrawGameScreen() {
     DrawBoard();
-    board.showFrom = 1;
-    board.showTo = table.playerCardCount;
+    game.board.showFrom = 1;
+    game.board.showTo = game.table.playerCardCount;
     if (Step next = ShowHand(); next != Step::kContinue) return next;
     CheckDrawPile();
-    if (!turn.firstCardDone) return TurnFirstCard();
+    if (!game.turn.firstCardDone) return TurnFirstCard();
     return ShowDiscardPile();
 }
 
@@ -66,15 +66,15 @@ Step AfterGame() {
         ShowText("SORRY, NO GAMES LEFT...", 13, 17, 27, true);
         EndSession();
     }
-    table = GameTable{};
+    game.table = GameTable{};
     return Step::kNewGame;
 }
 
 void ResetCardGame() {
-    table = GameTable{};
-    chosenColour = 0;
-    turn = TurnFlags{};
-    board = BoardState{};
+    game.table = GameTable{};
+    game.chosenColour = 0;
+    game.turn = TurnFlags{};
+    game.board = BoardState{};
 }
 
 }  // namespace ruf

@@ -1,12 +1,22 @@
-// The game's session values and settings, live for the whole run.
+// The game's session: its values and settings, the deal, the caller's record and the lists,
+// live for the whole run and renewed whole for a fresh one.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <random>
 #include <string>
 
+#include "game/board.h"
+#include "game/deck.h"
+#include "game/record_formats.h"
+#include "game/top_ten.h"
+#include "game/turn_flags.h"
+
 namespace ruf {
+
+// The name the game gives itself to the door, and its version from the build, as every screen
+// and the closing lines show them.
+inline constexpr char kDoorName[] = "RUF";
+inline constexpr char kDoorVersion[] = " v" RUF_VERSION;
 
 struct GameSettings {
     std::string showHallOfFameOnTopScores;
@@ -14,17 +24,6 @@ struct GameSettings {
     int16_t gamesPerDay = 2;
     std::string showClosingScreen;
     std::string closingScreenFile;
-};
-
-// One attempt of the random pick: a card number 1 to 108.
-using CardPickAttempt = std::function<int()>;
-
-// How draw-pile cards are picked: the attempts a test installed, else the generator, seeded
-// at its first use.
-struct CardPick {
-    CardPickAttempt injected;
-    std::mt19937 generator;
-    bool seeded = false;
 };
 
 struct GameSession {
@@ -45,6 +44,20 @@ struct GameSession {
     bool recordSaved = false;
     bool topTenSaved = false;
     CardPick cardPick;
+
+    // The deal on the table and the colour last chosen for a wild card by either side, kept
+    // from game to game; the turn flags and the board as drawn, set back by every new game.
+    GameTable table;
+    int16_t chosenColour = 0;
+    TurnFlags turn;
+    BoardState board;
+    // The caller's record for the whole session, and where it goes back in USER.RUF: 0 until
+    // FindCaller has placed the caller.
+    UserRecord playerRecord;
+    int32_t callerRecordNumber = 0;
+    // The month's winner as the monthly maintenance builds it, and the top ten as last read.
+    HallOfFameRecord hallOfFameBuffer;
+    TopTen topTen;
 };
 
 extern GameSession game;

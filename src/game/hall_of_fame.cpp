@@ -1,13 +1,16 @@
 // The screens of the score lists and the help: the hall of fame, the top scores and the
 // instructions.
+#include "game/hall_of_fame.h"
+
 #include "door/input.h"
-#include "door/session.h"
-#include "game/bltsubs.h"
+#include "game/bulletins.h"
 #include "game/game_session.h"
 #include "game/record_formats.h"
 #include "game/text.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "screen/display.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -33,7 +36,7 @@ void ShowHallOfFame() {
 }
 
 void ShowTopScores() {
-    ShowTextFile(kTopScoresScreen, 1, 1);
+    ShowTextFile(kTopScoresScreen, 1, 1, kInputLoopWaits);
     if (UpperCase(Trim(game.settings.showHallOfFameOnTopScores)) == "Y") {
         ClearScreen(0);
         ShowHallOfFame();
@@ -41,8 +44,8 @@ void ShowTopScores() {
 }
 
 void ShowInstructions() {
-    SendFileBlocks("INSTR1.RUF", 1, 0);
-    SendFileBlocks("INSTR2.RUF", 1, 0);
+    SendFileBlocks("INSTR1.RUF", 1, 0, kInputLoopWaits);
+    SendFileBlocks("INSTR2.RUF", 1, 0, kInputLoopWaits);
 }
 
 }  // namespace ruf

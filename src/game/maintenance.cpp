@@ -3,18 +3,17 @@
 #include <vector>
 
 #include "door/exit.h"
-#include "game/bltsubs.h"
+#include "game/bulletins.h"
 #include "game/data_lock.h"
 #include "game/game_session.h"
 #include "game/records.h"
 #include "game/text.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/display.h"
 
 namespace ruf {
-
-HallOfFameRecord hallOfFameBuffer;
 
 namespace {
 
@@ -92,14 +91,14 @@ void CloseMonth(MonthStamp last, MonthStamp now) {
         for (int64_t number = 1; number <= count; ++number) {
             UserRecord player = DecodeUserRecord(players.Read(number));
             // Strictly greater: the first caller in file order wins a tie.
-            if (player.bestPoints > hallOfFameBuffer.winnerPoints) {
-                hallOfFameBuffer.winnerPoints = player.bestPoints;
-                hallOfFameBuffer.winnerName = TrimRight(player.name);
+            if (player.bestPoints > game.hallOfFameBuffer.winnerPoints) {
+                game.hallOfFameBuffer.winnerPoints = player.bestPoints;
+                game.hallOfFameBuffer.winnerName = TrimRight(player.name);
             }
         }
         for (MonthStamp month : MonthsToAppend(last, now, hallOfFame)) {
             HallOfFameRecord entry{MonthLabel(month.month, month.year), kNoWinner, 0};
-            if (month == last) entry = hallOfFameBuffer;
+            if (month == last) entry = game.hallOfFameBuffer;
             // Each record goes on in one write at the end of the whole records.
             hallOfFame.Write(hallOfFame.RecordCount() + 1, EncodeHallOfFameRecord(entry));
         }
@@ -136,7 +135,7 @@ MonthCheck CheckMonth(MonthStamp now) {
         StartNewTopTen();
         return MonthCheck::kOutdated;
     }
-    hallOfFameBuffer.monthLabel = MonthLabel(last->month, last->year);
+    game.hallOfFameBuffer.monthLabel = MonthLabel(last->month, last->year);
     if (monthsOn == 0) {
         WriteMonthStamp(now.month, now.year);
         return MonthCheck::kSameMonth;
@@ -164,8 +163,8 @@ bool FilesOutdated(int month, int year, int stampMonth, int stampYear) {
 }
 
 void PrepareHallOfFameBuffer() {
-    hallOfFameBuffer.winnerName = kNoWinner;
-    hallOfFameBuffer.winnerPoints = 0;
+    game.hallOfFameBuffer.winnerName = kNoWinner;
+    game.hallOfFameBuffer.winnerPoints = 0;
 }
 
 void MonthlyMaintenance() {

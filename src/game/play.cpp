@@ -16,7 +16,7 @@ namespace {
 
 bool HandHoldsColour(int16_t colour) {
     for (int slot = 1; slot <= kHandSlots; ++slot) {
-        const HandSlot& held = table.playerHand[slot];
+        const HandSlot& held = game.table.playerHand[slot];
         if (held.colour != cards::kEmpty && held.colour == colour) return true;
     }
     return false;
@@ -25,36 +25,37 @@ bool HandHoldsColour(int16_t colour) {
 // The computer takes its penalty: announced, the over-30 rule checked with the counts as they
 // are, then the cards drawn without a message.
 [[nodiscard]] Step PenaltyOnComputer(int count) {
-    turn.penaltyDraw = true;
-    turn.penaltyText = count == 2 ? "2 Cards.." : "4 Cards..";
-    HoldMessage("Computer Draws " + turn.penaltyText, 14, 1);
+    game.turn.penaltyDraw = true;
+    game.turn.penaltyText = count == 2 ? "2 Cards.." : "4 Cards..";
+    HoldMessage("Computer Draws " + game.turn.penaltyText, 14, 1);
     if (Step next = CheckCardLimit(); next != Step::kContinue) return next;
     for (int i = 0; i < count; ++i) {
         if (Step next = ComputerDraws(); next != Step::kContinue) return next;
     }
-    turn.penaltyDraw = false;
+    game.turn.penaltyDraw = false;
     ShowComputerCount();
     return Step::kContinue;
 }
 
 [[nodiscard]] Step Refuse(const std::string& message) {
     HoldMessage(message, 12, 1);
-    return turn.voluntaryDraw && turn.cardTaken ? Step::kComputerTurn : Step::kCommandLoop;
+    return game.turn.voluntaryDraw && game.turn.cardTaken ? Step::kComputerTurn
+                                                          : Step::kCommandLoop;
 }
 
 }  // namespace
 
 bool IsLegalPlay(int slot) {
-    const HandSlot& held = table.playerHand[slot];
-    const Card& top = table.cardTable[table.discardPile[table.discardCount]];
+    const HandSlot& held = game.table.playerHand[slot];
+    const Card& top = game.table.cardTable[game.table.discardPile[game.table.discardCount]];
     if (held.value == cards::kWild) return true;
-    if (held.value == cards::kWildDrawFour) return !HandHoldsColour(table.playColour);
+    if (held.value == cards::kWildDrawFour) return !HandHoldsColour(game.table.playColour);
     return held.colour == top.colour || held.value == top.value;
 }
 
 Step SelectCard() {
     ClearMessageLine();
-    turn.cardTaken = false;
+    game.turn.cardTaken = false;
     int slot = 0;
     while (slot == 0) {
         ShowText("Which One? ", 2, 21, 20);
@@ -63,7 +64,7 @@ Step SelectCard() {
         if (key.empty()) return Step::kCommandLoop;
         slot = SlotOfKey(key);
     }
-    if (table.playerHand[slot].colour == cards::kEmpty) {
+    if (game.table.playerHand[slot].colour == cards::kEmpty) {
         HoldMessage("NO SUCH CARD..", 12, 1);
         return Step::kCommandLoop;
     }
@@ -71,18 +72,19 @@ Step SelectCard() {
 }
 
 Step TryPlay(int slot) {
-    HandSlot& held = table.playerHand[slot];
-    table.topColour = table.cardTable[table.discardPile[table.discardCount]].colour;
+    HandSlot& held = game.table.playerHand[slot];
+    game.table.topColour =
+        game.table.cardTable[game.table.discardPile[game.table.discardCount]].colour;
 
     if (held.value == cards::kWild || held.value == cards::kWildDrawFour) {
         if (!IsLegalPlay(slot)) return Refuse("ILLEGAL PLAY..");
         const int16_t colour = ChooseColour();
         if (colour == kAbort) return Step::kCommandLoop;
-        held.colour = table.playColour = colour;
+        held.colour = game.table.playColour = colour;
     } else {
-        table.playColour = held.colour;
+        game.table.playColour = held.colour;
         if (!IsLegalPlay(slot)) {
-            table.playColour = table.topColour;
+            game.table.playColour = game.table.topColour;
             return Refuse("WRONG COLOR..");
         }
     }
@@ -98,7 +100,7 @@ Step TryPlay(int slot) {
 }
 
 int16_t ChooseColour() {
-    const bool abortOffered = turn.firstCardDone && !turn.voluntaryDraw;
+    const bool abortOffered = game.turn.firstCardDone && !game.turn.voluntaryDraw;
     for (;;) {
         ShowText(abortOffered ? "Choose The Play Color (B/G/R/Y) or (A)bort "
                               : "Choose The Play Color (B/G/R/Y) ",
@@ -115,43 +117,43 @@ int16_t ChooseColour() {
         if (key == "Y") colour = cards::kYellow;
         if (colour == 0) continue;
         ClearMessageLine();
-        board.wildColourShown = true;
-        chosenColour = table.topColour = colour;
+        game.board.wildColourShown = true;
+        game.chosenColour = game.table.topColour = colour;
         return colour;
     }
 }
 
 void PlaceOnDiscard(int slot) {
-    const int16_t card = table.playerHand[slot].card;
-    table.discardPile[++table.discardCount] = card;
-    table.topCard = card;
-    table.cardTable[card].place = cards::kDiscard;
-    table.cardTable[card].colour = table.playColour;
-    turn.cardTaken = true;
-    const int16_t value = table.cardTable[card].value;
+    const int16_t card = game.table.playerHand[slot].card;
+    game.table.discardPile[++game.table.discardCount] = card;
+    game.table.topCard = card;
+    game.table.cardTable[card].place = cards::kDiscard;
+    game.table.cardTable[card].colour = game.table.playColour;
+    game.turn.cardTaken = true;
+    const int16_t value = game.table.cardTable[card].value;
     if (value == cards::kDrawTwo || value == cards::kReverse || value == cards::kSkip ||
         value == cards::kWildDrawFour) {
-        turn.actionPending = true;
+        game.turn.actionPending = true;
     }
 }
 
 void RemoveFromHand(int slot) {
-    table.topColour = table.playerHand[slot].colour;
-    table.playerHand[slot] = HandSlot{};
-    --table.playerCardCount;
+    game.table.topColour = game.table.playerHand[slot].colour;
+    game.table.playerHand[slot] = HandSlot{};
+    --game.table.playerCardCount;
 }
 
 Step PlayerDraws() {
-    turn.cardTaken = true;
+    game.turn.cardTaken = true;
     const int16_t card = PickDrawPileCard();
-    table.cardTable[card].place = cards::kPlayer;
-    const int slot = PlaceInHand(table.playerHand, table.playerCardCount, card);
-    turn.lastDrawnSlot = slot;
+    game.table.cardTable[card].place = cards::kPlayer;
+    const int slot = PlaceInHand(game.table.playerHand, game.table.playerCardCount, card);
+    game.turn.lastDrawnSlot = slot;
     if (Step next = CheckCardLimit(); next != Step::kContinue) return next;
     CheckDrawPile();
-    board.showFrom = board.showTo = slot;
+    game.board.showFrom = game.board.showTo = slot;
     if (Step next = ShowHand(); next != Step::kContinue) return next;
-    if (!turn.voluntaryDraw) return Step::kContinue;
+    if (!game.turn.voluntaryDraw) return Step::kContinue;
 
     for (;;) {
         ShowText("Play this card now? (Y/N)", 15, 21, 20);
@@ -162,33 +164,34 @@ Step PlayerDraws() {
         }
         if (key == "Y") {
             ClearMessageLine();
-            return TryPlay(turn.lastDrawnSlot);
+            return TryPlay(game.turn.lastDrawnSlot);
         }
     }
 }
 
 Step ApplyPlayerAction() {
-    const int16_t value = table.cardTable[table.discardPile[table.discardCount]].value;
+    const int16_t value =
+        game.table.cardTable[game.table.discardPile[game.table.discardCount]].value;
     if (value == cards::kDrawTwo) return PenaltyOnComputer(2);
     if (value == cards::kWildDrawFour) return PenaltyOnComputer(4);
     return Step::kContinue;  // Reverse and Skip: the caller simply plays again
 }
 
 Step OpenGame() {
-    Card& first = table.cardTable[table.topCard];
+    Card& first = game.table.cardTable[game.table.topCard];
     if (first.value == cards::kWild) {
         if (game.computerStarts == 1) {
-            turn.firstCardDone = true;
+            game.turn.firstCardDone = true;
             return ComputerPicksOpeningColour();
         }
         const int16_t colour = ChooseColour();
-        table.playColour = first.colour = colour;
-        turn.firstCardDone = true;
+        game.table.playColour = first.colour = colour;
+        game.turn.firstCardDone = true;
         ShowText("WILD", colour, 18, 72);
         // The prompt's flag is meant for the Wild it named; no later face should use it.
-        board.wildColourShown = false;
+        game.board.wildColourShown = false;
     }
-    turn.firstCardDone = true;
+    game.turn.firstCardDone = true;
     if (first.value == cards::kDrawTwo) {
         if (game.computerStarts == 0) {
             for (int i = 0; i < 2; ++i) {
@@ -209,8 +212,8 @@ Step OpenGame() {
 }
 
 void ShowComputerCount() {
-    board.computerCountText = NumberText(table.computerCardCount) + " ";
-    ShowText(board.computerCountText, 14, 6, 75);
+    game.board.computerCountText = NumberText(game.table.computerCardCount) + " ";
+    ShowText(game.board.computerCountText, 14, 6, 75);
 }
 
 }  // namespace ruf

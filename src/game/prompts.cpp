@@ -1,10 +1,10 @@
 #include "game/prompts.h"
 
 #include "door/input.h"
-#include "door/session.h"
 #include "game/game_session.h"
 #include "game/text.h"
 #include "platform/files.h"
+#include "session/session.h"
 
 namespace ruf {
 

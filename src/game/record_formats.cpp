@@ -2,7 +2,8 @@
 
 #include <bit>
 #include <cmath>
-#include <cstdio>
+
+#include "platform/files.h"
 
 namespace ruf {
 
@@ -97,10 +98,9 @@ std::string MonthLabel(int month, int year) {
 }
 
 std::string DateText(const LocalTime& time) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d", time.month % 100, time.day % 100,
-                  time.year % 10000);
-    return text;
+    const std::string year = std::to_string(time.year % 10000);
+    return TwoDigits(time.month) + "-" + TwoDigits(time.day) + "-" +
+           std::string(year.size() < 4 ? 4 - year.size() : 0, '0') + year;
 }
 
 }  // namespace ruf

@@ -1,18 +1,15 @@
 #include "game/records.h"
 
 #include "door/exit.h"
-#include "door/session.h"
-#include "game/bltsubs.h"
 #include "game/data_lock.h"
 #include "game/game_session.h"
 #include "game/text.h"
+#include "game/top_ten.h"
 #include "platform/files.h"
 #include "screen/display.h"
+#include "session/session.h"
 
 namespace ruf {
-
-UserRecord playerRecord;
-int32_t callerRecordNumber = 0;
 
 namespace {
 
@@ -46,8 +43,8 @@ CallerVisit PlaceCaller(const std::string& userName, const std::string& today) {
         UserRecord stored = DecodeUserRecord(file.Read(number));
         if (stored.lastPlayed == today) {
             if (stored.gamesLeft <= 0) return CallerVisit::kNoGamesLeft;
-            playerRecord = stored;
-            callerRecordNumber = static_cast<int32_t>(number);
+            game.playerRecord = stored;
+            game.callerRecordNumber = static_cast<int32_t>(number);
             game.gamesLeft = stored.gamesLeft;
             game.gamesLeftText = NumberText(stored.gamesLeft);
             game.points = stored.points;
@@ -60,17 +57,17 @@ CallerVisit PlaceCaller(const std::string& userName, const std::string& today) {
         stored.lastPlayed = today;
         stored.gamesLeft = game.gamesLeft;
         stored.points = 0;
-        playerRecord = stored;
-        callerRecordNumber = static_cast<int32_t>(number);
-        file.Write(number, EncodeUserRecord(playerRecord));
+        game.playerRecord = stored;
+        game.callerRecordNumber = static_cast<int32_t>(number);
+        file.Write(number, EncodeUserRecord(game.playerRecord));
         return CallerVisit::kNewDay;
     }
 
     caller.points = 0;
     caller.bestPoints = 0;
-    playerRecord = caller;
-    callerRecordNumber = static_cast<int32_t>(file.RecordCount() + 1);
-    file.Write(callerRecordNumber, EncodeUserRecord(playerRecord));
+    game.playerRecord = caller;
+    game.callerRecordNumber = static_cast<int32_t>(file.RecordCount() + 1);
+    file.Write(game.callerRecordNumber, EncodeUserRecord(game.playerRecord));
     return CallerVisit::kNewCaller;
 }
 
@@ -94,35 +91,35 @@ void FindCaller() {
 }
 
 void SaveCallerRecord() {
-    if (callerRecordNumber < 1) return;  // the caller was never placed
+    if (game.callerRecordNumber < 1) return;  // the caller was never placed
     FileLock lock = LockDataFiles(kAtSaveCaller);
     RecordFile file(kPlayerFile, UserRecord::kLength);
     // The record is read again where it goes: the caller may have played on another node
     // meanwhile, or another node may have closed the month and started USER.RUF afresh, so
     // the caller's place is looked up by name and the record appended when it has gone.
-    std::string name = FixedText(playerRecord.name, 30);
-    int64_t number = callerRecordNumber;
+    std::string name = FixedText(game.playerRecord.name, 30);
+    int64_t number = game.callerRecordNumber;
     if (number > file.RecordCount() ||
         FixedText(DecodeUserRecord(file.Read(number)).name, 30) != name)
         number = RecordOf(file, name);
     if (number > 0) {
-        playerRecord.bestPoints = DecodeUserRecord(file.Read(number)).bestPoints;
+        game.playerRecord.bestPoints = DecodeUserRecord(file.Read(number)).bestPoints;
     } else {
         number = file.RecordCount() + 1;
-        playerRecord.bestPoints = 0;  // last month's best closed with the month
+        game.playerRecord.bestPoints = 0;  // last month's best closed with the month
     }
-    playerRecord.gamesLeft = game.gamesLeft;
-    playerRecord.points = game.points;
-    if (game.points > playerRecord.bestPoints) playerRecord.bestPoints = game.points;
-    callerRecordNumber = static_cast<int32_t>(number);
-    file.Write(number, EncodeUserRecord(playerRecord));
+    game.playerRecord.gamesLeft = game.gamesLeft;
+    game.playerRecord.points = game.points;
+    if (game.points > game.playerRecord.bestPoints) game.playerRecord.bestPoints = game.points;
+    game.callerRecordNumber = static_cast<int32_t>(number);
+    file.Write(number, EncodeUserRecord(game.playerRecord));
 }
 
 void ResetRecordsState() {
-    playerRecord = UserRecord{};
-    callerRecordNumber = 0;
-    hallOfFameBuffer = HallOfFameRecord{};
-    topTen = TopTen{};
+    game.playerRecord = UserRecord{};
+    game.callerRecordNumber = 0;
+    game.hallOfFameBuffer = HallOfFameRecord{};
+    game.topTen = TopTen{};
 }
 
 }  // namespace ruf

@@ -9,10 +9,7 @@
 namespace ruf {
 
 // The caller's record for the whole session, and where it goes back in USER.RUF.
-extern UserRecord playerRecord;
-extern int32_t callerRecordNumber;  // 0 until FindCaller has placed the caller
 // The month's winner as the monthly maintenance builds it.
-extern HallOfFameRecord hallOfFameBuffer;
 
 // Readies the hall-of-fame buffer with "*** No Winner ***" and 0 points.
 void PrepareHallOfFameBuffer();

@@ -39,7 +39,7 @@ void ShowGamesLeft() {
 void ShowComputerHand() {
     ShowText("Here's what the computer had..", 14, 21, 20);
     for (int slot = 1; slot <= kShownSlots; ++slot) {
-        const HandSlot& held = table.computerHand[slot];
+        const HandSlot& held = game.table.computerHand[slot];
         if (held.colour == cards::kEmpty) continue;
         // The game is over, so no action card of the caller's is pending to hand anything over.
         static_cast<void>(DrawHandSlot(slot, held.value, held.colour));
@@ -71,22 +71,22 @@ int32_t HandScore(const Hand& hand) {
 }
 
 Step CheckCardLimit() {
-    if (table.playerCardCount > 30) {
+    if (game.table.playerCardCount > 30) {
         HoldMessage("You have more than 30 cards.. You lose!", 12, 3);
-        table.computerCardCount = 0;
+        game.table.computerCardCount = 0;
         return ComputerWinCheck();
     }
-    if (table.computerCardCount > 30) {
+    if (game.table.computerCardCount > 30) {
         HoldMessage("Computer has more than 30 cards.. It loses!", 14, 3);
-        table.playerCardCount = 0;
+        game.table.playerCardCount = 0;
         return CallerWinCheck();
     }
     return Step::kContinue;
 }
 
 Step CallerWinCheck() {
-    if (table.playerCardCount != 0) return Step::kContinue;
-    const int32_t score = HandScore(table.computerHand);
+    if (game.table.playerCardCount != 0) return Step::kContinue;
+    const int32_t score = HandScore(game.table.computerHand);
     SettleGame(score);
     ShowGamesLeft();
     if (UpperCase(game.settings.showComputerHand) == "Y") ShowComputerHand();
@@ -97,8 +97,8 @@ Step CallerWinCheck() {
 }
 
 Step ComputerWinCheck() {
-    if (table.computerCardCount != 0) return Step::kContinue;
-    const int32_t score = HandScore(table.playerHand);
+    if (game.table.computerCardCount != 0) return Step::kContinue;
+    const int32_t score = HandScore(game.table.playerHand);
     SettleGame(-score);
     HoldMessage("Computer Wins!  ", 14, 2);
     ShowGamesLeft();

@@ -16,6 +16,4 @@ struct TurnFlags {
     int lastDrawnSlot = 0;          // the caller's most recently drawn card
 };
 
-extern TurnFlags turn;
-
 }  // namespace ruf

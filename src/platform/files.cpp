@@ -206,6 +206,11 @@ std::string NumberText(int64_t value) {
     return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
+std::string TwoDigits(int value) {
+    std::string text = std::to_string(value % 100);
+    return text.size() < 2 ? "0" + text : text;
+}
+
 RecordFile::RecordFile(const std::string& path, int recordLength)
     : path_(path), recordLength_(recordLength) {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

@@ -39,6 +39,9 @@ double LeadingNumber(const std::string& text);
 bool HasWord(const std::string& line, const std::string& word);
 // Decimal text with a leading blank for zero and positive numbers (" 7", "-12").
 std::string NumberText(int64_t value);
+// The number's last two digits, a leading zero when there is one digit: the dates and clock
+// times of the screens and files ("07", "23").
+std::string TwoDigits(int value);
 
 // A file of fixed-length records, numbered from 1, opened for reading and writing and
 // created when missing.

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cerrno>
 
-#include "platform/frame_renderer.h"
-#include "platform/key_decoder.h"
 #include "platform/tty_output.h"
+#include "terminal/frame_renderer.h"
+#include "terminal/key_decoder.h"
 
 namespace ruf {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 
 namespace ruf {
 

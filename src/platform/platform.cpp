@@ -1,7 +1,8 @@
 #include "platform/platform.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/files.h"
 
 namespace ruf {
 
@@ -10,9 +11,7 @@ Platform* installed = nullptr;
 }
 
 std::string ClockText(const LocalTime& time) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", time.hour % 100, time.minute % 100);
-    return text;
+    return TwoDigits(time.hour) + ":" + TwoDigits(time.minute);
 }
 
 Platform& System() {

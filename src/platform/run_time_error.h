@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace ruf {
 
@@ -31,5 +32,17 @@ struct RunTimeError {
 int ErrorNumberFromErrno(int errnoValue);
 // The run-time error of a failed operation on that file.
 RunTimeError FileError(int errnoValue, const std::string& path);
+
+// Runs step and gives a run-time error from it that has no location yet this one, so the
+// report says which step of the door failed; returns what step returns.
+template <typename Step>
+decltype(auto) AtLocation(int location, Step&& step) {
+    try {
+        return std::forward<Step>(step)();
+    } catch (RunTimeError& error) {
+        if (error.line == 0) error.line = location;
+        throw;
+    }
+}
 
 }  // namespace ruf

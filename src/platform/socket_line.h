@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/fd_line.h"
-#include "platform/telnet_codec.h"
+#include "terminal/telnet_codec.h"
 
 namespace ruf {
 

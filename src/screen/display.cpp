@@ -1,17 +1,16 @@
 #include "screen/display.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "door/input.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
-#include "door/session.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/run_time_error.h"
+#include "screen/error_banner.h"
 #include "screen/markup.h"
 #include "screen/status_line.h"
+#include "session/program_end.h"
+#include "session/serial_port.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -31,7 +30,7 @@ void WriteLocal(std::string_view bytes) {
     // The console device's colour is its own: every ANSI output string ends with a reset, so
     // the white set for teletype output must not brighten a dark blinking colour, which
     // starts without one.
-    if (session.ansiDetected == -1) screen.SetAttribute(0x07);
+    if (session.ansiDetected) screen.SetAttribute(0x07);
     screen.Write(bytes);
 }
 
@@ -72,7 +71,7 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
     if (options.col != 0) session.cursorCol = static_cast<int16_t>(options.col);
 
     MarkedUpText marked = ApplyMarkup(text, options.fg, options.bg, options.blink, options.markup,
-                                      session.suppressMarkup != 0);
+                                      options.suppressPairs);
 
     session.cursorRow = static_cast<int16_t>(std::clamp<int>(session.cursorRow, 1, kLastTextRow));
     session.cursorCol = static_cast<int16_t>(std::clamp<int>(session.cursorCol, 1, kLastColumn));
@@ -83,8 +82,8 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
     }
 
     std::string output;
-    if (session.ansiDetected == -1) {
-        const std::string& shown = session.colorGraphics == -1 ? marked.coloured : marked.visible;
+    if (session.ansiDetected) {
+        const std::string& shown = session.colorGraphics ? marked.coloured : marked.visible;
         output.reserve(shown.size() + 16);
         output += kEscape;
         output += '[';
@@ -100,7 +99,7 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
     }
 
     if (session.localDisplay == -1) WriteLocal(output);
-    if (session.localMode == 0) {
+    if (!session.localMode) {
         if (options.beep) output += '\a';
         PortSendText(output);
     }
@@ -108,7 +107,6 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
         static_cast<int16_t>(std::min(session.cursorCol + visibleLength, kLastColumn));
     if (options.newline) NewLines(1);
     System().Screen().SetAttribute(0x0F);
-    session.suppressMarkup = 0;
 }
 
 void ClearScreen(int& background) {
@@ -119,12 +117,11 @@ void ClearScreen(int& background) {
     std::string clear = ColorSequence(15, background, false) + kEscape + "[2J";
     // Only ANSI.SYS-style terminals home the cursor on a clear; the caller's may not, and the
     // screens that follow are drawn line by line from wherever the cursor stands.
-    if (session.localMode == 0)
-        PortSendText(session.ansiDetected == -1 ? clear + kEscape + "[H" : "\f");
+    if (!session.localMode) PortSendText(session.ansiDetected ? clear + kEscape + "[H" : "\f");
     if (session.localDisplay == -1) {
         LocalScreen& screen = System().Screen();
         screen.SetCursor(1, 1);
-        if (session.ansiDetected == -1) {
+        if (session.ansiDetected) {
             screen.Write(clear + kLineEnd);
         } else {
             screen.SetAttribute(0x07);
@@ -141,18 +138,18 @@ void ClearScreen(int&& background) {
 
 void NewLines(int count) {
     for (int i = 0; i < count; ++i) {
-        if (session.localMode == 0) PortSendText(kLineEnd);
+        if (!session.localMode) PortSendText(kLineEnd);
         if (session.localDisplay == -1) System().Screen().Write(kLineEnd);
         if (++session.cursorRow > kLastTextRow) {
             // The caller's screen scrolls once more unless the last key was Enter.
-            if (session.inputText != "\r" && session.localMode == 0) PortSendText(kLineEnd);
+            if (session.inputText != "\r" && !session.localMode) PortSendText(kLineEnd);
             session.cursorRow = kLastTextRow;
         }
     }
     if (count >= 1) session.cursorCol = 1;
 }
 
-void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode) {
+void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const PageWaits& waits) {
     std::string name = Trim(fileName);
     if (!FileExists(name)) {
         ShowFileNotFound();
@@ -168,7 +165,7 @@ void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode) {
         std::string joined;
         for (const std::string& line : lines) joined += line;
         if (session.localDisplay == -1) System().Screen().Write(joined + kLineEnd);
-        if (session.localMode == 0) PortSendText(joined + std::string(1, '\0'));
+        if (!session.localMode) PortSendText(joined + std::string(1, '\0'));
         session.cursorRow = static_cast<int16_t>(lines.size());
     } else {
         int counter = 1;
@@ -180,22 +177,22 @@ void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode) {
                     System().Screen().SetAttribute(0x0F);
                     System().Screen().Write(line + kLineEnd);
                 }
-                if (session.localMode == 0) PortSendText(line + std::string(1, '\0') + kLineEnd);
+                if (!session.localMode) PortSendText(line + std::string(1, '\0') + kLineEnd);
             }
             ++session.cursorRow;
             session.cursorCol = 1;
             if (++counter > 21) {
-                PressEnterOrExit();
+                waits.pressEnterOrExit();
                 if (UpperCase(session.inputText) == "E") break;
                 counter = 1;
                 ClearScreen(0);
             }
         }
     }
-    if (pauseAtEnd == 1) PressEnter();
+    if (pauseAtEnd == 1) waits.pressEnter();
 }
 
-void SendFileBlocks(const std::string& fileName, int waitMode, int noStop) {
+void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const PageWaits& waits) {
     std::string name = Trim(fileName);
     if (!FileExists(name)) {
         ShowFileNotFound();
@@ -209,20 +206,20 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop) {
     screen.SetViewport(1, 25);
     constexpr size_t kBlock = 256;
     for (size_t position = 0; position < contents.size(); position += kBlock) {
-        if (session.localMode == 0 && noStop == 0 && IsStopKey(PortReadByte())) break;
+        if (!session.localMode && noStop == 0 && IsStopKey(PortReadByte())) break;
         if (!System().Keys().ReadKey().empty() && noStop == 0) break;
         std::string_view block = std::string_view(contents).substr(position, kBlock);
         if (session.localDisplay == -1) screen.Write(block);
-        if (session.localMode == 0) PortSendText(block);
+        if (!session.localMode) PortSendText(block);
     }
     screen.SetViewport(1, 23);
 
     if (waitMode == 1) {
-        PressEnter();
+        waits.pressEnter();
     } else if (waitMode == 2) {
         while (!System().HangupRequested()) {
             ServeCarrierEvent();
-            if (session.localMode == 0 && PortInputReady() && IsStopKey(PortReadByte())) break;
+            if (!session.localMode && PortInputReady() && IsStopKey(PortReadByte())) break;
             if (!System().Keys().ReadKey().empty()) break;
             System().Wait(System().MonotonicMs() + 1000, true);
         }
@@ -305,12 +302,6 @@ std::string NumberField(int value) {
     return NumberText(value) + " ";
 }
 
-std::string TwoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
-}
-
 }  // namespace
 
 void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
@@ -319,15 +310,12 @@ void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
                     " in line " + std::to_string(lineNumber) + ")" +
                     (fileName.empty() ? "" : ": " + fileName));
     if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
-        session.localMode = 1;
+        session.localMode = true;
         session.localDisplay = -1;
     }
     LocalScreen& screen = System().Screen();
     screen.SetViewport(1, 23);
-    screen.SetAttribute(0x07);
-    screen.ClearViewport();
-    BigText("ERROR!", '#', 8, 20, 207);
-    screen.SetCursor(20, 20);
+    ShowErrorBanner();
     screen.SetAttribute(0x8C);
     screen.Write(ErrorText(errorNumber));
     screen.SetAttribute(0x0F);
@@ -368,7 +356,7 @@ void WaitSeconds(int seconds) {
         System().Wait(until, false);
         ServeCarrierEvent();
         // Nobody is left to wait for once the line or the sysop's terminal has gone.
-        if (System().HangupRequested() || (session.localMode == 0 && PortCarrierLost())) return;
+        if (System().HangupRequested() || (!session.localMode && PortCarrierLost())) return;
     }
 }
 

@@ -20,6 +20,7 @@ struct PrintOptions {
     bool centre = false;
     int caseMode = 0;  // 1 upper, -1 lower, anything else unchanged
     bool markup = false;
+    bool suppressPairs = false;  // echoed keys: delimiter pairs stay as the caller typed them
 };
 
 // Shows text on the local screen and sends it to the caller in one write each. The
@@ -30,8 +31,15 @@ void PrintAt(std::string_view text, const PrintOptions& options);
 void ClearScreen(int& background);
 void ClearScreen(int&& background);
 void NewLines(int count);
-void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode);
-void SendFileBlocks(const std::string& fileName, int waitMode, int noStop);
+// The press-Enter prompts a file display stops at. The input loop lives above the display, so
+// the door hands its prompts in.
+struct PageWaits {
+    void (*pressEnter)() = nullptr;
+    void (*pressEnterOrExit)() = nullptr;  // the caller may answer E to end the display
+};
+
+void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const PageWaits& waits);
+void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const PageWaits& waits);
 // Shows the error, logs it to GANTRY.ERR and standard error (with the file it is about, when
 // there is one) and ends the program with the run-time error's exit code.
 [[noreturn]] void ReportError(int errorNumber, int lineNumber, const std::string& fileName = "");
@@ -39,7 +47,5 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop);
 void WaitSeconds(int seconds);
 // How long WaitSeconds(seconds) waits, in milliseconds.
 int64_t PcClockMs(int seconds);
-// Draws text in big 8x8 letters made of fill characters on the local screen only.
-void BigText(const std::string& text, char fill, int row, int col, int attribute);
 
 }  // namespace ruf

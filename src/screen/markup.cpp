@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "door/session.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -27,7 +27,7 @@ void AnsiColor(int fg, int bg, const char*& fgPiece, const char*& bgPiece) {
         "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
     static constexpr std::array<const char*, 8> kBackground = {"40m", "44m", "42m", "46m",
                                                                "41m", "45m", "43m", "47m"};
-    bool colour = session.colorGraphics != 0;
+    bool colour = session.colorGraphics;
     fgPiece = (colour && fg >= 0 && fg <= 15) ? kForeground[fg] : "[1;37;";
     bgPiece = (colour && bg >= 0 && bg <= 7) ? kBackground[bg] : "40m";
 }

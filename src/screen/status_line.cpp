@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "door/session.h"
 #include "platform/platform.h"
+#include "session/session.h"
 
 namespace ruf {
 
@@ -73,7 +73,7 @@ std::string NodeText() {
 }
 
 bool PcBoardKind() {
-    return session.dropFileKind == 1 || session.dropFileKind == 2;
+    return IsPcboardKind(session.dropFileKind);
 }
 
 void RestoreTextArea(LocalScreen& screen) {
@@ -109,7 +109,7 @@ void DrawStatusLine() {
     StatusWriter out(screen);
     out.At(24, 1);
     out.Put(NodeText(), kNodeAttr);
-    bool errorFree = session.localMode == 0 && session.errorCorrecting != 0;
+    bool errorFree = !session.localMode && session.errorCorrecting != 0;
     out.Put("(" + session.callerBaud + (errorFree ? "E" : "") + ") " + session.userName);
     int nameEnd = out.Col();
 
@@ -129,7 +129,7 @@ void DrawStatusLine() {
     out.Put(session.logonTime);
 
     out.At(25, 1);
-    out.Put(session.ansiDetected == -1 ? "G" : "A");
+    out.Put(session.ansiDetected ? "G" : "A");
     out.At(25, 3);
     out.Put("(" + session.lastCallDate + ")  ");
     out.At(25, 15);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/local_screen.h"
+#include "terminal/local_screen.h"
 
 namespace ruf::test {
 

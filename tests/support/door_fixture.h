@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "door/program_end.h"
-#include "door/session.h"
 #include "screen/status_line.h"
+#include "session/program_end.h"
+#include "session/session.h"
 #include "support/harness.h"
 #include "support/remote_call.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "door/session.h"
+#include "session/session.h"
 #include "support/harness.h"
 
 namespace ruf::test {

@@ -4,10 +4,18 @@
 #include <utility>
 #include <vector>
 
-#include "door/session.h"
-#include "dropfiles/getsys.h"
-#include "dropfiles/putsys.h"
+#include "dropfiles/callinfo.h"
+#include "dropfiles/door32.h"
+#include "dropfiles/doorsys.h"
+#include "dropfiles/dorinfo.h"
+#include "dropfiles/gtuser.h"
+#include "dropfiles/pcboard.h"
+#include "dropfiles/sfdoors.h"
+#include "dropfiles/tribbs.h"
+#include "dropfiles/userinfo.h"
+#include "dropfiles/userssys.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 #include "support/fuzz_entries.h"
 #include "support/harness.h"
 

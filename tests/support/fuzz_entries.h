@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "door/program_end.h"
 #include "platform/run_time_error.h"
+#include "session/program_end.h"
 
 namespace ruf::test {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/telnet_codec.h"
-#include "platform/utf8_codec.h"
 #include "support/fuzz_entries.h"
+#include "terminal/telnet_codec.h"
+#include "terminal/utf8_codec.h"
 
 namespace ruf::test {
 

@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "door/session.h"
-#include "game/bltsubs.h"
 #include "game/game_session.h"
+#include "game/hall_of_fame.h"
 #include "game/record_formats.h"
 #include "game/records.h"
+#include "game/top_ten.h"
+#include "session/session.h"
 #include "support/fuzz_entries.h"
 #include "support/harness.h"
 #include "support/player_records.h"
@@ -72,10 +73,11 @@ void FuzzPlayerFile(std::string_view input) {
     // The visit touches the caller's own record and nobody else's.
     const std::string after = harness.ReadFile(kPlayerFile);
     const size_t whole = before.size() / UserRecord::kLength;
-    Require(callerRecordNumber >= 0 && static_cast<size_t>(callerRecordNumber) <= whole + 1,
-            "the caller was placed past the end of the file");
+    Require(
+        game.callerRecordNumber >= 0 && static_cast<size_t>(game.callerRecordNumber) <= whole + 1,
+        "the caller was placed past the end of the file");
     for (size_t n = 0; n < whole; ++n) {
-        if (static_cast<int32_t>(n + 1) == callerRecordNumber) continue;
+        if (static_cast<int32_t>(n + 1) == game.callerRecordNumber) continue;
         const size_t at = n * UserRecord::kLength;
         Require(after.compare(at, UserRecord::kLength, before, at, UserRecord::kLength) == 0,
                 "another caller's record changed");
@@ -149,7 +151,7 @@ void FuzzTopTenFile(std::string_view input) {
         LoadTopTen();
         loaded = true;
     });
-    if (!loaded || !SafeBulletinPath(topTen.bulletinPath)) return;
+    if (!loaded || !SafeBulletinPath(game.topTen.bulletinPath)) return;
 
     // The rewritten file reads back as the list the door wrote.
     bool updated = false;
@@ -158,14 +160,14 @@ void FuzzTopTenFile(std::string_view input) {
         updated = true;
     });
     if (!updated) return;
-    const TopTen written = topTen;
+    const TopTen written = game.topTen;
     bool reloaded = false;
     RunToItsEnd([&] {
         LoadTopTen();
         reloaded = true;
     });
     Require(reloaded, "the rewritten top-ten file does not load");
-    Require(SameList(topTen, written), "the rewritten top-ten file reads back differently");
+    Require(SameList(game.topTen, written), "the rewritten top-ten file reads back differently");
 }
 
 void FuzzHallOfFameFile(std::string_view input) {

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "door/session.h"
-#include "platform/local_screen.h"
+#include "door/input.h"
 #include "screen/display.h"
 #include "screen/markup.h"
+#include "session/session.h"
 #include "support/fuzz_entries.h"
 #include "support/harness.h"
 #include "support/remote_call.h"
+#include "terminal/local_screen.h"
 
 namespace ruf::test {
 
@@ -20,9 +21,8 @@ namespace {
 // input leaves them at zero.
 struct PrintCase {
     PrintOptions options;
-    int16_t ansiDetected = 0;
-    int16_t colorGraphics = 0;
-    int16_t suppressMarkup = 0;
+    bool ansiDetected = false;
+    bool colorGraphics = false;
     std::string text;
 };
 
@@ -44,10 +44,10 @@ PrintCase ReadPrintCase(std::string_view input) {
         .centre = (flags & 8) != 0,
         .caseMode = header[3] / 30 % 3 - 1,
         .markup = (flags & 16) != 0,
+        .suppressPairs = (flags & 32) != 0,
     };
-    c.suppressMarkup = (flags & 32) != 0 ? -1 : 0;
-    c.ansiDetected = (flags & 64) != 0 ? -1 : 0;
-    c.colorGraphics = (flags & 128) != 0 ? -1 : 0;
+    c.ansiDetected = (flags & 64) != 0;
+    c.colorGraphics = (flags & 128) != 0;
     c.text = std::string(input.substr(std::min(kHeader, input.size())));
     return c;
 }
@@ -87,19 +87,17 @@ void FuzzPrintAt(std::string_view input) {
     PrintCase c = ReadPrintCase(input);
     session.ansiDetected = c.ansiDetected;
     session.colorGraphics = c.colorGraphics;
-    session.suppressMarkup = c.suppressMarkup;
     RunToItsEnd([&] { PrintAt(c.text, c.options); });
     Require(session.cursorRow >= 1 && session.cursorRow <= 23, "cursorRow left rows 1-23");
     Require(session.cursorCol >= 1 && session.cursorCol <= 80, "cursorCol left columns 1-80");
-    Require(session.suppressMarkup == 0, "suppressMarkup outlived its PrintAt");
     RequireCursorOnScreen(harness.platform.screen);
     const MarkedUpText marked = ApplyMarkup(c.text, c.options.fg, c.options.bg, c.options.blink,
-                                            c.options.markup, c.suppressMarkup != 0);
+                                            c.options.markup, c.options.suppressPairs);
     Require(marked.visible.size() <= c.text.size(), "the visible text grew");
     // A terminal without colour sees what a colour terminal shows, without the colours, as
     // long as no prefix code stands in the text (those the visible text drops before any
     // delimiter, paired or not).
-    if (c.options.markup && c.suppressMarkup == 0 &&
+    if (c.options.markup && !c.options.suppressPairs &&
         c.text.find_first_of("\x1b*%") == std::string::npos)
         Require(WithoutColourSequences(marked.coloured) == marked.visible,
                 "the visible text differs from the coloured text");
@@ -126,8 +124,8 @@ void FuzzShowTextFile(std::string_view input) {
     CallerAnswers(harness, "\r");
     harness.WriteFile(kScreenFile, std::string(input));
     RunToItsEnd([&] {
-        ShowTextFile(kScreenFile, 1, 1);
-        ShowTextFile(kScreenFile, 0, 2);
+        ShowTextFile(kScreenFile, 1, 1, kInputLoopWaits);
+        ShowTextFile(kScreenFile, 0, 2, kInputLoopWaits);
     });
     RequireCursorOnScreen(harness.platform.screen);
 }
@@ -144,7 +142,7 @@ void FuzzSendFileBlocks(std::string_view input) {
         harness.platform.line.sent.clear();
         bool shown = false;
         RunToItsEnd([&] {
-            SendFileBlocks(kScreenFile, key[0] == 'Q' ? 2 : 1, 0);
+            SendFileBlocks(kScreenFile, key[0] == 'Q' ? 2 : 1, 0, kInputLoopWaits);
             shown = true;
         });
         if (shown && key[0] == '\r')

@@ -29,14 +29,14 @@ class GameFixture : public DoorFixture {
         ResetCardGame();
         SetCardPick({});
         BuildCardTable();
-        turn.firstCardDone = true;
+        game.turn.firstCardDone = true;
     }
     void TearDown() override { SetCardPick({}); }
 
     // A card of that value and colour (1 for wild cards) still in the draw pile.
     int16_t FreeCard(int16_t value, int16_t colour) {
         for (int16_t n = 1; n <= kCardCount; ++n) {
-            const Card& card = table.cardTable[n];
+            const Card& card = game.table.cardTable[n];
             if (card.place == cards::kDrawPile && card.value == value && card.colour == colour)
                 return n;
         }
@@ -51,10 +51,10 @@ class GameFixture : public DoorFixture {
     // Puts the card into that slot of a hand and counts it.
     int16_t Give(bool player, int slot, int16_t value, int16_t colour) {
         const int16_t n = FreeCard(value, ColourOf(value, colour));
-        table.cardTable[n].place = player ? cards::kPlayer : cards::kComputer;
-        (player ? table.playerHand : table.computerHand)[slot] = {n, value,
-                                                                  table.cardTable[n].colour};
-        ++(player ? table.playerCardCount : table.computerCardCount);
+        game.table.cardTable[n].place = player ? cards::kPlayer : cards::kComputer;
+        (player ? game.table.playerHand : game.table.computerHand)[slot] = {
+            n, value, game.table.cardTable[n].colour};
+        ++(player ? game.table.playerCardCount : game.table.computerCardCount);
         return n;
     }
     int16_t GivePlayer(int slot, int16_t value, int16_t colour) {
@@ -70,9 +70,10 @@ class GameFixture : public DoorFixture {
         int32_t points = 0;
         int16_t n = 1;
         for (int slot = 1; slot <= count; ++slot) {
-            while (table.cardTable[n].place != cards::kDrawPile || table.cardTable[n].value > 9)
+            while (game.table.cardTable[n].place != cards::kDrawPile ||
+                   game.table.cardTable[n].value > 9)
                 ++n;
-            const Card& card = table.cardTable[n];
+            const Card& card = game.table.cardTable[n];
             Give(player, slot, card.value, card.colour);
             if (slot <= 30) points += card.value;
         }
@@ -82,11 +83,11 @@ class GameFixture : public DoorFixture {
     // Makes the card the top discard in that colour, which becomes the colour in force.
     int16_t SetTop(int16_t value, int16_t colour) {
         const int16_t n = FreeCard(value, ColourOf(value, colour));
-        table.cardTable[n].place = cards::kDiscard;
-        table.cardTable[n].colour = colour;
-        table.discardPile[++table.discardCount] = n;
-        table.topCard = n;
-        table.playColour = table.topColour = colour;
+        game.table.cardTable[n].place = cards::kDiscard;
+        game.table.cardTable[n].colour = colour;
+        game.table.discardPile[++game.table.discardCount] = n;
+        game.table.topCard = n;
+        game.table.playColour = game.table.topColour = colour;
         return n;
     }
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "platform/local_screen.h"
 #include "support/temporary_directory.h"
 #include "support/test_platform.h"
+#include "terminal/local_screen.h"
 
 namespace ruf::test {
 

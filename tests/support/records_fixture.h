@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "door/session.h"
 #include "game/game_session.h"
 #include "game/records.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 #include "support/door_fixture.h"
 #include "support/file_text.h"
 

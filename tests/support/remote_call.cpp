@@ -1,20 +1,20 @@
 #include "support/remote_call.h"
 
-#include "door/session.h"
 #include "screen/status_line.h"
+#include "session/session.h"
 
 namespace ruf::test {
 
 void StartRemoteCall(TestPlatform& platform) {
-    session.ansiDetected = -1;
-    session.colorGraphics = -1;
+    session.ansiDetected = true;
+    session.colorGraphics = true;
     session.localDisplay = -1;
-    session.localMode = 0;
+    session.localMode = false;
     session.minutesAllowed = 60;
     session.callerBaud = "38400";
     session.bbsName = "Test BBS";
     session.doorName = "RUF";
-    session.dropFileKind = 9;  // nothing is written back
+    session.dropFileKind = DropFileKind::kGtuserBbs;  // nothing is written back
     session.comPort = 1;
     platform.screen.SetViewport(1, 23);
     platform.line.Open(1, false);

@@ -1,7 +1,0 @@
-#include "door/session.h"
-
-namespace ruf {
-
-DoorSession session;
-
-}  // namespace ruf

@@ -1,0 +1,125 @@
+// What the readers share: a missing drop file ends the program with a report after a local
+// error screen, and the text formats are read line by line by their tables.
+
+#include "dropfiles/dropfile_read.h"
+
+#include <algorithm>
+
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/line_table.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/run_time_error.h"
+#include "screen/display.h"
+#include "session/session.h"
+
+namespace ruf {
+
+namespace {
+
+// A key ends the wait early; the wait is made in clock ticks so the key is seen at once.
+void WaitSecondsOrKey(int seconds) {
+    Platform& system = System();
+    const int64_t end = system.MonotonicMs() + seconds * 18 * 10000 / 182;
+    while (system.MonotonicMs() < end) {
+        if (system.Keys().KeyWaiting()) {
+            system.Keys().ReadKey();
+            return;
+        }
+        system.Wait(std::min(end, system.MonotonicMs() + 55), false);
+    }
+}
+
+void ReadLine(const LineRule& rule, const std::string& line, int location) {
+    switch (rule.kind) {
+        case LineKind::kText:
+            session.*rule.text = line;
+            session.textAsRead[rule.line] = line;
+            break;
+        case LineKind::kShort:
+            session.*rule.shortField = ShortNumber(line, location);
+            break;
+        case LineKind::kLong:
+            session.*rule.longField = LongNumber(line, location);
+            break;
+        case LineKind::kFlag:
+            session.*rule.shortField = line == "Y" ? rule.flagTrue : int16_t{0};
+            break;
+        case LineKind::kYesNo:
+            session.*rule.yesNoField = line == "Y";
+            break;
+        case LineKind::kMinutes:
+            session.minutesAllowed = ShortNumber(line, location);
+            break;
+        case LineKind::kSpeed:
+            session.*rule.text = LeadingNumber(line) == 0 ? "LOCAL" : line;
+            break;
+        case LineKind::kKept:
+            session.keptLines[rule.line] = line;
+            break;
+        case LineKind::kByFormat:
+            break;
+    }
+}
+
+// The file's lines; its first line end is taken as the host's (a file of one unended line
+// gets CR LF), for the write back.
+std::vector<std::string> ReadWholeDropFile(int readerNumber) {
+    CheckDropFile(session.dropFilePath, readerNumber);
+    const std::string text =
+        AtLocation(readerNumber, [] { return ReadWholeFile(session.dropFilePath); });
+    size_t lineFeed = text.find('\n');
+    bool lfOnly = lineFeed != std::string::npos && (lineFeed == 0 || text[lineFeed - 1] != '\r');
+    session.dropFileLineEnd = lfOnly ? "\n" : "\r\n";
+    return SplitLines(text);
+}
+
+std::vector<std::string> NumberedLines(const std::vector<std::string>& fileLines, size_t count) {
+    std::vector<std::string> lines(count + 1);
+    for (size_t n = 1; n <= count && n <= fileLines.size(); ++n) lines[n] = Trim(fileLines[n - 1]);
+    return lines;
+}
+
+}  // namespace
+
+void ShowDropFileError(const std::string& text) {
+    // The port is not open yet: the sysop at the console is the one to tell.
+    session.localMode = true;
+    session.localDisplay = -1;
+    ClearScreen(0);
+    System().Screen().Write("\a");
+    PrintAt(text, {.fg = 12, .row = 19, .col = 20});
+    WaitSecondsOrKey(4);
+}
+
+void CheckDropFile(const std::string& path, int readerNumber) {
+    if (FileExists(path)) return;
+    ShowDropFileError("Error reading System File!!");
+    ReportError(errors::kFileNotFound, readerNumber, path);
+}
+
+void MakeCallerNamesPrintable() {
+    for (std::string* name : {&session.userName, &session.userFirstName, &session.userLastName})
+        *name = PrintableText(*name);
+}
+
+std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count) {
+    return NumberedLines(ReadWholeDropFile(readerNumber), count);
+}
+
+std::vector<std::string> ReadTextFormat(const TextFormat& format) {
+    session.dropFileKind = format.kind;
+    const std::vector<std::string> fileLines = ReadWholeDropFile(format.readerNumber);
+    const size_t count = format.rules.size();
+    std::vector<std::string> lines = NumberedLines(fileLines, count);
+    session.keptLines = {};
+    session.textAsRead = {};
+    session.linesPastFormat.assign(
+        fileLines.begin() + static_cast<std::ptrdiff_t>(std::min(count, fileLines.size())),
+        fileLines.end());
+    for (const LineRule& rule : format.rules)
+        ReadLine(rule, lines[static_cast<size_t>(rule.line)], format.readerNumber);
+    return lines;
+}
+
+}  // namespace ruf

@@ -1,0 +1,64 @@
+// What the writers share: the text formats are written line by line by their tables.
+#include "dropfiles/dropfile_write.h"
+
+#include "dropfiles/dropfile_common.h"
+#include "dropfiles/line_table.h"
+#include "platform/files.h"
+#include "session/session.h"
+
+namespace ruf {
+
+namespace {
+
+std::string NumberLine(int64_t value, const LineRule& rule) {
+    return rule.numberField ? NumberText(value) : Decimal(value);
+}
+
+// A text field goes back as the BBS wrote it unless the door changed it: the door holds
+// the caller's name in printable form, and the BBS's own bytes are the BBS's business.
+std::string WrittenText(const LineRule& rule) {
+    const std::string& asRead = session.textAsRead[rule.line];
+    const std::string& now = session.*rule.text;
+    return now == PrintableText(asRead) ? asRead : now;
+}
+
+std::string WrittenLine(const TextFormat& format, const LineRule& rule) {
+    switch (rule.kind) {
+        case LineKind::kText:
+            return WrittenText(rule);
+        case LineKind::kShort:
+            return NumberLine(session.*rule.shortField, rule);
+        case LineKind::kLong:
+            return NumberLine(session.*rule.longField, rule);
+        case LineKind::kFlag:
+            return session.*rule.shortField == rule.flagTrue ? "Y" : "N";
+        case LineKind::kYesNo:
+            return session.*rule.yesNoField ? "Y" : "N";
+        case LineKind::kKept:
+            return session.keptLines[rule.line];
+        case LineKind::kMinutes:
+            return NumberLine(session.minutesLeft, rule);
+        case LineKind::kSpeed:
+            return session.*rule.text == "LOCAL" ? "0" : session.*rule.text;
+        case LineKind::kByFormat:
+            return format.formatLine(rule.line);
+    }
+    return "";
+}
+
+}  // namespace
+
+void WriteTextFormat(const TextFormat& format) {
+    std::string contents;
+    const bool morePast = !session.linesPastFormat.empty();
+    for (const LineRule& rule : format.rules) {
+        const std::string line = WrittenLine(format, rule);
+        if (rule.omitWhenEmpty && line.empty() && !morePast) continue;
+        contents += line + session.dropFileLineEnd;
+    }
+    for (const std::string& line : session.linesPastFormat)
+        contents += line + session.dropFileLineEnd;
+    ReplaceFile(session.dropFilePath, contents);
+}
+
+}  // namespace ruf

@@ -1,0 +1,12 @@
+// The screens of what the game remembers: the hall of fame, the top scores, the instructions.
+#pragma once
+
+namespace ruf {
+
+// The hall-of-fame screen, one month a line, paged at row 22.
+void ShowHallOfFame();
+// The top-scores and instructions commands; the command loop redraws the board after them.
+void ShowTopScores();
+void ShowInstructions();
+
+}  // namespace ruf

@@ -1,7 +1,0 @@
-#include "game/turn_flags.h"
-
-namespace ruf {
-
-TurnFlags turn;
-
-}  // namespace ruf

@@ -1,0 +1,10 @@
+// The one error screen of the local display: every failure the sysop must see starts with it.
+#pragma once
+
+namespace ruf {
+
+// Clears the local screen's text rows, draws a big blinking "ERROR!" and leaves the cursor at
+// row 20, column 20 for the message under it.
+void ShowErrorBanner();
+
+}  // namespace ruf

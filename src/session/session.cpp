@@ -1,0 +1,7 @@
+#include "session/session.h"
+
+namespace ruf {
+
+DoorSession session;
+
+}  // namespace ruf

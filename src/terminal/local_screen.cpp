@@ -1,0 +1,282 @@
+#include "terminal/local_screen.h"
+
+#include <algorithm>
+
+namespace ruf {
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+
+// ANSI colour order (black, red, green, yellow, blue, magenta, cyan, white) to PC colours.
+constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int Clamp(int value, int low, int high) {
+    return std::max(low, std::min(value, high));
+}
+
+constexpr bool IsParameter(uint8_t ch) {
+    return (ch >= '0' && ch <= '9') || ch == ';' || ch == '?' || ch == '=';
+}
+
+// The bytes below the blank that the console acts on instead of showing.
+constexpr uint32_t kControls =
+    1u << 0 | 1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 | 1u << 26 | 1u << kEsc;
+constexpr bool IsControl(uint8_t ch) {
+    return ch < 32 && ((kControls >> ch) & 1u) != 0;
+}
+
+}  // namespace
+
+void LocalScreen::Write(std::string_view bytes) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+        if (parse_ == Parse::kText) {
+            at += PutRun(bytes.substr(at));
+            if (at == bytes.size()) break;
+        } else if (parse_ == Parse::kParams) {
+            at += TakeParameters(bytes.substr(at));
+            if (at == bytes.size()) break;
+        }
+        Interpret(static_cast<uint8_t>(bytes[at++]));
+    }
+}
+
+size_t LocalScreen::PutRun(std::string_view bytes) {
+    const uint8_t attr = attr_;
+    size_t taken = 0;
+    for (;;) {
+        // Up to the end of the cursor's row, kept in locals: the cells are bytes, which the
+        // compiler must assume may alias the cursor.
+        const int col = col_;
+        Cell* cells = &cells_[(row_ - 1) * kCols + col - 1];
+        const size_t end = std::min(bytes.size(), taken + static_cast<size_t>(kCols - col + 1));
+        size_t at = taken;
+        while (at < end && !IsControl(static_cast<uint8_t>(bytes[at]))) {
+            *cells++ = Cell{static_cast<uint8_t>(bytes[at]), attr};
+            ++at;
+        }
+        col_ = col + static_cast<int>(at - taken);
+        const bool stopped = at < end || at == bytes.size();
+        if (at > taken) Changed();
+        taken = at;
+        if (col_ > kCols) {
+            col_ = 1;
+            LineFeed();
+        }
+        if (stopped) return taken;
+    }
+}
+
+void LocalScreen::SetViewport(int top, int bottom) {
+    viewTop_ = Clamp(top, 1, kRows);
+    viewBottom_ = Clamp(bottom, viewTop_, kRows);
+    row_ = Clamp(row_, viewTop_, viewBottom_);
+}
+
+void LocalScreen::SetCursor(int row, int col) {
+    row_ = Clamp(row, 1, kRows);
+    col_ = Clamp(col, 1, kCols);
+    Changed();
+}
+
+void LocalScreen::SetCursorVisible(bool visible) {
+    cursorVisible_ = visible;
+    Changed();
+}
+
+void LocalScreen::ClearViewport() {
+    for (int r = viewTop_; r <= viewBottom_; ++r)
+        for (int c = 1; c <= kCols; ++c) cells_[(r - 1) * kCols + c - 1] = Cell{' ', attr_};
+    row_ = viewTop_;
+    col_ = 1;
+    Changed();
+}
+
+void LocalScreen::SetCell(int row, int col, Cell cell) {
+    if (row < 1 || row > kRows || col < 1 || col > kCols) return;
+    cells_[(row - 1) * kCols + col - 1] = cell;
+    Changed();
+}
+
+LocalScreen::Cell LocalScreen::At(int row, int col) const {
+    if (row < 1 || row > kRows || col < 1 || col > kCols) return Cell{};
+    return cells_[(row - 1) * kCols + col - 1];
+}
+
+std::string LocalScreen::RowText(int row) const {
+    std::string text;
+    for (int c = 1; c <= kCols; ++c) text += static_cast<char>(At(row, c).ch);
+    return text;
+}
+
+void LocalScreen::PutChar(uint8_t ch) {
+    cells_[(row_ - 1) * kCols + col_ - 1] = Cell{ch, attr_};
+    Changed();
+    if (++col_ > kCols) {
+        col_ = 1;
+        LineFeed();
+    }
+}
+
+void LocalScreen::LineFeed() {
+    if (row_ >= viewBottom_) {
+        row_ = viewBottom_;
+        ScrollUp();
+    } else {
+        ++row_;
+    }
+    Changed();
+}
+
+void LocalScreen::ScrollUp() {
+    for (int r = viewTop_; r < viewBottom_; ++r)
+        std::copy_n(&cells_[r * kCols], kCols, &cells_[(r - 1) * kCols]);
+    std::fill_n(&cells_[(viewBottom_ - 1) * kCols], kCols, Cell{' ', attr_});
+}
+
+void LocalScreen::Interpret(uint8_t ch) {
+    switch (parse_) {
+        case Parse::kEscape:
+            if (ch == '[') {
+                parse_ = Parse::kParams;
+                paramValues_.fill(0);
+                paramSeparators_ = 0;
+                paramBytes_ = 0;
+                paramDigits_ = false;
+            } else {
+                parse_ = Parse::kText;
+            }
+            return;
+        case Parse::kParams:  // Write has taken the parameter bytes: this is the final one
+            parse_ = Parse::kText;
+            RunSequence(ch);
+            return;
+        case Parse::kText:
+            break;
+    }
+    switch (ch) {
+        case kEsc:
+            parse_ = Parse::kEscape;
+            break;
+        case 0:   // padding the door sends to callers
+        case 7:   // the bell is heard, not shown
+        case 26:  // DOS end-of-file mark
+            break;
+        case 8:
+            if (col_ > 1) --col_;
+            Changed();
+            break;
+        case 9:
+            col_ = std::min(kCols, ((col_ - 1) / 8 + 1) * 8 + 1);
+            Changed();
+            break;
+        case 10:
+            LineFeed();
+            break;
+        case 13:
+            col_ = 1;
+            Changed();
+            break;
+        default:
+            PutChar(ch);
+    }
+}
+
+size_t LocalScreen::TakeParameters(std::string_view bytes) {
+    // Kept in locals for the run, as PutRun keeps the cursor.
+    int separators = paramSeparators_;
+    int taken = paramBytes_;
+    bool digits = paramDigits_;
+    int value = paramValues_[separators];
+    size_t at = 0;
+    for (; at < bytes.size() && IsParameter(static_cast<uint8_t>(bytes[at])); ++at) {
+        if (taken >= kMaxParamBytes) continue;  // the rest of an overlong sequence is dropped
+        ++taken;
+        const uint8_t ch = static_cast<uint8_t>(bytes[at]);
+        if (ch == ';') {
+            if (separators < kMaxParams - 1) {
+                paramValues_[separators++] = value;
+                value = paramValues_[separators];
+            }
+        } else if (ch >= '0' && ch <= '9') {
+            value = std::min(value * 10 + (ch - '0'), 9999);
+            digits = true;
+        }
+    }
+    paramValues_[separators] = value;
+    paramSeparators_ = separators;
+    paramBytes_ = taken;
+    paramDigits_ = digits;
+    return at;
+}
+
+void LocalScreen::RunSequence(uint8_t final) {
+    const std::array<int, kMaxParams>& values = paramValues_;
+    int count = paramSeparators_ + 1;
+    if (!paramDigits_ && paramBytes_ == 0) count = 0;
+    auto arg = [&](int i, int fallback) {
+        return (i < count && values[i] > 0) ? values[i] : fallback;
+    };
+
+    switch (final) {
+        case 'H':
+        case 'f':
+            row_ = Clamp(arg(0, 1), viewTop_, viewBottom_);
+            col_ = Clamp(arg(1, 1), 1, kCols);
+            break;
+        case 'A':
+            row_ = Clamp(row_ - arg(0, 1), viewTop_, viewBottom_);
+            break;
+        case 'B':
+            row_ = Clamp(row_ + arg(0, 1), viewTop_, viewBottom_);
+            break;
+        case 'C':
+            col_ = Clamp(col_ + arg(0, 1), 1, kCols);
+            break;
+        case 'D':
+            col_ = Clamp(col_ - arg(0, 1), 1, kCols);
+            break;
+        case 's':
+            savedRow_ = row_;
+            savedCol_ = col_;
+            break;
+        case 'u':
+            row_ = Clamp(savedRow_, viewTop_, viewBottom_);
+            col_ = savedCol_;
+            break;
+        case 'J':
+            ClearViewport();
+            break;
+        case 'K':
+            for (int c = col_; c <= kCols; ++c)
+                cells_[(row_ - 1) * kCols + c - 1] = Cell{' ', attr_};
+            break;
+        case 'm':
+            if (count == 0) attr_ = 0x07;
+            for (int i = 0; i < count; ++i) {
+                int v = values[i];
+                if (v == 0) {
+                    attr_ = 0x07;
+                } else if (v == 1) {
+                    attr_ |= 0x08;
+                } else if (v == 5) {
+                    attr_ |= 0x80;
+                } else if (v == 22) {
+                    attr_ &= ~0x08;
+                } else if (v == 25) {
+                    attr_ &= 0x7F;
+                } else if (v >= 30 && v <= 37) {
+                    attr_ = (attr_ & 0xF8) | kAnsiToPc[v - 30];
+                } else if (v >= 40 && v <= 47) {
+                    attr_ = (attr_ & 0x8F) | (kAnsiToPc[v - 40] << 4);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    Changed();
+}
+
+}  // namespace ruf
