@@ -58,13 +58,24 @@ class DoorPlayer:
         match = DRAW_PILE.search(self.line.text())
         return int(match.group(1)) if match else None
 
-    def play_turns(self, turns):
+    def play_turns(self, turns, say=lambda text: None):
         """Draws `turns` times, keeping each card, and waits for the command prompt after each
-        (the computer has moved by then). Returns the draw pile before and after."""
+        (the computer has moved by then). Returns the draw pile before and after.
+        A command prompt that comes back with no card drawn is told, with the bytes that came
+        before it, and the draw is pressed again (twice at most), as a player would."""
         before = self.draw_pile()
-        for _ in range(turns):
-            self.line.send(b"=")
-            self.answer_until(COMMAND)
+        for turn in range(turns):
+            pile = self.draw_pile()
+            for press in range(3):
+                sent_at = len(self.line.raw())
+                self.line.send(b"=")
+                self.answer_until(COMMAND)
+                now = self.draw_pile()
+                if pile is None or now is None or now < pile:
+                    break
+                say("turn %d, press %d: the command prompt came back with the draw pile still at"
+                    " %d; the bytes before it: %r" % (turn + 1, press + 1, now,
+                                                       self.line.raw()[sent_at:]))
         return before, self.draw_pile()
 
     def quit_to_host(self, back_at_host, timeout=PROMPT_SECONDS):

@@ -94,7 +94,7 @@ def hang_up(call, case, host):
 
 
 def play_and_quit(call, case, host):
-    before, after = call.player.play_turns(TURNS)
+    before, after = call.player.play_turns(TURNS, say)
     if before is None or after is None or after >= before:
         raise AssertionError("the draw pile went from %r to %r in %d turns:\n%s"
                              % (before, after, TURNS, call.line.text()))
