@@ -7,10 +7,14 @@ FUZZ_JOBS ?= 4
 .PHONY: all setup play test fuzz bench install deb clean
 
 # The prefix is compiled in (the man page's paths, where --init looks last), so `make install
-# PREFIX=...` configures the build for it.
+# PREFIX=...` configures the build for it. The door alone: the tests and the benchmark are
+# built by the targets that run them.
+DOOR_TARGETS = ruf manpage package_changelog
+configure = cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+
 all: setup
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
-	cmake --build build -j $(JOBS)
+	$(configure) -DRUF_TESTS=OFF >/dev/null
+	cmake --build build -j $(JOBS) --target $(DOOR_TARGETS)
 
 setup:
 	@scripts/setup.sh
@@ -32,7 +36,8 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-bench: all
+bench: setup
+	$(configure) -DRUF_TESTS=ON >/dev/null
 	cmake --build build -j $(JOBS) --target benchmarks
 	build/bench/ruf_bench
 

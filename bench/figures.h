@@ -13,8 +13,9 @@ struct Row {
     std::string how;
 };
 
-// The real binary on a pty under /FD: start-up, idle, redraw, command turns, peak memory.
-std::vector<Row> MeasureDoorOnPty();
+// The door program `binary` on a pty under /FD (start-up, idle, redraw, command turns,
+// memory) and on a serial line with the sysop's console (idle).
+std::vector<Row> MeasureDoorOnPty(const std::string& binary);
 // Whole games on the test platform in this process, every wait taking no time.
 std::vector<Row> MeasureSelfPlay();
 

@@ -3,6 +3,7 @@
 // process on the test platform, whose clock every wait advances at once: whole local
 // sessions of 50 games each (start-up, introduction, records, games, top ten, bulletins,
 // exit), a caller answering every prompt legally from the screen.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -18,7 +19,8 @@ namespace ruf::bench {
 namespace {
 
 constexpr int kGamesPerSession = 50;
-constexpr double kMinimumSeconds = 3.0;
+constexpr int kRounds = 5;
+constexpr double kRoundSeconds = 0.6;
 
 // One session in a fresh door directory; returns the games played.
 int PlaySession(uint32_t seed) {
@@ -42,18 +44,27 @@ int PlaySession(uint32_t seed) {
 }  // namespace
 
 std::vector<Row> MeasureSelfPlay() {
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<double> rates;
     int games = 0;
     int sessions = 0;
-    double seconds = 0;
-    while (seconds < kMinimumSeconds) {
-        games += PlaySession(static_cast<uint32_t>(1000 + sessions));
-        ++sessions;
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int round = 0; round < kRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        int roundGames = 0;
+        double seconds = 0;
+        while (seconds < kRoundSeconds) {
+            roundGames += PlaySession(static_cast<uint32_t>(1000 + sessions));
+            ++sessions;
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        games += roundGames;
+        rates.push_back(roundGames / seconds);
     }
+    std::sort(rates.begin(), rates.end());
     return {{"Self-play: whole games per second, pauses zero",
-             Fixed(games / seconds, 0) + " games/s", "",
-             "in-process on the test platform (the binary's pauses cannot be zeroed): " +
+             Fixed(rates[rates.size() / 2], 0) + " games/s", ">= 10000 games/s",
+             "in-process on the test platform (the binary's pauses cannot be zeroed): median of " +
+                 std::to_string(kRounds) + " rounds of " + Fixed(kRoundSeconds, 1) + " s, " +
                  std::to_string(games) + " games in " + std::to_string(sessions) +
                  " local sessions, one core"}};
 }

@@ -192,4 +192,28 @@ double ChildProcess::CpuSecondsSoFar() const {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+namespace {
+
+// The number of kB after "name:" in a /proc file of "name: value kB" lines, 0 when absent.
+long ProcField(const std::string& path, std::string_view name) {
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 &&
+            line[name.size()] == ':')
+            return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
+    }
+    return 0;
+}
+
+}  // namespace
+
+MemoryUse ChildProcess::MemorySoFar() const {
+    if (pid_ <= 0 || status_) return {};
+    const std::string proc = "/proc/" + std::to_string(pid_) + "/";
+    return {.residentKb = ProcField(proc + "status", "VmRSS"),
+            .peakResidentKb = ProcField(proc + "status", "VmHWM"),
+            .privateDirtyKb = ProcField(proc + "smaps_rollup", "Private_Dirty")};
+}
+
 }  // namespace ruf::driver

@@ -42,6 +42,14 @@ struct ExitStatus {
     std::chrono::steady_clock::time_point endedAt;
 };
 
+// The running child's memory from /proc: resident now and at its peak, and the private
+// pages it has written (what one more such process costs the machine).
+struct MemoryUse {
+    long residentKb = 0;
+    long peakResidentKb = 0;
+    long privateDirtyKb = 0;
+};
+
 class ChildProcess {
   public:
     // Forks and execs; throws std::runtime_error when the program cannot be started.
@@ -52,6 +60,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     std::chrono::steady_clock::time_point StartedAt() const { return startedAt_; }
+    pid_t Pid() const { return pid_; }
 
     // A descriptor that becomes readable when the child ends (a pidfd), or -1 where the
     // kernel has none; then poll with a short timeout and call TryReap.
@@ -63,6 +72,8 @@ class ChildProcess {
     void Signal(int sig) const;
     // CPU seconds (user + system) the running child has used so far.
     double CpuSecondsSoFar() const;
+    // Zeros once the child has ended.
+    MemoryUse MemorySoFar() const;
 
   private:
     pid_t pid_ = -1;

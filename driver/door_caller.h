@@ -59,6 +59,7 @@ class DoorCaller {
     // When the first byte arrived (nullopt: none yet), and when the door started.
     std::optional<std::chrono::steady_clock::time_point> FirstByteAt() const { return firstByte_; }
     std::chrono::steady_clock::time_point StartedAt() const { return child_->StartedAt(); }
+    pid_t Pid() const { return child_->Pid(); }
 
     // The caller drops the line: the caller's end is closed.
     void HangUp();
@@ -67,6 +68,7 @@ class DoorCaller {
     std::optional<ExitStatus> WaitForExit(int timeoutMs);
     bool Running() { return !child_->TryReap().has_value(); }
     double CpuSecondsSoFar() const { return child_->CpuSecondsSoFar(); }
+    MemoryUse MemorySoFar() const { return child_->MemorySoFar(); }
 
   protected:
     DoorCaller(bool answerProbe, TerminalCharset charset);

@@ -20,10 +20,11 @@ for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags file; do
     fi
 done
 
-# Every hardening feature Debian has, bind-now and PIE included.
+# Every hardening feature Debian has, bind-now and PIE included; linked to the shared
+# libraries, as Debian wants, so that their security updates reach the door.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 rm -f "$build_dir"/ruf_*.deb
-cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUF_TESTS=OFF \
+cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUF_TESTS=OFF -DRUF_STATIC=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games \
     "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" >/dev/null

@@ -126,6 +126,27 @@ TEST_F(LineInputTest, KeyboardTimeoutMessage) {
     }
 }
 
+// The BBS's connection and a socket have no modem to wake: an idle caller on either keeps
+// the line as it is.
+TEST_F(LineInputTest, TheBbsConnectionAndASocketAreNeverRefreshed) {
+    struct Case {
+        const char* why;
+        int16_t useFossil;
+        int32_t callerSocket;
+    } cases[] = {{"/FD", 1, -1}, {"a socket", 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        session.useFossil = c.useFossil;
+        session.callerSocket = c.callerSocket;
+        const int opens = platform().line.opens;
+        const int closes = platform().line.closes;
+        platform().line.Type("\r", platform().NowMs() + 120000);
+        EXPECT_EQ(Read({}), "");
+        EXPECT_EQ(platform().line.opens, opens);
+        EXPECT_EQ(platform().line.closes, closes);
+    }
+}
+
 TEST_F(LineInputTest, TimeUsedUpEndsTheCall) {
     session.minutesLeft = 2;
     platform().line.Type("\r");

@@ -31,5 +31,47 @@ TEST(LocalScreen, BlinkSaveRestoreAndErase) {
     EXPECT_EQ(screen.At(8, 4).ch, 'W');
 }
 
+// The door's writes end anywhere: in the middle of a sequence, a number or a run of text
+// that wraps. Every split of the same bytes must draw the same screen.
+TEST(LocalScreen, AnySplitOfTheBytesDrawsTheSameScreen) {
+    const std::string longParameters = "\x1b[" + std::string(70, '0') + ";31mL";
+    std::string manyParameters = "\x1b[";
+    for (int i = 0; i < 17; ++i) manyParameters += "0;";
+    manyParameters += "34mM";
+    const std::string cases[] = {
+        "\x1b[2J\x1b[5;10f\x1b[1;33;44mHi\x1b[0m there",
+        "\x1b[23;75f" + std::string(90, 'w') + "\r\nend\x1b[s\x1b[1;1H\x1b[uX",
+        "\x1b[?25l\x1b[=7h\x1b[12;40R\x1bXtext\x1b[5;1;37;41m\tT\b\x07\x1a\0Z",
+        longParameters,
+        manyParameters,
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        LocalScreen whole;
+        whole.SetViewport(1, 23);
+        whole.Write(bytes);
+        for (size_t split = 0; split <= bytes.size(); ++split) {
+            LocalScreen parts;
+            parts.SetViewport(1, 23);
+            parts.Write(std::string_view(bytes).substr(0, split));
+            parts.Write(std::string_view(bytes).substr(split));
+            ASSERT_EQ(parts.Cells(), whole.Cells()) << "split at " << split;
+            ASSERT_EQ(parts.CursorRow(), whole.CursorRow()) << "split at " << split;
+            ASSERT_EQ(parts.CursorCol(), whole.CursorCol()) << "split at " << split;
+        }
+        LocalScreen bytewise;
+        bytewise.SetViewport(1, 23);
+        for (char c : bytes) bytewise.Write(std::string_view(&c, 1));
+        EXPECT_EQ(bytewise.Cells(), whole.Cells());
+    }
+    // Parameters past the 64th byte are ignored (the red here), and separators past the
+    // fifteenth run the numbers together into the last one (the blue here).
+    LocalScreen screen;
+    screen.Write(longParameters);
+    EXPECT_EQ(screen.At(1, 1).attr, 0x07);
+    screen.Write(manyParameters);
+    EXPECT_EQ(screen.At(1, 2).attr, 0x01);
+}
+
 }  // namespace
 }  // namespace ruf

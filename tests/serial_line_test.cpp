@@ -46,6 +46,8 @@ TEST_F(UartLineTest, CarriesEightBitBytesBothWaysAndSwallowsXonXoff) {
 
     std::string out("Hello\r\n\x1b[1;33m\xfe\xb0", 15);
     EXPECT_TRUE(line.Send(out));
+    EXPECT_EQ(line.PendingOutput(), out.size());  // a frame goes out at the next wait or read
+    line.FlushOutput();
     EXPECT_EQ(pty.Received(), out);  // no CR/LF translation on the way out either
     EXPECT_FALSE(line.CarrierLost());
 }
@@ -233,6 +235,7 @@ TEST_F(StdioLineTest, CarriesBytesOverBlockingFdsAndEndOfFileIsCarrierLoss) {
     ASSERT_EQ(write(toDoor[1], "\x11\x13z", 3), 3);  // no flow control here: all delivered
     EXPECT_EQ(ReadAtLeast(line, 3), "\x11\x13z");
     EXPECT_TRUE(line.Send("score\r\n"));
+    EXPECT_FALSE(line.InputReady());  // every read of the line sends what waits first
     char got[16] = {};
     EXPECT_EQ(read(toCaller[0], got, sizeof got), 7);
     EXPECT_STREQ(got, "score\r\n");
@@ -250,8 +253,10 @@ TEST_F(StdioLineTest, SendToAClosedPeerFailsWithoutSigpipe) {
     StdioLine line(toDoor[0], toCaller[1]);
     ASSERT_TRUE(line.Open(0, true));
     CloseEnd(toCaller[0]);
-    EXPECT_FALSE(line.Send(std::string(5000, '#')));  // EPIPE, and we are still here
+    EXPECT_TRUE(line.Send(std::string(5000, '#')));  // queued for the next wait
+    line.FlushOutput();                              // EPIPE, and we are still here
     EXPECT_TRUE(line.CarrierLost());
+    EXPECT_FALSE(line.Send("more"));
 }
 
 // What a caller who stops reading cannot take waits in the line, in order, and reaches the
@@ -378,6 +383,7 @@ TEST(CallerLine, FossilTakesTheBbsConnectionWhateverThePortElseTheComDevice) {
     pty.Type("u");
     EXPECT_EQ(ReadAtLeast(line, 1), "u");
     EXPECT_TRUE(line.Send("to modem"));
+    line.Active()->FlushOutput();
     EXPECT_EQ(pty.Received(), "to modem");
 
     EXPECT_FALSE(line.Open(9, false));  // /dev/ttyS8 is not there (or not ours)

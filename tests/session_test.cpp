@@ -61,6 +61,8 @@ class Caller {
         if (stopped_ || harness_.platform.NowMs() < enterAtMs_) return;
         // The door asks for the character set: a CP437 terminal draws three glyphs.
         if (harness_.platform.line.sent.ends_with("\xEF\xBB\xBF\x1b[6n")) return Type("\x1b[12;4R");
+        // The ANSI probe: the terminal's own answer is on its way (or never comes).
+        if (harness_.platform.line.sent.ends_with("\x1b[6n")) return;
         const LocalScreen& screen = harness_.platform.screen;
         const std::string prompt = screen.RowText(21).substr(19, 25);
         if (screen.RowText(23).find("Press (ENTER)") != std::string::npos) {
@@ -165,6 +167,7 @@ class Calls : public ::testing::Test {
         SeedCardPick(static_cast<uint32_t>(++calls_ * 7919));
         // The terminal answers the door's cursor-position query.
         if (script.answersProbe) harness.platform.line.Type("\x1b[12;40R", 100);
+        harness.platform.recordSeenLocally = true;
         if (prepare) prepare(harness);
         Caller caller(harness, script);
         harness.platform.onIdle = [&] { caller.Answer(); };

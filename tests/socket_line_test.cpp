@@ -83,6 +83,7 @@ TEST_F(SocketLineTest, TelnetIsTakenOutOfTheKeysAndPutIntoTheOutput) {
     EXPECT_FALSE(line.CarrierLost());
     EXPECT_EQ(Receive(caller, 3), WILL + "\x01") << "the request is answered";
     EXPECT_TRUE(line.Send("x\xFFy"));
+    line.FlushOutput();  // a frame goes out at the next wait or read
     EXPECT_EQ(Receive(caller, 4), "x\xFF\xFFy");
     // The window size arrives in a sub-negotiation of its own.
     Put(caller, WILL + kNaws + SB + kNaws + std::string("\0\x84\0\x2B", 4) + SE);
@@ -101,6 +102,7 @@ TEST_F(SocketLineTest, RawSocketCarriesEveryByteAsItIs) {
     Put(caller, bytes);
     EXPECT_EQ(ReadAtLeast(line, bytes.size()), bytes);
     EXPECT_TRUE(line.Send("x\xFFy"));
+    line.FlushOutput();
     EXPECT_EQ(Receive(caller, 3), "x\xFFy");
     EXPECT_TRUE(Quiet(caller)) << "nothing is answered on a raw socket";
 }
@@ -136,8 +138,10 @@ TEST_F(SocketLineTest, SendToAClosedPeerRaisesNoSigpipe) {
     SocketLine line;
     ASSERT_TRUE(line.OpenSocket(door, false));
     HangUp();
-    EXPECT_FALSE(line.Send(std::string(5000, '#')));
+    EXPECT_TRUE(line.Send(std::string(5000, '#')));  // queued for the next wait
+    line.FlushOutput();                              // EPIPE, and we are still here
     EXPECT_TRUE(line.CarrierLost());
+    EXPECT_FALSE(line.Send("more"));
     sigaction(SIGPIPE, &old, nullptr);
 }
 
@@ -204,6 +208,7 @@ TEST(ConnectBack, ConnectsToAListeningPortAndAResetIsCarrierLoss) {
     Put(caller, "hi");
     EXPECT_EQ(ReadAtLeast(line, 2), "hi");
     EXPECT_TRUE(line.Send("there"));
+    EXPECT_EQ(ReadAll(line), "") << "a read sends what waits first";
     EXPECT_EQ(Receive(caller, 5), "there");
     // The far end goes with a reset rather than an end of file.
     linger abort{.l_onoff = 1, .l_linger = 0};

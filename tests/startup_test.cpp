@@ -13,7 +13,9 @@
 #include "game/record_formats.h"
 #include "platform/files.h"
 #include "session/program_end.h"
+#include "session/serial_port.h"
 #include "session/session.h"
+#include "support/door_fixture.h"
 #include "support/door_run.h"
 #include "support/file_text.h"
 #include "support/harness.h"
@@ -27,6 +29,7 @@ const std::string kConfigHead = "/bbs/node1/DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop
 TEST(StartUp, LocalSessionShowsTheIntroductionAndReturnsToDos) {
     DoorHarness harness;
     harness.WriteFile("INTRO.RUF", "Welcome to the game\r\n");
+    harness.platform.recordSeenLocally = true;
     harness.platform.keys.Press("\r", 1000);
     EXPECT_EQ(harness.Run("LOCAL"), 0);
     const std::string& seen = harness.platform.seenLocally;
@@ -116,6 +119,7 @@ TEST(StartUp, FailuresBeforeTheCallStarts) {
         DoorHarness harness;
         if (!c.config.empty()) harness.WriteFile("RUF.CFG", c.config);
         harness.platform.dosMajor = c.dosMajor;
+        harness.platform.recordSeenLocally = true;
         EXPECT_EQ(harness.Run(c.commandLine), c.exitCode);
         EXPECT_NE(harness.platform.seenLocally.find(c.localText), std::string::npos);
         EXPECT_NE(harness.platform.ErrorOutput().find(c.hostIsTold), std::string::npos)
@@ -242,6 +246,56 @@ TEST(StartUp, SocketFromTheDropFileOrTheCommandLine) {
     }
     close(pair[0]);
     close(pair[1]);
+}
+
+// The ANSI probe ends the moment a whole cursor report is in; a terminal that is slower still
+// has the PC clock's two seconds, a silent one is asked twice. The bytes before and with the
+// answer go; a key typed after the probe ended is the caller's.
+class AnsiProbe : public DoorFixture {};
+
+TEST_F(AnsiProbe, EndsWithTheReportAndGivesASilentTerminalItsTwoSeconds) {
+    const std::string probe = "\x1b[6n";
+    const int64_t twoSeconds = 1978;  // 36 ticks of the PC clock
+    struct Typed {
+        std::string bytes;
+        int64_t atMs;  // after the probe's start
+    };
+    struct Case {
+        const char* why;
+        std::vector<Typed> typed;
+        bool ansi;
+        int64_t endsAtMs;
+        std::string kept;  // what the door reads after the probe
+    } cases[] = {
+        {"answers at once", {{"\x1b[25;80R", 1}}, true, 1, ""},
+        {"answers after 1.5 s", {{"\x1b[25;80R", 1500}}, true, 1500, ""},
+        {"never answers", {}, false, 2 * twoSeconds, ""},
+        {"an answer split over reads", {{"\x1b", 10}, {"[25;", 20}, {"80R", 30}}, true, 30, ""},
+        {"a '[' but no whole report", {{"\x1b[25", 10}}, true, twoSeconds, ""},
+        {"keys before and after the answer",
+         {{"ab", 1}, {"c\x1b[1;1R", 5}, {"d", 50}},
+         true,
+         5,
+         "d"},
+        {"keys and no answer", {{"x", 100}, {"y", 2500}}, false, 2 * twoSeconds, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        StartRemoteCall(platform());
+        platform().connection.charset = ruf::CallerCharset::kCp437;
+        session.ansiDetected = false;
+        sent().clear();
+        const int64_t startMs = platform().NowMs();
+        for (const Typed& t : c.typed) platform().line.Type(t.bytes, startMs + t.atMs);
+        ProbeTerminal();
+        EXPECT_EQ(session.ansiDetected, c.ansi);
+        EXPECT_EQ(platform().NowMs() - startMs, c.endsAtMs);
+        EXPECT_EQ(sent(), c.ansi ? probe : probe + probe);
+        platform().Wait(startMs + 10000, false);
+        std::string read;
+        while (PortInputReady()) read += static_cast<char>(PortReadByte());
+        EXPECT_EQ(read, c.kept);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "door/input.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -23,9 +24,9 @@ constexpr char kBackspaceKey = 8;
 constexpr uint8_t kDeleteKey = 127;
 constexpr char kEscKey = 27;
 constexpr size_t kMaxWrappedLines = 20;
-// Waking twice a second sees every second of the clock, so the once-a-second checks happen
-// when they would have, while an idle door costs next to nothing.
-constexpr int64_t kTurnWaitMs = 500;
+constexpr int32_t kStatusRefreshSeconds = 30;
+// The idle seconds in which a modem line is closed and opened again (CheckIdle).
+constexpr int32_t kPortRefreshWindows[][2] = {{50, 55}, {110, 115}};
 
 // State of one LineInput call; chat nests another inside the sysop-key dispatcher.
 struct InputLine {
@@ -109,10 +110,42 @@ bool IsPrintable(const std::string& key) {
            static_cast<uint8_t>(key[0]) < 127;
 }
 
-// Blocks until the next turn is due: a key, a hang-up, or half a second.
-void AwaitTurn() {
+bool PortRefreshWanted() {
+    // Only a COM port the door opens itself has a modem to wake; the BBS's connection (/FD)
+    // and a socket stay as they are.
+    return session.useFossil != 1 && session.callerSocket < 0 &&
+           (!session.localMode || session.callerBaud != "LOCAL");
+}
+
+// The first second of the clock after `now` (seconds since midnight) in which a check of the
+// input loop can have something to do: the status line's half-minute, the idle limit, a port
+// refresh, the prompt's own time limit, and every second while the sysop's terminal shows the
+// local screen. A second is never missed: the next half-minute bounds the answer, and the
+// loop asks again at each turn.
+int32_t NextCheckSecond(int32_t now, const InputLine& line, const LineInputOptions& options) {
+    int32_t next = (now / kStatusRefreshSeconds + 1) * kStatusRefreshSeconds;
+    auto consider = [&](int32_t second) {
+        if (second > now) next = std::min(next, second);
+    };
+    if (session.localDisplay == -1 && System().LocalTerminalShown()) consider(now + 1);
+    const int32_t last = session.lastActivity < 1 ? now : session.lastActivity;
+    consider(last + IdleLimitSeconds() + 1);
+    if (PortRefreshWanted())
+        for (const auto& window : kPortRefreshWindows)
+            for (int32_t idle = window[0]; idle <= window[1]; ++idle) consider(last + idle);
+    if (options.timeLimit != 0) consider(line.startTime + std::abs(options.timeLimit) + 1);
+    return next;
+}
+
+// Blocks until the next turn is due: a key, a hang-up, or the start of the next second in
+// which a check has something to do.
+void AwaitTurn(const InputLine& line, const LineInputOptions& options) {
     Platform& system = System();
-    system.Wait(system.MonotonicMs() + kTurnWaitMs, true);
+    const LocalTime now = system.Now();
+    const int32_t second = now.hour * 3600 + now.minute * 60 + now.second;
+    const int64_t ms =
+        int64_t{NextCheckSecond(second, line, options) - second} * 1000 - now.millisecond;
+    system.Wait(system.MonotonicMs() + std::max<int64_t>(ms, 1), true);
 }
 
 // The caller's cursor and function keys arrive as ESC "[" ... final byte or ESC "O" x. Their
@@ -278,7 +311,7 @@ void LineInput(const LineInputOptions& options) {
             session.inputText = "-1";
             return;
         }
-        if (remote.empty() && local.empty()) AwaitTurn();
+        if (remote.empty() && local.empty()) AwaitTurn(line, options);
     }
 }
 
@@ -390,8 +423,10 @@ void CheckIdle(int32_t& lastActivity) {
     }
     EndCallIfTimeUsedUp();
     System().Screen().SetCursor(session.cursorRow, session.cursorCol);
-    bool refreshWindow = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
-    if (refreshWindow && (!session.localMode || session.callerBaud != "LOCAL")) RefreshPort();
+    bool refreshWindow = false;
+    for (const auto& window : kPortRefreshWindows)
+        refreshWindow = refreshWindow || (idle >= window[0] && idle <= window[1]);
+    if (refreshWindow && PortRefreshWanted()) RefreshPort();
 }
 
 void OnCarrierLost() {

@@ -146,22 +146,39 @@ std::optional<int> ReportedColumn(const std::string& reply) {
     return std::stoi(column);
 }
 
-// The terminal's next cursor report within two seconds, as its column; none when the
-// terminal stays silent or the caller goes.
-std::optional<int> AwaitCursorColumn() {
+// What the terminal sent after a cursor report request.
+struct CursorReply {
+    std::optional<int> column;  // of the first whole report
+    bool sawBracket = false;    // any '[' at all, whole report or not
+};
+
+// Reads the terminal's bytes until a whole cursor report is in, the deadline passes or the
+// caller goes; the bytes are used up. serveCarrier: a carrier loss on the way is handled
+// as any wait of the door handles it.
+CursorReply AwaitCursorReport(int64_t deadline, bool serveCarrier) {
     Platform& system = System();
-    const int64_t deadline = system.MonotonicMs() + 2000;
+    CursorReply answer;
     std::string reply;
     for (;;) {
         while (PortInputReady()) {
-            reply += static_cast<char>(PortReadByte());
-            if (std::optional<int> column = ReportedColumn(reply)) return column;
+            const char byte = static_cast<char>(PortReadByte());
+            answer.sawBracket = answer.sawBracket || byte == '[';
+            reply += byte;
+            if ((answer.column = ReportedColumn(reply))) return answer;
             if (reply.size() > 64) reply.erase(0, reply.size() - 16);
         }
-        if (system.MonotonicMs() >= deadline || PortCarrierLost() || system.HangupRequested())
-            return std::nullopt;
+        if (system.MonotonicMs() >= deadline || system.HangupRequested() ||
+            (!session.localMode && PortCarrierLost()))
+            return answer;
         system.Wait(deadline, true);
+        if (serveCarrier) ServeCarrierEvent();
     }
+}
+
+// The terminal's next cursor report within two seconds, as its column; none when the
+// terminal stays silent or the caller goes.
+std::optional<int> AwaitCursorColumn() {
+    return AwaitCursorReport(System().MonotonicMs() + 2000, false).column;
 }
 
 // A terminal that speaks UTF-8 takes EF BB BF for one zero-width character, where a CP437
@@ -254,17 +271,16 @@ void ProbeTerminal() {
     }
     CallerCharset chosen = System().Connection().charset;
     if (chosen != CallerCharset::kProbed) PortUseUtf8(chosen == CallerCharset::kUtf8);
+    // A terminal has the PC clock's two seconds to answer; any '[' in that time says ANSI,
+    // and a whole report ends the wait at once.
     for (int attempt = 0; attempt < 2; ++attempt) {
         PortPurgeInput();
         PortSendText(std::string(kEscape) + "[6n");
-        WaitSeconds(2);
-        while (PortInputReady()) {
-            if (PortReadByte() == '[') {
-                session.ansiDetected = true;
-                PortPurgeInput();
-                if (chosen == CallerCharset::kProbed) ProbeCharset();
-                return;
-            }
+        if (AwaitCursorReport(System().MonotonicMs() + PcClockMs(2), true).sawBracket) {
+            session.ansiDetected = true;
+            PortPurgeInput();
+            if (chosen == CallerCharset::kProbed) ProbeCharset();
+            return;
         }
     }
 }

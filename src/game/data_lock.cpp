@@ -15,6 +15,7 @@ namespace {
 // is refused at once instead of ending the call a second time.
 bool endingFromLockWait = false;
 
+// Asked before each pause of a lock wait; looking at the line also sends what the door said.
 bool CallHasEnded() {
     return System().HangupRequested() || (!session.localMode && PortCarrierLost());
 }

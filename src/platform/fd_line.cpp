@@ -1,5 +1,6 @@
 #include "platform/fd_line.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,8 +13,9 @@
 namespace ruf {
 
 namespace {
-// Writes go out in pieces a blocking fd shared with the BBS can take at once after POLLOUT.
-constexpr size_t kWriteChunk = 512;
+// Writes to a blocking fd shared with the BBS go out in pieces it can take at once after
+// POLLOUT (a pipe has a page free then); a non-blocking fd or a socket takes a frame in one.
+constexpr size_t kWriteChunk = 4096;
 // At the way out, a line that takes nothing for this long keeps the rest of its output...
 constexpr int64_t kDrainQuietMs = 2000;
 // ...and one that takes it ever so slowly is given no more than this in all.
@@ -31,6 +33,8 @@ void FdLine::Attach(int inFd, int outFd, bool modemLines) {
     inFd_ = inFd;
     outFd_ = outFd;
     modemLines_ = modemLines;
+    const int flags = fcntl(outFd, F_GETFL);
+    nonBlocking_ = WritesNeverWait() || (flags >= 0 && (flags & O_NONBLOCK) != 0);
     head_ = count_ = 0;
     down_ = false;
     open_ = true;
@@ -80,6 +84,8 @@ void FdLine::ReadOnce() {
 }
 
 void FdLine::DrainAvailable() {
+    // What the door sent goes first: an answer read now may be to it.
+    if (open_ && !pending_.Empty()) WritePending();
     while (open_ && !down_ && count_ < ring_.size()) {
         pollfd fd{inFd_, POLLIN, 0};
         if (poll(&fd, 1, 0) <= 0 || fd.revents == 0) return;
@@ -125,8 +131,9 @@ bool FdLine::Send(std::string_view bytes) {
         MarkDown();
         return false;
     }
-    FlushOutput();
-    return !down_;
+    // The bytes go out whole when the door waits or reads the line next (FlushOutput), so a
+    // frame of many pieces is one write.
+    return true;
 }
 
 int FdLine::OutputPollFd() const {
@@ -139,15 +146,18 @@ void FdLine::FlushOutput() {
 
 bool FdLine::WritePending() {
     while (!down_ && !pending_.Empty()) {
-        pollfd fd{outFd_, POLLOUT, 0};
-        int ready = poll(&fd, 1, 0);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            MarkDown();
-            return false;
+        if (!nonBlocking_) {
+            pollfd fd{outFd_, POLLOUT, 0};
+            int ready = poll(&fd, 1, 0);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                MarkDown();
+                return false;
+            }
+            if (ready == 0) return false;  // no room now: flow control, or a caller not reading
         }
-        if (ready == 0) return false;  // no room now: flow control, or a caller not reading
-        std::string_view piece = pending_.Front().substr(0, kWriteChunk);
+        std::string_view piece = pending_.Front();
+        if (!nonBlocking_) piece = piece.substr(0, kWriteChunk);
         ssize_t put = WriteSome(outFd_, piece.data(), piece.size());
         if (put > 0) {
             pending_.Consume(static_cast<size_t>(put));
@@ -194,6 +204,10 @@ bool FdLine::ModemCarrierLow() const {
     int status = 0;
     if (ioctl(inFd_, TIOCMGET, &status) != 0) return false;
     return (status & TIOCM_CAR) == 0;
+}
+
+bool FdLine::LostSoFar() const {
+    return open_ && (down_ || HangupSignalled() || ModemCarrierLow());
 }
 
 bool FdLine::CarrierLost() {

@@ -33,12 +33,19 @@ class FdLine : public SerialLine {
     // stops the sender), and what to do with the answer.
     int PollFd() const;
     short PollEvents() const;
-    void OnPollEvents(short revents);
+    virtual void OnPollEvents(short revents);
+    // Carrier loss as far as the reads so far tell, without looking at the fd again: what a
+    // wait asks between its own poll() calls, which see an end of file themselves.
+    bool LostSoFar() const;
     bool HasBufferedInput() const { return count_ > 0; }
     // The fd to poll for room while output waits (-1 when none does), and the writes when
     // poll() says there is some.
     int OutputPollFd() const;
+    // Writes what waits, as far as the fd takes it now; the platform calls it before every
+    // wait, and every read of the line does first.
     void FlushOutput();
+    // DCD is read with TIOCMGET: poll() does not report it, so waits look at it each second.
+    bool WatchesCarrier() const { return open_ && modemLines_; }
 
   protected:
     // Starts using the fds (the same fd twice for a device). modemLines: DCD can be read with
@@ -60,6 +67,8 @@ class FdLine : public SerialLine {
     virtual ssize_t ReadSome(int fd, void* into, size_t size);
     virtual ssize_t WriteSome(int fd, const void* from, size_t size);
     virtual size_t Received(uint8_t* /*bytes*/, size_t count) { return count; }
+    // True when WriteSome never blocks whatever the fd's flags, so a frame goes in one call.
+    virtual bool WritesNeverWait() const { return false; }
 
   private:
     // Reads what the fd has without blocking, as far as the ring has room.
@@ -79,6 +88,7 @@ class FdLine : public SerialLine {
     bool open_ = false;
     bool down_ = false;
     bool modemLines_ = false;
+    bool nonBlocking_ = false;  // the output fd's writes never wait: one write per flush
 };
 
 }  // namespace ruf

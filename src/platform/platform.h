@@ -20,6 +20,7 @@ struct LocalTime {
     int hour = 0;
     int minute = 0;
     int second = 0;
+    int millisecond = 0;  // into the second, so a wait can end on the next one
 };
 
 // One serial line to the caller: a UART device, the connection the BBS hands over on
@@ -91,6 +92,9 @@ class Platform {
     // some of it, a key is waiting at the local keyboard, a hang-up or carrier loss, or at
     // untilMs.
     virtual void WaitToSend(int64_t untilMs) = 0;
+    // True while a sysop's terminal shows the local screen, so what the door keeps up to date
+    // on it each second is worth waking for.
+    virtual bool LocalTerminalShown() = 0;
 
     virtual SerialLine& Line() = 0;
     virtual Keyboard& Keys() = 0;

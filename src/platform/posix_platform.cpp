@@ -11,14 +11,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "platform/signals.h"
 
 namespace ruf {
 
 namespace {
-// The longest single sleep: DCD is not something poll() reports, so a wait looks at it at
-// least this often.
+// The longest single sleep on a modem line: DCD is not something poll() reports, so a wait
+// looks at it at least this often. Other waits are one sleep.
 constexpr int64_t kLongestPollMs = 1000;
 
 void WriteNotice(const std::string& line) {
@@ -56,7 +57,9 @@ PosixPlatform::HeldNotices::~HeldNotices() {
 }
 
 LocalTime PosixPlatform::Now() {
-    std::time_t now = std::time(nullptr);
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    std::time_t now = clock.tv_sec;
     std::tm parts{};
     localtime_r(&now, &parts);
     return {.year = parts.tm_year + 1900,
@@ -64,7 +67,8 @@ LocalTime PosixPlatform::Now() {
             .day = parts.tm_mday,
             .hour = parts.tm_hour,
             .minute = parts.tm_min,
-            .second = parts.tm_sec};
+            .second = parts.tm_sec,
+            .millisecond = static_cast<int>(clock.tv_nsec / 1000000)};
 }
 
 int64_t PosixPlatform::MonotonicMs() {
@@ -87,12 +91,15 @@ void PosixPlatform::WaitToSend(int64_t untilMs) {
 }
 
 void PosixPlatform::Block(int64_t untilMs, Wake wake) {
-    if (terminal_ != nullptr) terminal_->Render(screen_);
     FdLine* line = line_.Active();
+    // The frame the door has made goes out whole before it waits.
+    if (line != nullptr) line->FlushOutput();
+    if (terminal_ != nullptr) terminal_->Render(screen_);
     size_t pendingAtStart = line != nullptr ? line->PendingOutput() : 0;
     for (;;) {
         if (HangupRequested()) return;
-        if (line != nullptr && line->IsOpen() && line->CarrierLost()) return;
+        // The poll() below sees an end of file or a hang-up on the line itself.
+        if (line != nullptr && line->LostSoFar()) return;
         if (wake == Wake::kOnInput && InputWaiting()) return;
         if (wake == Wake::kOnRoomOrKey) {
             if (line == nullptr || line->PendingOutput() < pendingAtStart) return;
@@ -120,7 +127,9 @@ void PosixPlatform::Block(int64_t untilMs, Wake wake) {
             wakeAt = static_cast<int>(count);
             fds[count++] = {SignalWakeFd(), POLLIN, 0};
         }
-        int timeout = static_cast<int>(std::min(left, kLongestPollMs));
+        const bool watchCarrier = line != nullptr && line->WatchesCarrier();
+        int timeout = static_cast<int>(std::min<int64_t>(
+            watchCarrier ? std::min(left, kLongestPollMs) : left, std::numeric_limits<int>::max()));
         if (poll(fds, count, timeout) <= 0) continue;  // timed out, or a signal: look again
 
         if (lineAt >= 0 && fds[lineAt].revents != 0) line->OnPollEvents(fds[lineAt].revents);
@@ -177,6 +186,8 @@ void PosixPlatform::DosVersion(int& major, int& minor) {
 
 void PosixPlatform::RunShell() {
     if (terminal_ == nullptr) return;
+    // The caller sees what the door said before the sysop left for the shell.
+    if (FdLine* line = line_.Active()) line->FlushOutput();
     terminal_->Suspend();
     const char* shell = std::getenv("SHELL");
     if (shell == nullptr || *shell == '\0') shell = "/bin/sh";

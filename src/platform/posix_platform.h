@@ -27,6 +27,7 @@ class PosixPlatform : public Platform {
     int64_t MonotonicMs() override;
     void Wait(int64_t untilMs, bool wakeOnInput) override;
     void WaitToSend(int64_t untilMs) override;
+    bool LocalTerminalShown() override { return terminal_ != nullptr && !terminalGone_; }
     SerialLine& Line() override { return line_; }
     Keyboard& Keys() override { return keys_; }
     LocalScreen& Screen() override { return screen_; }

@@ -52,16 +52,21 @@ bool SocketLine::Send(std::string_view bytes) {
 }
 
 bool SocketLine::CarrierLost() {
-    // The platform's waits ask this after every wake-up, so answers leave promptly.
     bool lost = FdLine::CarrierLost();
     SendReplies();
     return lost;
 }
 
+void SocketLine::OnPollEvents(short revents) {
+    FdLine::OnPollEvents(revents);
+    SendReplies();
+}
+
 void SocketLine::SendReplies() {
     if (!telnet_ || !IsOpen() || Down()) return;
     std::string replies = codec_.TakeReplies();
-    if (!replies.empty()) FdLine::Send(replies);
+    // The client waits on its answers; they go now, not with the door's next frame.
+    if (!replies.empty() && FdLine::Send(replies)) FlushOutput();
 }
 
 ssize_t SocketLine::ReadSome(int fd, void* into, size_t size) {

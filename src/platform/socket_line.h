@@ -32,6 +32,7 @@ class SocketLine : public FdLine {
     uint8_t ReadByte() override;
     bool Send(std::string_view bytes) override;
     bool CarrierLost() override;
+    void OnPollEvents(short revents) override;
 
     // The socket in use, -1 before the first OpenSocket.
     int Fd() const { return fd_; }
@@ -42,6 +43,7 @@ class SocketLine : public FdLine {
     ssize_t ReadSome(int fd, void* into, size_t size) override;
     ssize_t WriteSome(int fd, const void* from, size_t size) override;
     size_t Received(uint8_t* bytes, size_t count) override;
+    bool WritesNeverWait() const override { return true; }  // MSG_DONTWAIT
 
   private:
     // The answers the codec has for the client go out before anything else is done.

@@ -83,12 +83,19 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
 
     std::string output;
     if (session.ansiDetected) {
-        output = std::string(kEscape) + "[" + std::to_string(session.cursorRow) + ";" +
-                 std::to_string(session.cursorCol) + "f";
-        output += session.colorGraphics ? marked.coloured : marked.visible;
-        output += std::string(kEscape) + "[0m";
+        const std::string& shown = session.colorGraphics ? marked.coloured : marked.visible;
+        output.reserve(shown.size() + 16);
+        output += kEscape;
+        output += '[';
+        output += std::to_string(session.cursorRow);
+        output += ';';
+        output += std::to_string(session.cursorCol);
+        output += 'f';
+        output += shown;
+        output += kEscape;
+        output += "[0m";
     } else {
-        output = marked.visible;
+        output = std::move(marked.visible);
     }
 
     if (session.localDisplay == -1) WriteLocal(output);
@@ -337,10 +344,14 @@ void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
     throw ProgramEnd{kExitRunTimeError};
 }
 
+int64_t PcClockMs(int seconds) {
+    // 18 ticks of the 18.2 Hz PC clock for each second.
+    return static_cast<int64_t>(seconds) * 18 * 10000 / 182;
+}
+
 void WaitSeconds(int seconds) {
     if (seconds <= 0) return;
-    // 18 ticks of the 18.2 Hz PC clock for each second.
-    int64_t until = System().MonotonicMs() + static_cast<int64_t>(seconds) * 18 * 10000 / 182;
+    int64_t until = System().MonotonicMs() + PcClockMs(seconds);
     while (System().MonotonicMs() < until) {
         System().Wait(until, false);
         ServeCarrierEvent();

@@ -45,5 +45,7 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const
 [[noreturn]] void ReportError(int errorNumber, int lineNumber, const std::string& fileName = "");
 // Waits by the PC clock: 18 ticks of 1/18.2 s for each second. Reads no keys.
 void WaitSeconds(int seconds);
+// How long WaitSeconds(seconds) waits, in milliseconds.
+int64_t PcClockMs(int seconds);
 
 }  // namespace ruf

@@ -20,16 +20,15 @@ int PairColour(char delimiter) {
     return kPairColours[kDelimiters.find(delimiter)];
 }
 
-// The foreground and background pieces of an ANSI colour sequence.
-void AnsiColor(int fg, int bg, std::string& fgPiece, std::string& bgPiece) {
+// The foreground and background pieces of an ANSI colour sequence (after the ESC).
+void AnsiColor(int fg, int bg, const char*& fgPiece, const char*& bgPiece) {
     static constexpr std::array<const char*, 16> kForeground = {
         "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
         "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
     static constexpr std::array<const char*, 8> kBackground = {"40m", "44m", "42m", "46m",
                                                                "41m", "45m", "43m", "47m"};
     bool colour = session.colorGraphics;
-    fgPiece = kEscape;
-    fgPiece += (colour && fg >= 0 && fg <= 15) ? kForeground[fg] : "[1;37;";
+    fgPiece = (colour && fg >= 0 && fg <= 15) ? kForeground[fg] : "[1;37;";
     bgPiece = (colour && bg >= 0 && bg <= 7) ? kBackground[bg] : "40m";
 }
 
@@ -59,10 +58,12 @@ void RemoveFirstTwo(std::string& visible, char delimiter) {
 }  // namespace
 
 std::string ColorSequence(int fg, int bg, bool blink) {
-    std::string fgPiece;
-    std::string bgPiece;
+    const char* fgPiece;
+    const char* bgPiece;
     AnsiColor(fg, bg, fgPiece, bgPiece);
-    std::string joined = fgPiece + bgPiece;
+    std::string joined(kEscape);
+    joined += fgPiece;
+    joined += bgPiece;
     if (!blink) return joined;
     // A dark colour blinks through its "0"; a bright one keeps its bold and adds a blink copy.
     if (fg >= 0 && fg <= 7) {
@@ -84,6 +85,8 @@ MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bo
     // for each pair the scan below colours.
     if (text.find_first_of("*%") != std::string::npos) StripMarkupCodes(result.visible, 1);
     if (suppressPairs) return result;
+    // The colour sequence holds no delimiter, so text without one has no pair to colour.
+    if (text.find_first_of(kDelimiters) == std::string::npos) return result;
 
     std::string& coloured = result.coloured;
     size_t scan = 0;

@@ -15,10 +15,57 @@ int Clamp(int value, int low, int high) {
     return std::max(low, std::min(value, high));
 }
 
+constexpr bool IsParameter(uint8_t ch) {
+    return (ch >= '0' && ch <= '9') || ch == ';' || ch == '?' || ch == '=';
+}
+
+// The bytes below the blank that the console acts on instead of showing.
+constexpr uint32_t kControls =
+    1u << 0 | 1u << 7 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 | 1u << 26 | 1u << kEsc;
+constexpr bool IsControl(uint8_t ch) {
+    return ch < 32 && ((kControls >> ch) & 1u) != 0;
+}
+
 }  // namespace
 
 void LocalScreen::Write(std::string_view bytes) {
-    for (char c : bytes) Interpret(static_cast<uint8_t>(c));
+    size_t at = 0;
+    while (at < bytes.size()) {
+        if (parse_ == Parse::kText) {
+            at += PutRun(bytes.substr(at));
+            if (at == bytes.size()) break;
+        } else if (parse_ == Parse::kParams) {
+            at += TakeParameters(bytes.substr(at));
+            if (at == bytes.size()) break;
+        }
+        Interpret(static_cast<uint8_t>(bytes[at++]));
+    }
+}
+
+size_t LocalScreen::PutRun(std::string_view bytes) {
+    const uint8_t attr = attr_;
+    size_t taken = 0;
+    for (;;) {
+        // Up to the end of the cursor's row, kept in locals: the cells are bytes, which the
+        // compiler must assume may alias the cursor.
+        const int col = col_;
+        Cell* cells = &cells_[(row_ - 1) * kCols + col - 1];
+        const size_t end = std::min(bytes.size(), taken + static_cast<size_t>(kCols - col + 1));
+        size_t at = taken;
+        while (at < end && !IsControl(static_cast<uint8_t>(bytes[at]))) {
+            *cells++ = Cell{static_cast<uint8_t>(bytes[at]), attr};
+            ++at;
+        }
+        col_ = col + static_cast<int>(at - taken);
+        const bool stopped = at < end || at == bytes.size();
+        if (at > taken) Changed();
+        taken = at;
+        if (col_ > kCols) {
+            col_ = 1;
+            LineFeed();
+        }
+        if (stopped) return taken;
+    }
 }
 
 void LocalScreen::SetViewport(int top, int bottom) {
@@ -93,18 +140,17 @@ void LocalScreen::Interpret(uint8_t ch) {
         case Parse::kEscape:
             if (ch == '[') {
                 parse_ = Parse::kParams;
-                params_.clear();
+                paramValues_.fill(0);
+                paramSeparators_ = 0;
+                paramBytes_ = 0;
+                paramDigits_ = false;
             } else {
                 parse_ = Parse::kText;
             }
             return;
-        case Parse::kParams:
-            if ((ch >= '0' && ch <= '9') || ch == ';' || ch == '?' || ch == '=') {
-                if (params_.size() < 64) params_ += static_cast<char>(ch);
-            } else {
-                parse_ = Parse::kText;
-                RunSequence(ch);
-            }
+        case Parse::kParams:  // Write has taken the parameter bytes: this is the final one
+            parse_ = Parse::kText;
+            RunSequence(ch);
             return;
         case Parse::kText:
             break;
@@ -137,20 +183,38 @@ void LocalScreen::Interpret(uint8_t ch) {
     }
 }
 
-void LocalScreen::RunSequence(uint8_t final) {
-    int values[16] = {};
-    int count = 0;
-    bool any = false;
-    for (char c : params_) {
-        if (c == ';') {
-            if (count < 15) ++count;
-        } else if (c >= '0' && c <= '9') {
-            values[count] = std::min(values[count] * 10 + (c - '0'), 9999);
-            any = true;
+size_t LocalScreen::TakeParameters(std::string_view bytes) {
+    // Kept in locals for the run, as PutRun keeps the cursor.
+    int separators = paramSeparators_;
+    int taken = paramBytes_;
+    bool digits = paramDigits_;
+    int value = paramValues_[separators];
+    size_t at = 0;
+    for (; at < bytes.size() && IsParameter(static_cast<uint8_t>(bytes[at])); ++at) {
+        if (taken >= kMaxParamBytes) continue;  // the rest of an overlong sequence is dropped
+        ++taken;
+        const uint8_t ch = static_cast<uint8_t>(bytes[at]);
+        if (ch == ';') {
+            if (separators < kMaxParams - 1) {
+                paramValues_[separators++] = value;
+                value = paramValues_[separators];
+            }
+        } else if (ch >= '0' && ch <= '9') {
+            value = std::min(value * 10 + (ch - '0'), 9999);
+            digits = true;
         }
     }
-    ++count;
-    if (!any && params_.empty()) count = 0;
+    paramValues_[separators] = value;
+    paramSeparators_ = separators;
+    paramBytes_ = taken;
+    paramDigits_ = digits;
+    return at;
+}
+
+void LocalScreen::RunSequence(uint8_t final) {
+    const std::array<int, kMaxParams>& values = paramValues_;
+    int count = paramSeparators_ + 1;
+    if (!paramDigits_ && paramBytes_ == 0) count = 0;
     auto arg = [&](int i, int fallback) {
         return (i < count && values[i] > 0) ? values[i] : fallback;
     };

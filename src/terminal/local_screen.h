@@ -52,6 +52,10 @@ class LocalScreen {
 
   private:
     void Interpret(uint8_t ch);
+    // Puts a run of printable bytes at the cursor; returns how many of them it took.
+    size_t PutRun(std::string_view bytes);
+    // Takes the parameter bytes at the start of `bytes`; returns how many there were.
+    size_t TakeParameters(std::string_view bytes);
     void RunSequence(uint8_t final);
     void LineFeed();
     void ScrollUp();
@@ -70,7 +74,15 @@ class LocalScreen {
 
     enum class Parse { kText, kEscape, kParams };
     Parse parse_ = Parse::kText;
-    std::string params_;
+    // The sequence's parameters as they arrive: the numbers so far, the separators seen (at
+    // most 15 count), whether any digit came, and how many parameter bytes were kept (at
+    // most 64; the rest are ignored).
+    static constexpr int kMaxParams = 16;
+    static constexpr int kMaxParamBytes = 64;
+    std::array<int, kMaxParams> paramValues_{};
+    int paramSeparators_ = 0;
+    int paramBytes_ = 0;
+    bool paramDigits_ = false;
 };
 
 }  // namespace ruf

@@ -77,7 +77,7 @@ std::string DoorRun::StandardError() {
 }
 
 driver::PtyCaller& DoorRun::Start(driver::CallerOptions options) {
-    options.binary = RUF_BINARY;
+    options.binary = binary;
     options.workingDirectory = directory.Path();
     options.captureStandardError = true;
     options.environment.insert(options.environment.end(), environment.begin(), environment.end());

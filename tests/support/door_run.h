@@ -35,6 +35,8 @@ struct DoorRun {
     ~DoorRun();
 
     DoorDirectory directory;
+    // The door program started; the benchmark compares other builds of it.
+    std::string binary = RUF_BINARY;
 
     // Writes DOOR.SYS (naming `port`) and a RUF.CFG that names it.
     void PrepareDoorSys(const std::string& port, const GameFields& fields = {});

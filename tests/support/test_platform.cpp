@@ -139,15 +139,22 @@ std::string TestPlatform::ErrorOutput() const {
 }
 
 LocalTime TestPlatform::Now() {
-    std::time_t t = static_cast<std::time_t>(startEpoch_ + nowMs_ / 1000);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                     tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+    // The door asks many times a second; the calendar is worked out once per second.
+    const int64_t second = startEpoch_ + nowMs_ / 1000;
+    if (second != nowSecond_) {
+        std::time_t t = static_cast<std::time_t>(second);
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        nowSecond_ = second;
+        nowTime_ = LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                             tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+    }
+    nowTime_.millisecond = static_cast<int>(nowMs_ % 1000);
+    return nowTime_;
 }
 
 void TestPlatform::RecordFrame() {
-    if (screen.Generation() == renderedGeneration_) return;
+    if (!recordSeenLocally || screen.Generation() == renderedGeneration_) return;
     renderedGeneration_ = screen.Generation();
     for (int row = 1; row <= LocalScreen::kRows; ++row) seenLocally += screen.RowText(row) + "\n";
 }

@@ -123,16 +123,20 @@ class TestPlatform : public Platform {
     // Runs while the sysop's shell would: a test lets time pass or the caller type.
     std::function<void()> onShell;
     bool hangup = false;
+    // A sysop's terminal shows the local screen (the door then wakes every second).
+    bool localTerminalShown = true;
     // Called whenever the door is about to wait with nothing waiting: a scripted caller
     // reads what was sent and types its answer.
     std::function<void()> onIdle;
-    // The local screen as the sysop saw it before each wait (a frame whenever it changed).
+    // With recordSeenLocally, the local screen as the sysop saw it before each wait (a frame
+    // whenever it changed); off unless a test reads it, since it copies the whole screen.
+    bool recordSeenLocally = false;
     std::string seenLocally;
-    // Every line the door wrote to its standard error, each ended by "\n".
 
     LocalTime Now() override;
     int64_t MonotonicMs() override { return nowMs_; }
     void Wait(int64_t untilMs, bool wakeOnInput) override;
+    bool LocalTerminalShown() override { return localTerminalShown; }
     void WaitToSend(int64_t untilMs) override;
     SerialLine& Line() override { return line; }
     Keyboard& Keys() override { return keys; }
@@ -155,6 +159,8 @@ class TestPlatform : public Platform {
 
     int64_t nowMs_ = 0;
     int64_t startEpoch_ = 0;
+    int64_t nowSecond_ = -1;  // the epoch second nowTime_ shows
+    LocalTime nowTime_;
     uint64_t renderedGeneration_ = ~0ull;
 };
 
