@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "platform/command_options.h"
 #include "platform/real_platform.h"
 #include "session/program_end.h"
+#include "session/sysop_console.h"
+#include "session/telnet_filter.h"
 
 int main(int argc, char** argv) {
     if (auto text = ruf::HelpOrVersionText(argc, argv)) {
@@ -22,15 +25,20 @@ int main(int argc, char** argv) {
     }
     ruf::CommandOptions options = ruf::ParseCommandOptions({argv + 1, argv + argc});
     std::string failure = options.error;
+    ruf::SysopConsole console;  // declared first: it outlives the platform's waits
     std::unique_ptr<ruf::Platform> platform;
-    if (failure.empty()) platform = ruf::MakeRealPlatform(options, failure);
+    if (failure.empty())
+        platform = ruf::MakeRealPlatform(options, failure, std::make_unique<ruf::TelnetFilter>());
     if (platform == nullptr) {
         std::fprintf(stderr, "ruf: %s\n", failure.c_str());
         if (!options.error.empty()) std::fputs("ruf: see ruf --help\n", stderr);
         return ruf::kExitStartFailed;  // nothing was read or written
     }
+    console.Attach(*platform);
     ruf::InstallPlatform(platform.get());
+    ruf::InstallConsole(&console);
     int code = ruf::RunProgram(&ruf::GameMain);
+    ruf::InstallConsole(nullptr);
     ruf::InstallPlatform(nullptr);
     return code;
 }

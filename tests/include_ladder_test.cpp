@@ -20,9 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lowest first. terminal/ is the bottom rung: a library of bytes in and cells out that includes
-// nothing of ours, so the machine's own code (the sysop's tty, the socket's telnet) can use it.
-const std::vector<std::string> kLadder = {"terminal",  "platform", "session", "screen",
+// Lowest first. platform/ is the bottom rung: the machine, which includes nothing of ours; the
+// screen models and byte filters of terminal/ sit on it, and the console and the socket's
+// telnet reach the machine through interfaces the platform declares.
+const std::vector<std::string> kLadder = {"platform",  "terminal", "session", "screen",
                                           "dropfiles", "door",     "game"};
 
 struct LadderReport {
@@ -85,36 +86,62 @@ TEST(IncludeLadder, NoFolderIncludesOneAboveIt) {
                   << Lines(report.located);
     }
     EXPECT_TRUE(report.climbs.empty())
-        << "includes that climb the ladder (terminal < platform < session < screen < dropfiles < "
+        << "includes that climb the ladder (platform < terminal < session < screen < dropfiles < "
            "door < game):\n"
         << Lines(report.located);
     EXPECT_TRUE(report.strays.empty()) << "files in a folder the ladder does not name:\n"
                                        << Lines({report.strays.begin(), report.strays.end()});
 }
 
-// The reader itself, on a small tree: a climb is found with its line, includes that go down, stay
-// level or name no folder of ours pass, the top may include anything, and a folder off the
-// ladder is named.
+// The reader itself, on a small tree: each line below is one file's include, and it climbs
+// exactly where the table names a header. Every pair of neighbouring rungs is tried both ways, so a
+// ladder in the wrong order fails here; comments are not read, spacing inside the directive
+// is, and main.cpp at the top and headers not of ours pass.
 TEST(IncludeLadder, TheReaderFindsClimbsAndOnlyThem) {
+    struct Case {
+        std::string file;
+        std::string line;
+        std::string climb;  // the header it climbs to, "" when it does not
+    };
+    const std::vector<Case> cases = {
+        {"platform/a.cpp", "#include \"terminal/cp437.h\"", "terminal/cp437.h"},
+        {"terminal/a.cpp", "#include \"platform/files.h\"", ""},
+        {"terminal/b.cpp", "#include \"session/session.h\"", "session/session.h"},
+        {"session/a.cpp", "#include \"terminal/local_screen.h\"", ""},
+        {"session/b.cpp", "#include \"screen/display.h\"", "screen/display.h"},
+        {"screen/a.cpp", "#include \"session/session.h\"", ""},
+        {"screen/b.cpp", "#include \"dropfiles/dropfile.h\"", "dropfiles/dropfile.h"},
+        {"dropfiles/a.cpp", "#include \"screen/display.h\"", ""},
+        {"dropfiles/b.cpp", "  #  include \"door/input.h\"", "door/input.h"},
+        {"door/a.cpp", "#include \"dropfiles/dropfile.h\"", ""},
+        {"door/b.cpp", "#include <game/flow.h>", "game/flow.h"},
+        {"game/a.cpp", "#include \"door/input.h\"", ""},
+        {"platform/b.h", "#include \"game/flow.h\"", "game/flow.h"},
+        {"platform/c.cpp", "#include \"platform/files.h\"", ""},
+        {"platform/d.cpp", "#include <sys/stat.h>", ""},
+        {"platform/e.cpp", "#include <gtest/gtest.h>", ""},
+        {"platform/f.cpp", "// #include \"session/session.h\" in a comment", ""},
+        {"main.cpp", "#include \"game/flow.h\"", ""},
+    };
     test::TemporaryDirectory dir;
     const fs::path src = fs::path(dir.Path()) / "src";
-    auto write = [&](const std::string& path, const std::string& text) {
-        fs::create_directories((src / path).parent_path());
-        std::ofstream(src / path) << text;
-    };
-    write("main.cpp", "#include \"game/flow.h\"\n");
-    write("screen/box.cpp",
-          "#include \"screen/box.h\"\n#include \"platform/files.h\"\n#include <gtest/gtest.h>\n"
-          "#include <sys/stat.h>\n// #include \"game/board.h\" in a comment is not read\n"
-          "  #  include \"door/input.h\"\n");
-    write("terminal/cp437.h", "#pragma once\n#include \"platform/files.h\"\n");
-    write("extras/thing.cpp", "#include \"platform/files.h\"\n");
+    std::set<std::string> climbs;
+    std::vector<std::string> located;
+    for (const Case& c : cases) {
+        fs::create_directories((src / c.file).parent_path());
+        // The include on line 2, so the line number is the reader's, not the first line's.
+        std::ofstream(src / c.file) << "// " << c.file << "\n" << c.line << "\n";
+        if (c.climb.empty()) continue;
+        climbs.insert(c.file + " -> " + c.climb);
+        located.push_back(c.file + ":2: " + c.climb);
+    }
+    fs::create_directories(src / "extras");
+    std::ofstream(src / "extras/thing.cpp") << "#include \"platform/files.h\"\n";
 
     const LadderReport report = ReadLadder(src);
-    EXPECT_EQ(report.climbs, (std::set<std::string>{"screen/box.cpp -> door/input.h",
-                                                    "terminal/cp437.h -> platform/files.h"}));
-    EXPECT_EQ(report.located, (std::vector<std::string>{"screen/box.cpp:6: door/input.h",
-                                                        "terminal/cp437.h:2: platform/files.h"}));
+    std::sort(located.begin(), located.end());
+    EXPECT_EQ(report.climbs, climbs);
+    EXPECT_EQ(report.located, located);
     EXPECT_EQ(report.strays, std::set<std::string>{"extras/thing.cpp"});
 }
 

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/signals.h"
+#include "session/sysop_console.h"
 #include "support/cpu_time.h"
 #include "support/file_text.h"
 #include "support/modem_pty.h"
@@ -178,7 +179,7 @@ TEST_F(PlatformWaitTest, HangupSignalsEndEveryWaitAndDropTheCarrier) {
 
 // A sysop's terminal: keys come in on a raw pty, as from a terminal window; every call is
 // recorded.
-class FakeTerminal : public LocalTerminal {
+class FakeTerminal : public SysopTty {
   public:
     FakeTerminal() {
         if (openpty(&window_, &tty_, nullptr, nullptr, nullptr) != 0) std::abort();
@@ -198,7 +199,11 @@ class FakeTerminal : public LocalTerminal {
         window_ = -1;
     }
 
-    void Render(const LocalScreen&) override { log += "render "; }
+    void Write(std::string_view) override { log += "frame "; }
+    void Flush() override {}
+    bool TakeRedrawNeeded() override { return false; }
+    bool Suspended() const override { return false; }
+    void SetKeys(TtyKeys*) override {}
     int InputFd() const override { return tty_; }
     void OnReadable() override {
         char key;
@@ -225,7 +230,10 @@ TEST(PlatformTerminal, RendersBeforeWaitingAndWakesOnTheSysopsKeys) {
     InstallSignalHandlers(nullptr);
     auto owned = std::make_unique<FakeTerminal>();
     FakeTerminal& terminal = *owned;
+    SysopConsole console;  // draws its frame before the wait
     PosixPlatform platform("RUF.CFG", std::move(owned));
+    console.Attach(platform);
+    console.Screen().Write("board");
     EXPECT_FALSE(platform.Keys().KeyWaiting());
 
     std::thread sysop([&] {
@@ -236,7 +244,7 @@ TEST(PlatformTerminal, RendersBeforeWaitingAndWakesOnTheSysopsKeys) {
     platform.Wait(start + 3000, true);
     sysop.join();
     EXPECT_LT(platform.MonotonicMs() - start, 600);
-    EXPECT_EQ(terminal.log, "render ");
+    EXPECT_EQ(terminal.log, "frame ");
     EXPECT_EQ(platform.Keys().ReadKey(), "S");
     EXPECT_EQ(platform.Keys().ReadKey(), "");
 

@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <memory>
 #include <string>
 
 #include "platform/caller_line.h"
 #include "platform/connect_back.h"
+#include "session/telnet_filter.h"
 #include "support/modem_pty.h"
 #include "support/telnet_bytes.h"
 #include "support/temporary_directory.h"
@@ -74,7 +76,9 @@ class SocketLineTest : public ::testing::Test {
 };
 
 TEST_F(SocketLineTest, TelnetIsTakenOutOfTheKeysAndPutIntoTheOutput) {
-    SocketLine line;
+    auto filter = std::make_unique<TelnetFilter>();
+    const TelnetFilter& telnet = *filter;
+    SocketLine line{std::move(filter)};
     ASSERT_TRUE(line.OpenSocket(door, true));
     Put(caller, "a" + IAC + IAC + "b" + DO + "\x01" + std::string("\r\0", 2) + "c\r\n");
     EXPECT_EQ(ReadAtLeast(line, 5),
@@ -89,14 +93,14 @@ TEST_F(SocketLineTest, TelnetIsTakenOutOfTheKeysAndPutIntoTheOutput) {
     Put(caller, WILL + kNaws + SB + kNaws + std::string("\0\x84\0\x2B", 4) + SE);
     EXPECT_EQ(ReadAll(line), "");
     EXPECT_EQ(Receive(caller, 3), DO + "\x1F");
-    ASSERT_TRUE(line.Window().has_value());
-    EXPECT_EQ(line.Window()->columns, 132);
-    EXPECT_EQ(line.Window()->rows, 43);
+    ASSERT_TRUE(telnet.Window().has_value());
+    EXPECT_EQ(telnet.Window()->columns, 132);
+    EXPECT_EQ(telnet.Window()->rows, 43);
     EXPECT_EQ(fcntl(door, F_GETFL), flagsAtStart) << "the host's socket keeps its flags";
 }
 
 TEST_F(SocketLineTest, RawSocketCarriesEveryByteAsItIs) {
-    SocketLine line;
+    SocketLine line{std::make_unique<TelnetFilter>()};
     ASSERT_TRUE(line.OpenSocket(door, false));
     const std::string bytes = "a" + IAC + IAC + DO + "\x01" + std::string("\r\0\x11\x13", 4);
     Put(caller, bytes);
@@ -111,7 +115,7 @@ class SocketHangup : public SocketLineTest, public ::testing::WithParamInterface
 
 TEST_P(SocketHangup, FarEndClosingIsCarrierLossAndTheSocketStaysOpen) {
     const bool telnet = GetParam();
-    SocketLine line;
+    SocketLine line{std::make_unique<TelnetFilter>()};
     ASSERT_TRUE(line.OpenSocket(door, telnet));
     Put(caller, "bye");
     HangUp();
@@ -135,7 +139,7 @@ TEST_F(SocketLineTest, SendToAClosedPeerRaisesNoSigpipe) {
     }, old{};
     dfl.sa_handler = SIG_DFL;
     sigaction(SIGPIPE, &dfl, &old);
-    SocketLine line;
+    SocketLine line{std::make_unique<TelnetFilter>()};
     ASSERT_TRUE(line.OpenSocket(door, false));
     HangUp();
     EXPECT_TRUE(line.Send(std::string(5000, '#')));  // queued for the next wait
@@ -146,7 +150,7 @@ TEST_F(SocketLineTest, SendToAClosedPeerRaisesNoSigpipe) {
 }
 
 TEST_F(SocketLineTest, PortRefreshGoesOnInTheMiddleOfATelnetSequence) {
-    SocketLine line;
+    SocketLine line{std::make_unique<TelnetFilter>()};
     ASSERT_TRUE(line.OpenSocket(door, true));
     Put(caller, "k" + IAC);
     EXPECT_EQ(ReadAtLeast(line, 1), "k");
@@ -157,13 +161,20 @@ TEST_F(SocketLineTest, PortRefreshGoesOnInTheMiddleOfATelnetSequence) {
     EXPECT_EQ(ReadAtLeast(line, 2), "\xFFm");
 }
 
+TEST_F(SocketLineTest, TelnetWithNoFilterHandedInIsRefused) {
+    SocketLine line;
+    EXPECT_FALSE(line.OpenSocket(door, true));
+    EXPECT_FALSE(line.IsOpen());
+    EXPECT_TRUE(line.OpenSocket(door, false)) << "a raw socket needs no filter";
+}
+
 TEST(SocketLine, OnlyASocketIsTaken) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     EXPECT_FALSE(IsOpenSocket(pipeEnds[0]));
     EXPECT_FALSE(IsOpenSocket(-1));
     EXPECT_FALSE(IsOpenSocket(1000));
-    SocketLine line;
+    SocketLine line{std::make_unique<TelnetFilter>()};
     EXPECT_FALSE(line.OpenSocket(pipeEnds[0], true));
     EXPECT_FALSE(line.IsOpen());
     EXPECT_FALSE(line.Open(1, false)) << "a socket has no COM port";
@@ -203,7 +214,7 @@ TEST(ConnectBack, ConnectsToAListeningPortAndAResetIsCarrierLoss) {
     ASSERT_GE(door, 0) << failure;
     int caller = host.Accept();
     ASSERT_GE(caller, 0);
-    SocketLine line;
+    SocketLine line{std::make_unique<TelnetFilter>()};
     ASSERT_TRUE(line.OpenSocket(door, false));
     Put(caller, "hi");
     EXPECT_EQ(ReadAtLeast(line, 2), "hi");
@@ -240,7 +251,7 @@ TEST(ConnectBack, ConnectsToAUnixSocketPath) {
     int caller = accept(listener, nullptr, nullptr);
     ASSERT_GE(caller, 0);
     Put(caller, "u");
-    SocketLine line;
+    SocketLine line{std::make_unique<TelnetFilter>()};
     ASSERT_TRUE(line.OpenSocket(door, false));
     EXPECT_EQ(ReadAtLeast(line, 1), "u");
     for (int fd : {caller, door, listener}) close(fd);

@@ -9,6 +9,7 @@
 #include "screen/display.h"
 #include "screen/status_line.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -23,7 +24,7 @@ int MinuteOfDay(const LocalTime& now) {
 
 void ChatLines() {
     for (;;) {
-        System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+        Console().Screen().SetCursor(session.cursorRow, session.cursorCol);
         if (session.inputText == kEscape) return;
         session.inputText.clear();
         LineInput({.maxLength = 0,
@@ -66,7 +67,7 @@ void SysopChat() {
 
     session.localDisplay = display;
     if (session.localDisplay == 0) {
-        LocalScreen& screen = System().Screen();
+        LocalScreen& screen = Console().Screen();
         screen.SetAttribute(kLightGreyOnBlack);
         screen.SetViewport(1, 25);
         screen.ClearViewport();

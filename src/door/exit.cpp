@@ -12,6 +12,7 @@
 #include "session/program_end.h"
 #include "session/serial_port.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -51,7 +52,7 @@ void SayGoodbye() {
 bool WriteDropFileBack() {
     if (WriteDropFile()) return true;
     ShowErrorBanner();
-    System().Screen().Write("Error writing System File!!");
+    Console().Screen().Write("Error writing System File!!");
     System().Notice("no drop file was read, so none was written back");
     WaitSeconds(4);
     return false;
@@ -70,7 +71,7 @@ void DoorExit(const std::string& reason, int exitCode) {
     if (void (*save)() = std::exchange(session.saveOnEarlyEnd, nullptr)) save();
     configFile.Close();
     if (IsLocalCommandLine()) {
-        LocalScreen& screen = System().Screen();
+        LocalScreen& screen = Console().Screen();
         screen.Write(std::string(kLineEnd) + "Returning you to DOS" + kLineEnd);
     } else {
         if (UpperCase(reason) == "Y") SayGoodbye();

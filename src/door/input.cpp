@@ -15,6 +15,7 @@
 #include "screen/status_line.h"
 #include "session/serial_port.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -73,7 +74,7 @@ void Backspace(InputLine& line) {
         session.cursorCol = static_cast<int16_t>(col);
         if (!session.localMode) PortSendText("\b \b");
         session.inputText.pop_back();
-        System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+        Console().Screen().SetCursor(session.cursorRow, session.cursorCol);
     }
     if (session.inputText.empty() && line.wrappedCount > 0) {
         const std::string& last = line.wrapped[line.wrappedCount - 1];
@@ -422,7 +423,7 @@ void CheckIdle(int32_t& lastActivity) {
         DoorExit("Y");
     }
     EndCallIfTimeUsedUp();
-    System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+    Console().Screen().SetCursor(session.cursorRow, session.cursorCol);
     bool refreshWindow = false;
     for (const auto& window : kPortRefreshWindows)
         refreshWindow = refreshWindow || (idle >= window[0] && idle <= window[1]);
@@ -433,7 +434,7 @@ void OnCarrierLost() {
     DisableCarrierEvent();
     if (session.localDisplay == -1) {
         ClearScreen(0);
-        LocalScreen& screen = System().Screen();
+        LocalScreen& screen = Console().Screen();
         screen.SetCursor(10, 20);
         screen.SetAttribute(0x0C);
         screen.Write("Carrier lost ...");
@@ -451,7 +452,7 @@ void LocalBackspace(int& row, int& col) {
         --row;
         col = 80;
     }
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     screen.SetCursor(row, col);
     screen.PutChar(' ');
     screen.SetCursor(row, col);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "door/sysop.h"
-#include "platform/platform.h"
 #include "screen/display.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -67,7 +67,7 @@ void RepaintScreen(const SavedScreen& cells) {
     ClearScreen(0);
     // While repainting, the local console wraps past the last text row without scrolling,
     // as the PC console does: row 23 fills all 80 columns.
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     int viewTop = screen.ViewTop();
     int viewBottom = screen.ViewBottom();
     screen.SetViewport(1, 25);

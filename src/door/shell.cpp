@@ -9,6 +9,7 @@
 #include "screen/display.h"
 #include "session/serial_port.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -17,7 +18,7 @@ namespace {
 constexpr uint8_t kLightGreyOnBlack = 0x07;
 
 void ClearWholeLocalScreen() {
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     screen.SetViewport(1, 25);
     screen.SetAttribute(kLightGreyOnBlack);
     screen.ClearViewport();

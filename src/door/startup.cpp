@@ -17,6 +17,7 @@
 #include "session/program_end.h"
 #include "session/serial_port.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -24,13 +25,13 @@ namespace {
 
 // Messages of the start-up failures go to the local screen only.
 void LocalLine(const std::string& text) {
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     screen.SetAttribute(0x07);
     screen.Write(text + kLineEnd);
 }
 
 void ClearLocalScreen() {
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     screen.SetAttribute(0x07);
     screen.ClearViewport();
 }
@@ -257,10 +258,10 @@ void DoorStart() {
     session.localMode = session.callerBaud == "LOCAL" && !handedOver;
     if (IsLocalCommandLine()) session.localMode = true;
 
-    System().Screen().SetViewport(1, 23);
+    Console().Screen().SetViewport(1, 23);
     DrawStatusLine();
-    session.cursorRow = static_cast<int16_t>(System().Screen().CursorRow());
-    session.cursorCol = static_cast<int16_t>(System().Screen().CursorCol());
+    session.cursorRow = static_cast<int16_t>(Console().Screen().CursorRow());
+    session.cursorCol = static_cast<int16_t>(Console().Screen().CursorCol());
     if (!session.localMode) OpenPort();
 }
 

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "door/exit.h"
-#include "platform/platform.h"
 #include "platform/run_time_error.h"
 #include "screen/status_line.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -60,7 +60,7 @@ void TogglePcbExitFlag(const char* mark) {
 // Off: the local screen goes blank and stays so; the caller's screen is not touched.
 // On: the status rows come back at once, the text area as the game prints again.
 void ToggleLocalDisplay() {
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     if (session.localDisplay != 0) {
         session.localDisplay = 0;
         screen.SetViewport(1, 25);

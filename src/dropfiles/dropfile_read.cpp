@@ -12,6 +12,7 @@
 #include "platform/run_time_error.h"
 #include "screen/display.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -87,7 +88,7 @@ void ShowDropFileError(const std::string& text) {
     session.localMode = true;
     session.localDisplay = -1;
     ClearScreen(0);
-    System().Screen().Write("\a");
+    Console().Screen().Write("\a");
     PrintAt(text, {.fg = 12, .row = 19, .col = 20});
     WaitSecondsOrKey(4);
 }

@@ -3,6 +3,9 @@
 // everything else on.
 #pragma once
 
+#include <memory>
+
+#include "platform/line_filter.h"
 #include "platform/socket_line.h"
 #include "platform/stdio_line.h"
 #include "platform/uart_line.h"
@@ -11,7 +14,10 @@ namespace ruf {
 
 class CallerLine : public SerialLine {
   public:
-    explicit CallerLine(int stdinFd = 0, int stdoutFd = 1) : stdio_(stdinFd, stdoutFd) {}
+    // telnet: the filter for a socket with telnet on (see SocketLine).
+    explicit CallerLine(int stdinFd = 0, int stdoutFd = 1,
+                        std::unique_ptr<LineFilter> telnet = nullptr)
+        : stdio_(stdinFd, stdoutFd), socket_(std::move(telnet)) {}
 
     bool Open(int port, bool fossil) override;
     void Close() override;

@@ -1,17 +1,18 @@
-// The services the door needs from the machine: time, waits, the caller's line, the local
-// keyboard and screen, the environment and the sysop's shell. main installs the real ones,
-// tests install their own.
+// The services the door needs from the machine: time, waits, the caller's line, the sysop's
+// keyboard and tty, the environment and the sysop's shell. main installs the real ones, tests
+// install their own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "terminal/local_screen.h"
-
 namespace ruf {
+
+class SysopTty;
 
 struct LocalTime {
     int year = 1995;
@@ -85,7 +86,7 @@ class Platform {
     // Milliseconds on a clock that never goes back; waits are measured on it.
     virtual int64_t MonotonicMs() = 0;
     // Blocks until untilMs on the monotonic clock, or earlier when a hang-up arrives or, with
-    // wakeOnInput, when a byte or key is waiting. Renders the local terminal first. The line's
+    // wakeOnInput, when a byte or key is waiting. Runs the hook before waits first. The line's
     // pending output goes out meanwhile, as far as the caller takes it.
     virtual void Wait(int64_t untilMs, bool wakeOnInput) = 0;
     // The same wait for a line that holds output back: ends as soon as the line has taken
@@ -98,7 +99,11 @@ class Platform {
 
     virtual SerialLine& Line() = 0;
     virtual Keyboard& Keys() = 0;
-    virtual LocalScreen& Screen() = 0;
+    // The sysop's tty, nullptr when there is none (headless, /FD, the tests).
+    virtual SysopTty* SysopTerminal() = 0;
+    // What every Wait and WaitToSend runs first: the sysop's console draws its frame there,
+    // so a board of a hundred PrintAt calls reaches the tty as one frame.
+    void SetBeforeWait(std::function<void()> hook) { beforeWait_ = std::move(hook); }
 
     // The command line as DOS gives it: the arguments joined by blanks.
     virtual std::string CommandLine() = 0;
@@ -114,6 +119,14 @@ class Platform {
     virtual bool HangupRequested() = 0;
     // The caller's connection as the command line's options gave it.
     virtual CallerConnection Connection() = 0;
+
+  protected:
+    void BeforeWait() {
+        if (beforeWait_) beforeWait_();
+    }
+
+  private:
+    std::function<void()> beforeWait_;
 };
 
 // "hh:mm", as the clock reads on the status line, in the chat and in the files.

@@ -43,14 +43,15 @@ std::string JoinWords(const std::vector<std::string>& words) {
     return joined;
 }
 
-PosixPlatform::PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal,
-                             int stdinFd, int stdoutFd, CallerConnection connection)
+PosixPlatform::PosixPlatform(std::string commandLine, std::unique_ptr<SysopTty> terminal,
+                             int stdinFd, int stdoutFd, CallerConnection connection,
+                             std::unique_ptr<LineFilter> telnet)
     : commandLine_(std::move(commandLine)),
       connection_(connection),
       stdinFd_(stdinFd),
       stdoutFd_(stdoutFd),
       terminal_(std::move(terminal)),
-      line_(stdinFd, stdoutFd) {}
+      line_(stdinFd, stdoutFd, std::move(telnet)) {}
 
 PosixPlatform::HeldNotices::~HeldNotices() {
     for (const std::string& line : lines) WriteNotice(line);
@@ -94,7 +95,7 @@ void PosixPlatform::Block(int64_t untilMs, Wake wake) {
     FdLine* line = line_.Active();
     // The frame the door has made goes out whole before it waits.
     if (line != nullptr) line->FlushOutput();
-    if (terminal_ != nullptr) terminal_->Render(screen_);
+    BeforeWait();
     size_t pendingAtStart = line != nullptr ? line->PendingOutput() : 0;
     for (;;) {
         if (HangupRequested()) return;

@@ -1,7 +1,8 @@
 // The platform on a Linux machine: wall and steady clocks, waits that block in poll() on the
 // caller's line (both ways), the sysop's keys and the signal pipe, the environment and the
 // sysop's shell.
-// The local terminal is handed in (none in a headless or /FD session).
+// The sysop's tty and the caller line's telnet filter are handed in (no tty in a headless or
+// /FD session).
 #pragma once
 
 #include <memory>
@@ -9,8 +10,9 @@
 #include <vector>
 
 #include "platform/caller_line.h"
-#include "platform/local_terminal.h"
+#include "platform/line_filter.h"
 #include "platform/platform.h"
+#include "platform/sysop_tty.h"
 
 namespace ruf {
 
@@ -19,8 +21,9 @@ std::string JoinWords(const std::vector<std::string>& words);
 
 class PosixPlatform : public Platform {
   public:
-    PosixPlatform(std::string commandLine, std::unique_ptr<LocalTerminal> terminal, int stdinFd = 0,
-                  int stdoutFd = 1, CallerConnection connection = {});
+    PosixPlatform(std::string commandLine, std::unique_ptr<SysopTty> terminal, int stdinFd = 0,
+                  int stdoutFd = 1, CallerConnection connection = {},
+                  std::unique_ptr<LineFilter> telnet = nullptr);
     // The sysop's terminal is given back first, then the log lines it held appear.
 
     LocalTime Now() override;
@@ -30,7 +33,7 @@ class PosixPlatform : public Platform {
     bool LocalTerminalShown() override { return terminal_ != nullptr && !terminalGone_; }
     SerialLine& Line() override { return line_; }
     Keyboard& Keys() override { return keys_; }
-    LocalScreen& Screen() override { return screen_; }
+    SysopTty* SysopTerminal() override { return terminal_.get(); }
     std::string CommandLine() override { return commandLine_; }
     std::optional<std::string> GetEnv(const std::string& name) override;
     void Notice(const std::string& line) override;
@@ -46,12 +49,12 @@ class PosixPlatform : public Platform {
     // The terminal's keys, or an empty keyboard when there is no terminal.
     class TerminalKeys : public Keyboard {
       public:
-        explicit TerminalKeys(LocalTerminal* terminal) : terminal_(terminal) {}
+        explicit TerminalKeys(SysopTty* terminal) : terminal_(terminal) {}
         std::string ReadKey() override;
         bool KeyWaiting() override;
 
       private:
-        LocalTerminal* terminal_;
+        SysopTty* terminal_;
     };
 
     enum class Wake { kAtTheEnd, kOnInput, kOnRoomOrKey };
@@ -73,11 +76,10 @@ class PosixPlatform : public Platform {
         std::vector<std::string> lines;
         ~HeldNotices();
     };
-    HeldNotices heldNotices_;                  // before terminal_, so destroyed after it
-    std::unique_ptr<LocalTerminal> terminal_;  // destroyed after the line: gives the tty back
-    bool terminalGone_ = false;                // its tty hung up; no longer polled
+    HeldNotices heldNotices_;             // before terminal_, so destroyed after it
+    std::unique_ptr<SysopTty> terminal_;  // destroyed after the line: gives the tty back
+    bool terminalGone_ = false;           // its tty hung up; no longer polled
     CallerLine line_;
-    LocalScreen screen_;
     TerminalKeys keys_{terminal_.get()};
 };
 

@@ -5,11 +5,11 @@
 
 #include "platform/connect_back.h"
 #include "platform/files.h"
-#include "platform/local_terminal.h"
 #include "platform/posix_platform.h"
 #include "platform/signals.h"
 #include "platform/socket_line.h"
 #include "platform/stdio_line.h"
+#include "platform/sysop_tty.h"
 
 namespace ruf {
 
@@ -27,12 +27,12 @@ bool AsksForBbsConnection(const std::string& commandLine) {
 
 // The sysop's terminal exists only where the tty is not the caller's line: never under /FD,
 // and only when the door runs on a tty.
-std::unique_ptr<LocalTerminal> OpenSysopTerminal(const std::string& commandLine) {
+std::unique_ptr<SysopTty> OpenSysopTerminal(const std::string& commandLine) {
     if (AsksForBbsConnection(commandLine)) return nullptr;
     if (!isatty(0) || !isatty(1)) return nullptr;
     int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return nullptr;
-    auto terminal = LocalTerminal::Open(fd);
+    auto terminal = SysopTty::Open(fd);
     if (terminal == nullptr) close(fd);
     return terminal;
 }
@@ -61,7 +61,8 @@ std::optional<CallerConnection> OpenConnection(const CommandOptions& options,
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeRealPlatform(const CommandOptions& options, std::string& failure) {
+std::unique_ptr<Platform> MakeRealPlatform(const CommandOptions& options, std::string& failure,
+                                           std::unique_ptr<LineFilter> telnet) {
     std::optional<CallerConnection> connection = OpenConnection(options, failure);
     if (!connection) return nullptr;
     // Handlers first, so a crash while the terminal is raw still gives the tty back.
@@ -69,7 +70,7 @@ std::unique_ptr<Platform> MakeRealPlatform(const CommandOptions& options, std::s
     std::string commandLine = JoinWords(options.doorWords);
     auto terminal = OpenSysopTerminal(commandLine);
     return std::make_unique<PosixPlatform>(std::move(commandLine), std::move(terminal), 0, 1,
-                                           *connection);
+                                           *connection, std::move(telnet));
 }
 
 }  // namespace ruf

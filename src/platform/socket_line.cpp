@@ -18,10 +18,10 @@ SocketLine::~SocketLine() {
 }
 
 bool SocketLine::OpenSocket(int fd, bool telnet) {
-    if (!IsOpenSocket(fd)) return false;
+    if (!IsOpenSocket(fd) || (telnet && filter_ == nullptr)) return false;
     bool same = fd == fd_;
     bool wasDown = same && Down();
-    if (!same) codec_ = TelnetCodec{};
+    if (!same && filter_ != nullptr) filter_->Reset();
     fd_ = fd;
     telnet_ = telnet;
     Attach(fd, fd, false);
@@ -48,7 +48,7 @@ uint8_t SocketLine::ReadByte() {
 
 bool SocketLine::Send(std::string_view bytes) {
     SendReplies();
-    return telnet_ ? FdLine::Send(TelnetCodec::Encode(bytes)) : FdLine::Send(bytes);
+    return telnet_ ? FdLine::Send(filter_->Encode(bytes)) : FdLine::Send(bytes);
 }
 
 bool SocketLine::CarrierLost() {
@@ -64,7 +64,7 @@ void SocketLine::OnPollEvents(short revents) {
 
 void SocketLine::SendReplies() {
     if (!telnet_ || !IsOpen() || Down()) return;
-    std::string replies = codec_.TakeReplies();
+    std::string replies = filter_->TakeReplies();
     // The client waits on its answers; they go now, not with the door's next frame.
     if (!replies.empty() && FdLine::Send(replies)) FlushOutput();
 }
@@ -79,7 +79,7 @@ ssize_t SocketLine::WriteSome(int fd, const void* from, size_t size) {
 
 size_t SocketLine::Received(uint8_t* bytes, size_t count) {
     if (!telnet_) return count;
-    std::string keys = codec_.Decode({reinterpret_cast<const char*>(bytes), count});
+    std::string keys = filter_->Decode({reinterpret_cast<const char*>(bytes), count});
     std::memcpy(bytes, keys.data(), keys.size());  // never longer than what was read
     return keys.size();
 }

@@ -2,13 +2,13 @@
 // the one the door made to a host that listens (--connect, --unix). The socket is shared with
 // the host, so its flags are left alone: every call is non-blocking by itself and raises no
 // SIGPIPE. It is never shut down or closed here; the host takes the caller back afterwards.
-// With telnet on, the caller's bytes pass the telnet codec both ways.
+// With telnet on, the caller's bytes pass the telnet filter handed in both ways.
 #pragma once
 
-#include <optional>
+#include <memory>
 
 #include "platform/fd_line.h"
-#include "terminal/telnet_codec.h"
+#include "platform/line_filter.h"
 
 namespace ruf {
 
@@ -17,13 +17,18 @@ bool IsOpenSocket(int fd);
 
 class SocketLine : public FdLine {
   public:
+    // telnet: the filter a socket with telnet on runs through; without one only raw sockets
+    // can be taken.
+    explicit SocketLine(std::unique_ptr<LineFilter> telnet = nullptr)
+        : filter_(std::move(telnet)) {}
     // The caller gets the last of the output before the host takes the socket back.
     ~SocketLine() override;
 
     // A socket has no COM port.
     bool Open(int, bool) override { return false; }
-    // Takes the socket (false when fd is none). The same socket again after a Close goes on
-    // with its telnet state, and a socket that hung up stays down.
+    // Takes the socket (false when fd is none, or telnet is asked for with no filter). The
+    // same socket again after a Close goes on with its telnet state, and a socket that hung
+    // up stays down.
     bool OpenSocket(int fd, bool telnet) override;
     // Stops using the socket and leaves it open.
     void Close() override;
@@ -36,8 +41,6 @@ class SocketLine : public FdLine {
 
     // The socket in use, -1 before the first OpenSocket.
     int Fd() const { return fd_; }
-    // The caller's window, when its telnet client has told it.
-    std::optional<TelnetWindow> Window() const { return codec_.Window(); }
 
   protected:
     ssize_t ReadSome(int fd, void* into, size_t size) override;
@@ -46,12 +49,12 @@ class SocketLine : public FdLine {
     bool WritesNeverWait() const override { return true; }  // MSG_DONTWAIT
 
   private:
-    // The answers the codec has for the client go out before anything else is done.
+    // The answers the filter has for the client go out before anything else is done.
     void SendReplies();
 
     int fd_ = -1;
     bool telnet_ = false;
-    TelnetCodec codec_;
+    std::unique_ptr<LineFilter> filter_;
 };
 
 }  // namespace ruf

@@ -1,7 +1,7 @@
 #include "screen/box.h"
 
-#include "platform/platform.h"
 #include "screen/display.h"
+#include "session/sysop_console.h"
 #include "terminal/local_screen.h"
 
 namespace ruf {
@@ -39,7 +39,7 @@ void Print(const std::string& text, int fg, int bg, int row = 0, int col = 0) {
 // The shadow keeps what lies under it and darkens it: bright text becomes its dark colour,
 // anything else dark grey.
 void PrintShadow(int row, int firstCol, int lastCol, int shadowBg) {
-    const LocalScreen& screen = System().Screen();
+    const LocalScreen& screen = Console().Screen();
     std::string chars;
     int lastFg = 0;
     for (int col = firstCol; col <= lastCol; ++col) {
@@ -98,7 +98,7 @@ void DrawBox(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t s
     }
 
     if (filled)
-        System().Screen().SetAttribute(static_cast<uint8_t>((fillBg & 7) * 16 + (fillFg & 15)));
+        Console().Screen().SetAttribute(static_cast<uint8_t>((fillBg & 7) * 16 + (fillFg & 15)));
 }
 
 }  // namespace ruf

@@ -1,10 +1,10 @@
 #include "screen/clear_to_end.h"
 
-#include "platform/platform.h"
 #include "screen/display.h"
 #include "screen/markup.h"
 #include "session/serial_port.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -12,7 +12,7 @@ void ClearToEol(int row, int col, int background) {
     if (row < 1 || row > 23 || col < 1 || col > 80) return;
     std::string clear = ColorSequence(15, background, false) + kEscape + "[0K";
     if (session.localDisplay == -1) {
-        LocalScreen& screen = System().Screen();
+        LocalScreen& screen = Console().Screen();
         screen.SetCursor(row, col);
         // Without the console's line end: on row 23 it would scroll the board away locally
         // while the caller's screen stays put.
@@ -23,7 +23,7 @@ void ClearToEol(int row, int col, int background) {
         PortSendText(clear);
     }
     PrintAt("", {.row = session.cursorRow, .col = session.cursorCol});
-    System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+    Console().Screen().SetCursor(session.cursorRow, session.cursorCol);
 }
 
 }  // namespace ruf

@@ -11,6 +11,7 @@
 #include "session/program_end.h"
 #include "session/serial_port.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -25,7 +26,7 @@ void ApplyCaseMode(std::string& text, int caseMode) {
 }
 
 void WriteLocal(std::string_view bytes) {
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     screen.SetCursor(session.cursorRow, session.cursorCol);
     // The console device's colour is its own: every ANSI output string ends with a reset, so
     // the white set for teletype output must not brighten a dark blinking colour, which
@@ -106,7 +107,7 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
     session.cursorCol =
         static_cast<int16_t>(std::min(session.cursorCol + visibleLength, kLastColumn));
     if (options.newline) NewLines(1);
-    System().Screen().SetAttribute(0x0F);
+    Console().Screen().SetAttribute(0x0F);
 }
 
 void ClearScreen(int& background) {
@@ -119,7 +120,7 @@ void ClearScreen(int& background) {
     // screens that follow are drawn line by line from wherever the cursor stands.
     if (!session.localMode) PortSendText(session.ansiDetected ? clear + kEscape + "[H" : "\f");
     if (session.localDisplay == -1) {
-        LocalScreen& screen = System().Screen();
+        LocalScreen& screen = Console().Screen();
         screen.SetCursor(1, 1);
         if (session.ansiDetected) {
             screen.Write(clear + kLineEnd);
@@ -139,7 +140,7 @@ void ClearScreen(int&& background) {
 void NewLines(int count) {
     for (int i = 0; i < count; ++i) {
         if (!session.localMode) PortSendText(kLineEnd);
-        if (session.localDisplay == -1) System().Screen().Write(kLineEnd);
+        if (session.localDisplay == -1) Console().Screen().Write(kLineEnd);
         if (++session.cursorRow > kLastTextRow) {
             // The caller's screen scrolls once more unless the last key was Enter.
             if (session.inputText != "\r" && !session.localMode) PortSendText(kLineEnd);
@@ -164,7 +165,7 @@ void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const P
     if (IsCursorMovementScreen(lines)) {
         std::string joined;
         for (const std::string& line : lines) joined += line;
-        if (session.localDisplay == -1) System().Screen().Write(joined + kLineEnd);
+        if (session.localDisplay == -1) Console().Screen().Write(joined + kLineEnd);
         if (!session.localMode) PortSendText(joined + std::string(1, '\0'));
         session.cursorRow = static_cast<int16_t>(lines.size());
     } else {
@@ -174,8 +175,8 @@ void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const P
                 PrintAt(line, {.row = session.cursorRow, .col = session.cursorCol});
             } else {
                 if (session.localDisplay == -1) {
-                    System().Screen().SetAttribute(0x0F);
-                    System().Screen().Write(line + kLineEnd);
+                    Console().Screen().SetAttribute(0x0F);
+                    Console().Screen().Write(line + kLineEnd);
                 }
                 if (!session.localMode) PortSendText(line + std::string(1, '\0') + kLineEnd);
             }
@@ -202,7 +203,7 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const
     // Everything after the DOS end-of-file mark is metadata, not screen.
     contents = contents.substr(0, contents.find('\x1a'));
 
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     screen.SetViewport(1, 25);
     constexpr size_t kBlock = 256;
     for (size_t position = 0; position < contents.size(); position += kBlock) {
@@ -313,7 +314,7 @@ void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
         session.localMode = true;
         session.localDisplay = -1;
     }
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     screen.SetViewport(1, 23);
     ShowErrorBanner();
     screen.SetAttribute(0x8C);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -31,7 +31,7 @@ const Glyph* FindGlyph(char ch) {
 
 // Draws text in big letters made of fill characters on the local screen only.
 void BigText(const std::string& text, char fill, int row, int col, int attribute) {
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph* glyph = FindGlyph(text[i]);
         if (glyph == nullptr) continue;
@@ -46,7 +46,7 @@ void BigText(const std::string& text, char fill, int row, int col, int attribute
 }  // namespace
 
 void ShowErrorBanner() {
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     screen.SetAttribute(0x07);
     screen.ClearViewport();
     // Blinking bright white on red.

@@ -1,11 +1,11 @@
 #include "screen/screen_save.h"
 
-#include "platform/platform.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
 void SaveScreen(SavedScreen& cells, int /*page*/, int /*fast*/) {
-    CopyScreenCells(System().Screen(), cells);
+    CopyScreenCells(Console().Screen(), cells);
 }
 
 }  // namespace ruf

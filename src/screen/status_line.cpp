@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "session/session.h"
+#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -101,7 +102,7 @@ void UpdateTimeAccounting() {
 void DrawStatusLine() {
     UpdateTimeAccounting();
     if (session.localDisplay != -1) return;
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     screen.SetCursorVisible(false);
     session.helpLineShown = 0;
     BlankStatusRows(screen);
@@ -156,7 +157,7 @@ void StatusLineToggle() {
     }
     session.helpLineShown = 1;
     if (session.localDisplay != -1) return;
-    LocalScreen& screen = System().Screen();
+    LocalScreen& screen = Console().Screen();
     screen.SetCursorVisible(false);
     BlankStatusRows(screen);
 

@@ -11,6 +11,7 @@
 #include "door/program.h"
 #include "game/flow.h"
 #include "platform/platform.h"
+#include "session/sysop_console.h"
 #include "support/file_text.h"
 
 namespace ruf::test {
@@ -20,11 +21,13 @@ DoorHarness::DoorHarness() {
     if (::getcwd(cwd, sizeof cwd) != nullptr) previous_ = cwd;
     if (::chdir(Directory().c_str()) != 0) throw std::runtime_error("chdir failed");
     InstallPlatform(&platform);
+    InstallConsole(&platform.console);
     ResetDoorState();
     ResetGameState();
 }
 
 DoorHarness::~DoorHarness() {
+    InstallConsole(nullptr);
     InstallPlatform(nullptr);
     if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) std::abort();
 }

@@ -119,6 +119,7 @@ int64_t TestKeyboard::NextEventMs() const {
 
 TestPlatform::TestPlatform() {
     SetStart(LocalTime{1995, 1, 15, 12, 0, 0});
+    console.Attach(*this);
 }
 
 void TestPlatform::SetStart(const LocalTime& start) {
@@ -160,6 +161,7 @@ void TestPlatform::RecordFrame() {
 }
 
 void TestPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
+    BeforeWait();
     RecordFrame();
     auto inputWaiting = [&] { return line.HasDue() || keys.KeyWaiting(); };
     if (wakeOnInput && inputWaiting()) return;
@@ -177,6 +179,7 @@ void TestPlatform::Wait(int64_t untilMs, bool wakeOnInput) {
 }
 
 void TestPlatform::WaitToSend(int64_t untilMs) {
+    BeforeWait();
     RecordFrame();
     if (hangup || line.CarrierLost() || keys.KeyWaiting()) return;
     int64_t target = std::min(untilMs, keys.NextEventMs());

@@ -1,5 +1,5 @@
 // The test platform: a clock that every wait advances, a scripted caller on an in-memory
-// line, scripted sysop keys, and the local screen to inspect.
+// line, scripted sysop keys, and the sysop's console with the local screen to inspect.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "session/sysop_console.h"
 
 namespace ruf::test {
 
@@ -111,7 +112,9 @@ class TestPlatform : public Platform {
 
     TestLine line{*this};
     TestKeyboard keys{*this};
-    LocalScreen screen;
+    // The sysop's console the harness installs, with no tty to draw on, and its local screen.
+    SysopConsole console;
+    LocalScreen& screen = console.Screen();
     std::string commandLine;
     std::map<std::string, std::string> environment;
     std::vector<std::string> notices;  // the lines the door put on standard error
@@ -140,7 +143,7 @@ class TestPlatform : public Platform {
     void WaitToSend(int64_t untilMs) override;
     SerialLine& Line() override { return line; }
     Keyboard& Keys() override { return keys; }
-    LocalScreen& Screen() override { return screen; }
+    SysopTty* SysopTerminal() override { return nullptr; }
     std::string CommandLine() override { return commandLine; }
     std::optional<std::string> GetEnv(const std::string& name) override;
     void Notice(const std::string& line) override { notices.push_back(line); }

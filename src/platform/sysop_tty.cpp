@@ -1,4 +1,4 @@
-#include "platform/local_terminal.h"
+#include "platform/sysop_tty.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,10 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <utility>
 
 #include "platform/tty_output.h"
-#include "terminal/frame_renderer.h"
-#include "terminal/key_decoder.h"
 
 namespace ruf {
 
@@ -40,9 +39,9 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 // How long the way out gives a slow terminal to take the last frame and the reset.
 constexpr int kGiveBackDrainMs = 1000;
 
-class TtyTerminal : public LocalTerminal {
+class RawTty : public SysopTty {
   public:
-    TtyTerminal(int fd, const termios& saved) : fd_(fd), saved_(saved), out_(fd) {
+    RawTty(int fd, const termios& saved) : fd_(fd), saved_(saved), out_(fd) {
         for (auto& slot : restoreSlots) {
             int expected = -1;
             if (slot.fd.load() != -1) continue;
@@ -56,39 +55,45 @@ class TtyTerminal : public LocalTerminal {
         SetActive(true);
     }
 
-    ~TtyTerminal() override {
+    ~RawTty() override {
         SetActive(false);
         if (slot_) slot_->fd.store(-1);
         if (!suspended_) GiveBack();
     }
 
-    void Render(const LocalScreen& screen) override {
-        if (suspended_) return;
-        out_.Flush();
-        std::string frame = renderer_.Frame(screen);
-        if (!frame.empty() && !out_.Write(frame)) renderer_.Invalidate();
+    void Write(std::string_view bytes) override {
+        if (!suspended_ && !out_.Write(bytes)) redraw_ = true;
     }
+
+    void Flush() override {
+        if (!suspended_) out_.Flush();
+    }
+
+    bool TakeRedrawNeeded() override { return std::exchange(redraw_, false); }
+    bool Suspended() const override { return suspended_; }
+    void SetKeys(TtyKeys* keys) override { keys_ = keys; }
 
     int InputFd() const override { return fd_; }
 
     void OnReadable() override {
         if (suspended_) return;
         ReadWaiting();
-        for (int i = 0; i < kMaxEscapeWaits && decoder_.Pending(); ++i) {
+        if (keys_ == nullptr) return;
+        for (int i = 0; i < kMaxEscapeWaits && keys_->Pending(); ++i) {
             pollfd p{fd_, POLLIN, 0};
             if (poll(&p, 1, kEscapeWaitMs) <= 0 || !ReadWaiting()) break;
         }
-        if (decoder_.Pending()) decoder_.Settle();
+        if (keys_->Pending()) keys_->Settle();
     }
 
     bool KeyWaiting() override {
         TakeArrivedKeys();
-        return decoder_.KeyWaiting();
+        return keys_ != nullptr && keys_->KeyWaiting();
     }
 
     std::string ReadKey() override {
         TakeArrivedKeys();
-        return decoder_.ReadKey();
+        return keys_ != nullptr ? keys_->ReadKey() : std::string();
     }
 
     void Suspend() override {
@@ -102,7 +107,7 @@ class TtyTerminal : public LocalTerminal {
         if (!suspended_) return;
         suspended_ = false;
         // Keys typed for the shell are not the door's.
-        decoder_.Clear();
+        if (keys_ != nullptr) keys_->Clear();
         Take();
         SetActive(true);
     }
@@ -123,7 +128,7 @@ class TtyTerminal : public LocalTerminal {
         raw.c_cc[VTIME] = 0;
         tcsetattr(fd_, TCSADRAIN, &raw);
         out_.Write(kTakeScreen);
-        renderer_.Invalidate();
+        redraw_ = true;
     }
 
     void GiveBack() {
@@ -142,7 +147,7 @@ class TtyTerminal : public LocalTerminal {
             ssize_t n = read(fd_, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+            if (keys_ != nullptr) keys_->Feed(std::string_view(buffer, static_cast<size_t>(n)));
             any = true;
             if (static_cast<size_t>(n) < sizeof buffer) break;
         }
@@ -151,7 +156,7 @@ class TtyTerminal : public LocalTerminal {
 
     // Keys are served even when the caller of KeyWaiting/ReadKey did not poll first.
     void TakeArrivedKeys() {
-        if (suspended_ || decoder_.KeyWaiting()) return;
+        if (suspended_ || (keys_ != nullptr && keys_->KeyWaiting())) return;
         pollfd p{fd_, POLLIN, 0};
         if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) OnReadable();
     }
@@ -160,17 +165,17 @@ class TtyTerminal : public LocalTerminal {
     termios saved_;
     RestoreSlot* slot_ = nullptr;
     bool suspended_ = false;
+    bool redraw_ = true;
     TtyOutput out_;
-    FrameRenderer renderer_;
-    KeyDecoder decoder_;
+    TtyKeys* keys_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<LocalTerminal> LocalTerminal::Open(int fd) {
+std::unique_ptr<SysopTty> SysopTty::Open(int fd) {
     termios saved{};
     if (fd < 0 || !isatty(fd) || tcgetattr(fd, &saved) != 0) return nullptr;
-    return std::make_unique<TtyTerminal>(fd, saved);
+    return std::make_unique<RawTty>(fd, saved);
 }
 
 void RestoreTerminalsFromSignal() {

@@ -1,4 +1,6 @@
-#include "platform/local_terminal.h"
+// The sysop's tty under the console: raw mode and the alternate screen, frames drawn on it,
+// keys decoded from it, the tty handed back for the shell, at the end and from a signal.
+#include "platform/sysop_tty.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+
+#include "session/sysop_console.h"
 
 namespace ruf {
 namespace {
@@ -25,7 +29,7 @@ bool SameMode(const termios& a, const termios& b) {
 
 // A pseudo-terminal: the door's side (slave) is the sysop's tty, the test plays the terminal
 // on the master side.
-class LocalTerminalOnPty : public ::testing::Test {
+class SysopTtyOnPty : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
@@ -61,7 +65,7 @@ class LocalTerminalOnPty : public ::testing::Test {
     }
 
     // Waits, as the platform does, until the tty has input, then lets the terminal read it.
-    void DeliverKeys(LocalTerminal& terminal) {
+    void DeliverKeys(SysopTty& terminal) {
         pollfd p{terminal.InputFd(), POLLIN, 0};
         ASSERT_EQ(poll(&p, 1, 2000), 1);
         terminal.OnReadable();
@@ -70,20 +74,22 @@ class LocalTerminalOnPty : public ::testing::Test {
     int master_ = -1;
     int slave_ = -1;
     termios cooked_{};
+    SysopConsole console_;  // draws the frames and decodes the keys
 };
 
-TEST(LocalTerminal, OpenRefusesWhatIsNoTty) {
+TEST(SysopTty, OpenRefusesWhatIsNoTty) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    EXPECT_EQ(LocalTerminal::Open(fds[0]), nullptr);
-    EXPECT_EQ(LocalTerminal::Open(-1), nullptr);
+    EXPECT_EQ(SysopTty::Open(fds[0]), nullptr);
+    EXPECT_EQ(SysopTty::Open(-1), nullptr);
     close(fds[0]);
     close(fds[1]);
 }
 
-TEST_F(LocalTerminalOnPty, OpenRenderAndCloseRestoreTheTty) {
-    auto terminal = LocalTerminal::Open(slave_);
+TEST_F(SysopTtyOnPty, OpenRenderAndCloseRestoreTheTty) {
+    auto terminal = SysopTty::Open(slave_);
     ASSERT_NE(terminal, nullptr);
+    console_.UseTty(terminal.get());
     termios raw = Mode();
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
     EXPECT_EQ(raw.c_iflag & (ICRNL | IXON | ISTRIP), 0u);
@@ -91,15 +97,15 @@ TEST_F(LocalTerminalOnPty, OpenRenderAndCloseRestoreTheTty) {
     EXPECT_EQ(raw.c_cc[VMIN], 0);
     EXPECT_NE(Shown().find("\x1b[?1049h"), std::string::npos);
 
-    LocalScreen screen;
+    LocalScreen& screen = console_.Screen();
     screen.SetCell(1, 1, {0xC9, 0x1F});
     screen.Write("\x1b[3;1H\x01");
-    terminal->Render(screen);
+    console_.Render();
     std::string first = Shown();
     EXPECT_NE(first.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(first.find("\x1b[0;97;44m╔"), std::string::npos);
     EXPECT_NE(first.find("☺"), std::string::npos);
-    terminal->Render(screen);
+    console_.Render();
     EXPECT_EQ(Shown(), "");  // an unchanged screen costs nothing
 
     terminal.reset();
@@ -109,9 +115,10 @@ TEST_F(LocalTerminalOnPty, OpenRenderAndCloseRestoreTheTty) {
     EXPECT_EQ(last.substr(last.size() - 8), "\x1b[?1049l");
 }
 
-TEST_F(LocalTerminalOnPty, KeysAreDecodedFromTheTty) {
-    auto terminal = LocalTerminal::Open(slave_);
+TEST_F(SysopTtyOnPty, KeysAreDecodedFromTheTty) {
+    auto terminal = SysopTty::Open(slave_);
     ASSERT_NE(terminal, nullptr);
+    console_.UseTty(terminal.get());
     Shown();
     EXPECT_FALSE(terminal->KeyWaiting());
     EXPECT_EQ(terminal->ReadKey(), "");
@@ -132,9 +139,10 @@ TEST_F(LocalTerminalOnPty, KeysAreDecodedFromTheTty) {
     EXPECT_EQ(terminal->ReadKey(), "q");
 }
 
-TEST_F(LocalTerminalOnPty, LoneEscapeWaitsBrieflyForTheRestOfASequence) {
-    auto terminal = LocalTerminal::Open(slave_);
+TEST_F(SysopTtyOnPty, LoneEscapeWaitsBrieflyForTheRestOfASequence) {
+    auto terminal = SysopTty::Open(slave_);
     ASSERT_NE(terminal, nullptr);
+    console_.UseTty(terminal.get());
 
     Type("\x1b");
     auto start = std::chrono::steady_clock::now();
@@ -157,20 +165,21 @@ TEST_F(LocalTerminalOnPty, LoneEscapeWaitsBrieflyForTheRestOfASequence) {
     EXPECT_FALSE(terminal->KeyWaiting());
 }
 
-TEST_F(LocalTerminalOnPty, SuspendHandsTheTtyBackAndResumeRedrawsEverything) {
-    auto terminal = LocalTerminal::Open(slave_);
+TEST_F(SysopTtyOnPty, SuspendHandsTheTtyBackAndResumeRedrawsEverything) {
+    auto terminal = SysopTty::Open(slave_);
     ASSERT_NE(terminal, nullptr);
+    console_.UseTty(terminal.get());
     termios raw = Mode();
-    LocalScreen screen;
+    LocalScreen& screen = console_.Screen();
     screen.Write("hello");
-    terminal->Render(screen);
+    console_.Render();
     Shown();
 
     terminal->Suspend();
     EXPECT_TRUE(SameMode(Mode(), cooked_));
     EXPECT_NE(Shown().find("\x1b[?1049l"), std::string::npos);
     screen.Write("!");
-    terminal->Render(screen);  // the shell owns the tty now
+    console_.Render();  // the shell owns the tty now
     Type("ls\n");
     EXPECT_FALSE(terminal->KeyWaiting());
     EXPECT_NE(Shown().find("ls"), std::string::npos);  // echoed by the cooked tty
@@ -179,15 +188,16 @@ TEST_F(LocalTerminalOnPty, SuspendHandsTheTtyBackAndResumeRedrawsEverything) {
     terminal->Resume();
     EXPECT_TRUE(SameMode(Mode(), raw));
     EXPECT_NE(Shown().find("\x1b[?1049h"), std::string::npos);
-    terminal->Render(screen);
+    console_.Render();
     std::string redraw = Shown();
     EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(redraw.find("hello!"), std::string::npos);
 }
 
-TEST_F(LocalTerminalOnPty, SignalHandlerRestoresTheTty) {
-    auto terminal = LocalTerminal::Open(slave_);
+TEST_F(SysopTtyOnPty, SignalHandlerRestoresTheTty) {
+    auto terminal = SysopTty::Open(slave_);
     ASSERT_NE(terminal, nullptr);
+    console_.UseTty(terminal.get());
     Shown();
     struct sigaction action {};
     struct sigaction previous {};
@@ -199,7 +209,7 @@ TEST_F(LocalTerminalOnPty, SignalHandlerRestoresTheTty) {
     EXPECT_NE(Shown().find("\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l"), std::string::npos);
 
     // A suspended terminal is left alone: the shell's tty mode is not the handler's business.
-    auto second = LocalTerminal::Open(slave_);
+    auto second = SysopTty::Open(slave_);
     second->Suspend();
     termios shellMode = Mode();
     shellMode.c_lflag &= ~ECHO;
