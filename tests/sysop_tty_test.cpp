@@ -194,6 +194,28 @@ TEST_F(SysopTtyOnPty, SuspendHandsTheTtyBackAndResumeRedrawsEverything) {
     EXPECT_NE(redraw.find("hello!"), std::string::npos);
 }
 
+// A tty that stopped reading and reads again: the frames past the queue's bound are dropped,
+// and the next one repaints the whole screen after a CAN.
+TEST_F(SysopTtyOnPty, AfterDroppedFramesTheNextRepaintsEverything) {
+    auto terminal = SysopTty::Open(slave_);
+    ASSERT_NE(terminal, nullptr);
+    console_.UseTty(terminal.get());
+    LocalScreen& screen = console_.Screen();
+    Shown();
+    // Every frame changes every cell: well over the queue's megabyte in all.
+    const std::string home = "\x1b[H";
+    for (int frame = 0; frame < 1000; ++frame) {
+        screen.Write(home + std::string(LocalScreen::kRows * LocalScreen::kCols - 1,
+                                        static_cast<char>('a' + frame % 26)));
+        console_.Render();
+    }
+    std::string shown;
+    for (std::string got; !(got = Shown()).empty(); terminal->Flush()) shown += got;
+    const size_t cancel = shown.find('\x18');
+    ASSERT_NE(cancel, std::string::npos) << "no frame was dropped";
+    EXPECT_NE(shown.find("\x1b[2J", cancel), std::string::npos) << "no whole repaint after it";
+}
+
 TEST_F(SysopTtyOnPty, SignalHandlerRestoresTheTty) {
     auto terminal = SysopTty::Open(slave_);
     ASSERT_NE(terminal, nullptr);
