@@ -87,28 +87,31 @@ const char* LocalScreen::ContinueSequence(const char* at, const char* end) {
 }
 
 const char* LocalScreen::Parameters::Take(const char* at, const char* end) {
-    // Kept in locals for the run, as PutRun keeps the cursor.
+    // Kept in locals for the run, as PutRun keeps the cursor; past the bytes kept, the rest
+    // of an overlong sequence is passed over.
     int separator = separators;
-    int taken = bytes;
     bool digit = digits;
     int value = values[separator];
-    for (; at < end && IsParameter(static_cast<uint8_t>(*at)); ++at) {
-        if (taken >= kMaxParamBytes) continue;  // the rest of an overlong sequence is dropped
-        ++taken;
-        const uint8_t ch = static_cast<uint8_t>(*at);
-        if (ch == ';') {
+    const char* const kept = at + std::min<std::ptrdiff_t>(end - at, kMaxParamBytes - bytes);
+    const char* const start = at;
+    for (; at < kept; ++at) {
+        const unsigned ch = static_cast<uint8_t>(*at);
+        if (ch - '0' <= 9) {
+            value = std::min(value * 10 + static_cast<int>(ch - '0'), 9999);
+            digit = true;
+        } else if (ch == ';') {
             if (separator < kMaxParams - 1) {
                 values[separator++] = value;
                 value = 0;
             }
-        } else if (ch >= '0' && ch <= '9') {
-            value = std::min(value * 10 + (ch - '0'), 9999);
-            digit = true;
+        } else if (ch != '?' && ch != '=') {
+            break;
         }
     }
+    bytes += static_cast<int>(at - start);
+    while (at < end && IsParameter(static_cast<uint8_t>(*at))) ++at;
     values[separator] = value;
     separators = separator;
-    bytes = taken;
     digits = digit;
     return at;
 }
