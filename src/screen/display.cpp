@@ -90,7 +90,7 @@ class BorrowedPrintBuffer {
 void AppendNumber(std::string& out, int value) {
     char digits[12];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    out.append(digits, static_cast<size_t>(end - digits));
 }
 
 // The text after its case conversion, at the options' place.
@@ -150,7 +150,9 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
     ServeCarrierEvent();
     BorrowedPrintBuffer buffer;
     std::string& text = buffer.Text();
-    text.assign(textView);
+    // Appended rather than assigned: assigning takes the general replace of std::string.
+    text.clear();
+    text.append(textView);
     ApplyCaseMode(text, options.caseMode);
     PrintConverted(text, options, buffer.Output());
 }
