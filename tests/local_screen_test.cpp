@@ -44,6 +44,10 @@ TEST(LocalScreen, AnySplitOfTheBytesDrawsTheSameScreen) {
         "\x1b[?25l\x1b[=7h\x1b[12;40R\x1bXtext\x1b[5;1;37;41m\tT\b\x07\x1a\0Z",
         longParameters,
         manyParameters,
+        // An empty first number, a final byte that is a control, an ESC eating an ESC.
+        "\x1b[;5Hx\x1b[3\rK\x1b\x1b[2Jz\x1b[1;;44mC\x1b[mc",
+        // One colour sequence again and again over different colours: it keeps the blink.
+        "\x1b[1;33;44mA\x1b[0m\x1b[5mB\x1b[1;33;44mC\x1b[22mD\x1b[1;33;44mE",
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes);
@@ -66,6 +70,15 @@ TEST(LocalScreen, AnySplitOfTheBytesDrawsTheSameScreen) {
     }
     // Parameters past the 64th byte are ignored (the red here), and separators past the
     // fifteenth run the numbers together into the last one (the blue here).
+    LocalScreen oddities;
+    oddities.Write(cases[5]);
+    EXPECT_EQ(oddities.RowText(1).substr(0, 12), "    xK[2JzCc");
+    EXPECT_EQ(oddities.At(1, 11).attr, 0x17);  // the empty number between is a reset
+    EXPECT_EQ(oddities.At(1, 12).attr, 0x07);
+    LocalScreen repeated;
+    repeated.Write(cases[6]);
+    const uint8_t attrs[] = {0x1E, 0x87, 0x9E, 0x96, 0x9E};
+    for (int col = 1; col <= 5; ++col) EXPECT_EQ(repeated.At(1, col).attr, attrs[col - 1]) << col;
     LocalScreen screen;
     screen.Write(longParameters);
     EXPECT_EQ(screen.At(1, 1).attr, 0x07);

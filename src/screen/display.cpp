@@ -1,6 +1,7 @@
 #include "screen/display.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -58,16 +59,43 @@ bool IsStopKey(uint8_t byte) {
 
 }  // namespace
 
-void PrintAt(std::string& text, const PrintOptions& options) {
-    // The caller's variable keeps the converted text; converting twice changes nothing.
-    ApplyCaseMode(text, options.caseMode);
-    PrintAt(std::string_view(text), options);
+namespace {
+
+// PrintAt's output, kept between calls so that it allocates only while it grows. A PrintAt
+// made while another one sends (what a wait for room on the line prints) builds its own.
+struct PrintBuffer {
+    std::string text;
+    std::string output;
+    bool inUse = false;
+};
+PrintBuffer printBuffer;
+
+class BorrowedPrintBuffer {
+  public:
+    BorrowedPrintBuffer() : shared_(!printBuffer.inUse) {
+        if (shared_) printBuffer.inUse = true;
+    }
+    ~BorrowedPrintBuffer() {
+        if (shared_) printBuffer.inUse = false;
+    }
+    BorrowedPrintBuffer(const BorrowedPrintBuffer&) = delete;
+    BorrowedPrintBuffer& operator=(const BorrowedPrintBuffer&) = delete;
+    std::string& Text() { return shared_ ? printBuffer.text : own_.text; }
+    std::string& Output() { return shared_ ? printBuffer.output : own_.output; }
+
+  private:
+    bool shared_;
+    PrintBuffer own_;
+};
+
+void AppendNumber(std::string& out, int value) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
 }
 
-void PrintAt(std::string_view textView, const PrintOptions& options) {
-    ServeCarrierEvent();
-    std::string text(textView);
-    ApplyCaseMode(text, options.caseMode);
+// The text after its case conversion, at the options' place.
+void PrintConverted(const std::string& text, const PrintOptions& options, std::string& output) {
     if (options.row != 0) session.cursorRow = static_cast<int16_t>(options.row);
     if (options.col != 0) session.cursorCol = static_cast<int16_t>(options.col);
 
@@ -82,21 +110,20 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
         session.cursorCol = static_cast<int16_t>(pad > 1 ? pad / 2 : 1);
     }
 
-    std::string output;
+    output.clear();
     if (session.ansiDetected) {
         const std::string& shown = session.colorGraphics ? marked.coloured : marked.visible;
-        output.reserve(shown.size() + 16);
         output += kEscape;
         output += '[';
-        output += std::to_string(session.cursorRow);
+        AppendNumber(output, session.cursorRow);
         output += ';';
-        output += std::to_string(session.cursorCol);
+        AppendNumber(output, session.cursorCol);
         output += 'f';
         output += shown;
         output += kEscape;
         output += "[0m";
     } else {
-        output = std::move(marked.visible);
+        output += marked.visible;
     }
 
     if (session.localDisplay == -1) WriteLocal(output);
@@ -108,6 +135,27 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
         static_cast<int16_t>(std::min(session.cursorCol + visibleLength, kLastColumn));
     if (options.newline) NewLines(1);
     Console().Screen().SetAttribute(0x0F);
+}
+
+}  // namespace
+
+void PrintAt(std::string& text, const PrintOptions& options) {
+    // The caller's variable keeps the converted text; converting twice changes nothing.
+    ApplyCaseMode(text, options.caseMode);
+    ServeCarrierEvent();
+    BorrowedPrintBuffer buffer;
+    PrintConverted(text, options, buffer.Output());
+}
+
+void PrintAt(std::string_view textView, const PrintOptions& options) {
+    ServeCarrierEvent();
+    BorrowedPrintBuffer buffer;
+    std::string& text = buffer.Text();
+    // Appended rather than assigned: assigning takes the general replace of std::string.
+    text.clear();
+    text.append(textView);
+    ApplyCaseMode(text, options.caseMode);
+    PrintConverted(text, options, buffer.Output());
 }
 
 void ClearScreen(int& background) {

@@ -1,6 +1,7 @@
 #include "terminal/local_screen.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace ruf {
 
@@ -29,43 +30,90 @@ constexpr bool IsControl(uint8_t ch) {
 }  // namespace
 
 void LocalScreen::Write(std::string_view bytes) {
-    size_t at = 0;
-    while (at < bytes.size()) {
-        if (parse_ == Parse::kText) {
-            at += PutRun(bytes.substr(at));
-            if (at == bytes.size()) break;
-        } else if (parse_ == Parse::kParams) {
-            at += TakeParameters(bytes.substr(at));
-            if (at == bytes.size()) break;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    if (parse_ != Parse::kText) at = ContinueSequence(at, end);
+    while (at < end) {
+        at = PutRun(at, end);
+        if (at == end) break;
+        const uint8_t ch = static_cast<uint8_t>(*at++);
+        if (ch == kEsc) {
+            parse_ = Parse::kEscape;
+            at = ContinueSequence(at, end);
+        } else {
+            Control(ch);
         }
-        Interpret(static_cast<uint8_t>(bytes[at++]));
     }
 }
 
-size_t LocalScreen::PutRun(std::string_view bytes) {
+const char* LocalScreen::PutRun(const char* at, const char* end) {
     const uint8_t attr = attr_;
-    size_t taken = 0;
     for (;;) {
         // Up to the end of the cursor's row, kept in locals: the cells are bytes, which the
         // compiler must assume may alias the cursor.
         const int col = col_;
         Cell* cells = &cells_[(row_ - 1) * kCols + col - 1];
-        const size_t end = std::min(bytes.size(), taken + static_cast<size_t>(kCols - col + 1));
-        size_t at = taken;
-        while (at < end && !IsControl(static_cast<uint8_t>(bytes[at]))) {
-            *cells++ = Cell{static_cast<uint8_t>(bytes[at]), attr};
-            ++at;
-        }
-        col_ = col + static_cast<int>(at - taken);
-        const bool stopped = at < end || at == bytes.size();
-        if (at > taken) Changed();
-        taken = at;
+        const char* const start = at;
+        const char* const rowEnd = at + std::min<std::ptrdiff_t>(end - at, kCols - col + 1);
+        while (at < rowEnd && !IsControl(static_cast<uint8_t>(*at)))
+            *cells++ = Cell{static_cast<uint8_t>(*at++), attr};
+        if (at == start) return at;
+        col_ = col + static_cast<int>(at - start);
+        Changed();
         if (col_ > kCols) {
             col_ = 1;
             LineFeed();
         }
-        if (stopped) return taken;
+        if (at < rowEnd || at == end) return at;
     }
+}
+
+const char* LocalScreen::ContinueSequence(const char* at, const char* end) {
+    if (parse_ == Parse::kEscape) {
+        if (at == end) return at;
+        // ESC and the byte after it: only "[" begins a sequence; anything else is dropped.
+        if (*at++ != '[') {
+            parse_ = Parse::kText;
+            return at;
+        }
+        parse_ = Parse::kParams;
+        params_.Start();
+    }
+    at = params_.Take(at, end);
+    if (at == end) return at;
+    parse_ = Parse::kText;
+    RunSequence(params_, static_cast<uint8_t>(*at++));
+    return at;
+}
+
+const char* LocalScreen::Parameters::Take(const char* at, const char* end) {
+    // Kept in locals for the run, as PutRun keeps the cursor; past the bytes kept, the rest
+    // of an overlong sequence is passed over.
+    int separator = separators;
+    bool digit = digits;
+    int value = values[separator];
+    const char* const kept = at + std::min<std::ptrdiff_t>(end - at, kMaxParamBytes - bytes);
+    const char* const start = at;
+    for (; at < kept; ++at) {
+        const unsigned ch = static_cast<uint8_t>(*at);
+        if (ch - '0' <= 9) {
+            value = std::min(value * 10 + static_cast<int>(ch - '0'), 9999);
+            digit = true;
+        } else if (ch == ';') {
+            if (separator < kMaxParams - 1) {
+                values[separator++] = value;
+                value = 0;
+            }
+        } else if (ch != '?' && ch != '=') {
+            break;
+        }
+    }
+    bytes += static_cast<int>(at - start);
+    while (at < end && IsParameter(static_cast<uint8_t>(*at))) ++at;
+    values[separator] = value;
+    separators = separator;
+    digits = digit;
+    return at;
 }
 
 void LocalScreen::SetViewport(int top, int bottom) {
@@ -105,8 +153,10 @@ LocalScreen::Cell LocalScreen::At(int row, int col) const {
 }
 
 std::string LocalScreen::RowText(int row) const {
-    std::string text;
-    for (int c = 1; c <= kCols; ++c) text += static_cast<char>(At(row, c).ch);
+    std::string text(kCols, ' ');
+    if (row < 1 || row > kRows) return text;
+    const Cell* cells = &cells_[(row - 1) * kCols];
+    for (int c = 0; c < kCols; ++c) text[c] = static_cast<char>(cells[c].ch);
     return text;
 }
 
@@ -135,86 +185,29 @@ void LocalScreen::ScrollUp() {
     std::fill_n(&cells_[(viewBottom_ - 1) * kCols], kCols, Cell{' ', attr_});
 }
 
-void LocalScreen::Interpret(uint8_t ch) {
-    switch (parse_) {
-        case Parse::kEscape:
-            if (ch == '[') {
-                parse_ = Parse::kParams;
-                paramValues_.fill(0);
-                paramSeparators_ = 0;
-                paramBytes_ = 0;
-                paramDigits_ = false;
-            } else {
-                parse_ = Parse::kText;
-            }
-            return;
-        case Parse::kParams:  // Write has taken the parameter bytes: this is the final one
-            parse_ = Parse::kText;
-            RunSequence(ch);
-            return;
-        case Parse::kText:
-            break;
-    }
+void LocalScreen::Control(uint8_t ch) {
     switch (ch) {
-        case kEsc:
-            parse_ = Parse::kEscape;
-            break;
-        case 0:   // padding the door sends to callers
-        case 7:   // the bell is heard, not shown
-        case 26:  // DOS end-of-file mark
-            break;
         case 8:
             if (col_ > 1) --col_;
-            Changed();
             break;
         case 9:
             col_ = std::min(kCols, ((col_ - 1) / 8 + 1) * 8 + 1);
-            Changed();
             break;
         case 10:
             LineFeed();
-            break;
+            return;
         case 13:
             col_ = 1;
-            Changed();
             break;
-        default:
-            PutChar(ch);
+        default:  // NUL padding, the bell (heard, not shown), the DOS end-of-file mark
+            return;
     }
+    Changed();
 }
 
-size_t LocalScreen::TakeParameters(std::string_view bytes) {
-    // Kept in locals for the run, as PutRun keeps the cursor.
-    int separators = paramSeparators_;
-    int taken = paramBytes_;
-    bool digits = paramDigits_;
-    int value = paramValues_[separators];
-    size_t at = 0;
-    for (; at < bytes.size() && IsParameter(static_cast<uint8_t>(bytes[at])); ++at) {
-        if (taken >= kMaxParamBytes) continue;  // the rest of an overlong sequence is dropped
-        ++taken;
-        const uint8_t ch = static_cast<uint8_t>(bytes[at]);
-        if (ch == ';') {
-            if (separators < kMaxParams - 1) {
-                paramValues_[separators++] = value;
-                value = paramValues_[separators];
-            }
-        } else if (ch >= '0' && ch <= '9') {
-            value = std::min(value * 10 + (ch - '0'), 9999);
-            digits = true;
-        }
-    }
-    paramValues_[separators] = value;
-    paramSeparators_ = separators;
-    paramBytes_ = taken;
-    paramDigits_ = digits;
-    return at;
-}
-
-void LocalScreen::RunSequence(uint8_t final) {
-    const std::array<int, kMaxParams>& values = paramValues_;
-    int count = paramSeparators_ + 1;
-    if (!paramDigits_ && paramBytes_ == 0) count = 0;
+void LocalScreen::RunSequence(const Parameters& params, uint8_t final) {
+    const std::array<int, kMaxParams>& values = params.values;
+    const int count = params.Count();
     auto arg = [&](int i, int fallback) {
         return (i < count && values[i] > 0) ? values[i] : fallback;
     };

@@ -51,12 +51,33 @@ class LocalScreen {
     uint64_t Generation() const { return generation_; }
 
   private:
-    void Interpret(uint8_t ch);
-    // Puts a run of printable bytes at the cursor; returns how many of them it took.
-    size_t PutRun(std::string_view bytes);
-    // Takes the parameter bytes at the start of `bytes`; returns how many there were.
-    size_t TakeParameters(std::string_view bytes);
-    void RunSequence(uint8_t final);
+    static constexpr int kMaxParams = 16;
+    static constexpr int kMaxParamBytes = 64;
+    // A control sequence's parameters: the numbers so far (values[0..separators] are live),
+    // the separators seen (at most 15 count), how many parameter bytes were kept (at most
+    // 64; the rest are ignored) and whether any of them was a digit.
+    struct Parameters {
+        std::array<int, kMaxParams> values;
+        int separators;
+        int bytes;
+        bool digits;
+        void Start() {
+            values[0] = 0;
+            separators = 0;
+            bytes = 0;
+            digits = false;
+        }
+        // Takes the parameter bytes from `at`; returns where they stop.
+        const char* Take(const char* at, const char* end);
+        int Count() const { return (!digits && bytes == 0) ? 0 : separators + 1; }
+    };
+
+    // Puts the printable bytes from `at` at the cursor; returns where they stop.
+    const char* PutRun(const char* at, const char* end);
+    // Goes on with the escape sequence begun (parse_ is not kText); returns where it stops.
+    const char* ContinueSequence(const char* at, const char* end);
+    void Control(uint8_t ch);
+    void RunSequence(const Parameters& params, uint8_t final);
     void LineFeed();
     void ScrollUp();
     void Changed() { ++generation_; }
@@ -74,15 +95,7 @@ class LocalScreen {
 
     enum class Parse { kText, kEscape, kParams };
     Parse parse_ = Parse::kText;
-    // The sequence's parameters as they arrive: the numbers so far, the separators seen (at
-    // most 15 count), whether any digit came, and how many parameter bytes were kept (at
-    // most 64; the rest are ignored).
-    static constexpr int kMaxParams = 16;
-    static constexpr int kMaxParamBytes = 64;
-    std::array<int, kMaxParams> paramValues_{};
-    int paramSeparators_ = 0;
-    int paramBytes_ = 0;
-    bool paramDigits_ = false;
+    Parameters params_{};
 };
 
 }  // namespace ruf
