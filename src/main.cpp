@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "door/door.h"
 #include "door/help_and_version.h"
 #include "door/init_directory.h"
 #include "door/program.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
         return ruf::kExitStartFailed;  // nothing was read or written
     }
     ruf::InstallPlatform(platform.get());
-    int code = ruf::RunProgram(&ruf::GameMain);
+    ruf::Door door;
+    int code = ruf::RunProgram([&] { ruf::GameMain(door); });
     ruf::InstallPlatform(nullptr);
     return code;
 }

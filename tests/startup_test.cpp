@@ -152,7 +152,7 @@ TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumberAndItsPath) {
 // DoorStart alone, on the configuration and drop file the test put in place.
 int StartDoor(DoorHarness& harness) {
     harness.platform.commandLine = "RUF.CFG";
-    return RunProgram(+[] { DoorStart(); });
+    return RunProgram([&harness] { DoorStart(harness.door.configFile); });
 }
 
 TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "door/config_file.h"
 #include "door/startup.h"
 #include "dropfiles/dropfile.h"
 #include "platform/files.h"
@@ -68,7 +67,6 @@ void DoorExit(const std::string& reason, int exitCode) {
     // Taken off before it runs, so an exit from inside the save (or after it) never saves
     // again.
     if (void (*save)() = std::exchange(session.saveOnEarlyEnd, nullptr)) save();
-    configFile.Close();
     if (IsLocalCommandLine()) {
         LocalScreen& screen = System().Screen();
         screen.Write(std::string(kLineEnd) + "Returning you to DOS" + kLineEnd);

@@ -1,6 +1,5 @@
 #include "door/program.h"
 
-#include "door/config_file.h"
 #include "door/line_stall.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
@@ -11,7 +10,7 @@
 
 namespace ruf {
 
-int RunProgram(void (*entry)()) {
+int RunProgram(const std::function<void()>& entry) {
     // The caller's line waits for a caller who stops reading as the input loop would.
     SetLineStallWait(&AwaitLineRoom);
     try {
@@ -29,7 +28,6 @@ int RunProgram(void (*entry)()) {
 
 void ResetDoorState() {
     session = DoorSession{};
-    configFile.Close();
     ResetSerialPort();
     SetLineStallWait(&AwaitLineRoom);
     ResetCallerView();

@@ -206,7 +206,7 @@ int MakeAttribute(int fg, int bg) {
     return bg * 16 + (fg & 16) * 8 + (fg & 15);
 }
 
-void DoorStart() {
+void DoorStart(ConfigFile& configFile) {
     int major = 0;
     int minor = 0;
     System().DosVersion(major, minor);
@@ -242,7 +242,7 @@ void DoorStart() {
         session.sysopFirstName = configFile.ReadLine();
         session.sysopLastName = configFile.ReadLine();
         session.sysopName = session.sysopFirstName + " " + session.sysopLastName;
-        const bool known = ReadDropFile([]() -> std::optional<std::string> {
+        const bool known = ReadDropFile([&configFile]() -> std::optional<std::string> {
             if (configFile.AtEnd()) return std::nullopt;
             return configFile.ReadLine();
         });
@@ -285,7 +285,7 @@ void ProbeTerminal() {
     }
 }
 
-void OpenLocalConfigFile() {
+void OpenLocalConfigFile(ConfigFile& configFile) {
     std::string path = ConfigPathAsWritten();
     if (UpperCase(path) == "LOCAL" || !FileExists(path)) return;
     configFile.Open(path);

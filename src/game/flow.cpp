@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "door/config_file.h"
+#include "door/door.h"
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/startup.h"
@@ -20,22 +20,22 @@ namespace ruf {
 
 namespace {
 
-std::string NextGameField() {
+std::string NextGameField(ConfigFile& configFile) {
     return configFile.ReadField();
 }
 
 // The game's five settings after the reserved field; a local session without a
 // configuration file plays with the built-in values.
-void ReadGameSettings() {
+void ReadGameSettings(ConfigFile& configFile) {
     GameSettings& settings = game.settings;
     if (configFile.IsOpen()) {
-        settings.showHallOfFameOnTopScores = NextGameField();
-        settings.showComputerHand = NextGameField();
+        settings.showHallOfFameOnTopScores = NextGameField(configFile);
+        settings.showComputerHand = NextGameField(configFile);
         // A 16-bit field: a fraction is rounded as every number the door reads, then checked.
-        double games = std::nearbyint(LeadingNumber(NextGameField()));
+        double games = std::nearbyint(LeadingNumber(NextGameField(configFile)));
         settings.gamesPerDay = (games < 1 || games > 50) ? 2 : static_cast<int16_t>(games);
-        settings.showClosingScreen = NextGameField();
-        settings.closingScreenFile = NextGameField();
+        settings.showClosingScreen = NextGameField(configFile);
+        settings.closingScreenFile = NextGameField(configFile);
     } else {
         settings = GameSettings{};
         settings.closingScreenFile = "NONE";
@@ -56,13 +56,14 @@ void ResetGameState() {
     game = GameSession{};
 }
 
-void GameMain() {
+void GameMain(Door& door) {
+    ConfigFile& configFile = door.configFile;
     session.doorName = kDoorName;
     session.doorVersion = kDoorVersion;
     session.bulletinBaseName = "RUF";
     session.saveOnEarlyEnd = &SaveEarlyEnd;
-    DoorStart();
-    if (IsLocalCommandLine()) OpenLocalConfigFile();
+    DoorStart(configFile);
+    if (IsLocalCommandLine()) OpenLocalConfigFile(configFile);
     ProbeTerminal();
     game.pauseSeconds = 2;
     game.gameUncounted = false;  // until NewGame deals, no game can be charged
@@ -75,14 +76,14 @@ void GameMain() {
         PauseSeconds();
         DoorExit("Y");
     }
-    if (configFile.IsOpen()) NextGameField();  // reserved
+    if (configFile.IsOpen()) NextGameField(configFile);  // reserved
     game.points = 0;
     game.pointsText = " 0";
     game.computerStarts = 0;
     ShowTextFile("INTRO.RUF", 0, 1, kInputLoopWaits);
     ShowText("}Running} on}:} ", 14, 18, 25, false, false, true);
     ShowText(session.bbsName, 10, 18, 37);
-    ReadGameSettings();
+    ReadGameSettings(configFile);
     PressEnter();
     TakeDate();
     PrepareHallOfFameBuffer();

@@ -31,7 +31,7 @@ DoorHarness::~DoorHarness() {
 
 int DoorHarness::Run(const std::string& commandLine) {
     platform.commandLine = commandLine;
-    return RunProgram(&GameMain);
+    return RunProgram([this] { GameMain(door); });
 }
 
 void DoorHarness::WriteFile(const std::string& name, const std::string& contents) const {
