@@ -7,6 +7,7 @@
 #include "door/init_directory.h"
 #include "door/program.h"
 #include "game/flow.h"
+#include "game/game_session.h"
 #include "platform/command_options.h"
 #include "platform/real_platform.h"
 #include "session/program_end.h"
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     }
     ruf::InstallPlatform(platform.get());
     ruf::Door door;
-    int code = ruf::RunProgram([&] { ruf::GameMain(door); });
+    ruf::GameSession game;
+    int code = ruf::RunProgram([&] { ruf::GameMain(door, game); });
     ruf::InstallPlatform(nullptr);
     return code;
 }

@@ -35,7 +35,7 @@ std::string DataFile(const Entries& entries, const std::string& path = "RUF.BLT"
 class Bulletins : public RecordsFixture {
   protected:
     Entries Listed() {
-        LoadTopTen();  // as the next session finds the file
+        LoadTopTen(game);  // as the next session finds the file
         return Entries(game.topTen.entries.begin(), game.topTen.entries.end());
     }
 };
@@ -108,7 +108,7 @@ TEST_F(Bulletins, UpdateEntersTheCallerOnceInScoreOrder) {
     for (const Case& c : cases) {
         std::filesystem::remove("RUF.BUL");
         if (c.seeded) WriteFile("RUF.BUL", DataFile(c.before));
-        UpdateTopTen(c.points);
+        UpdateTopTen(game, c.points);
         ExpectEntries(Listed(), c.after, c.label);
     }
 }
@@ -117,7 +117,7 @@ TEST_F(Bulletins, AreWrittenInTheirExactLayouts) {
     SetDate(3, 15, 1995, 14, 5);
     WriteFile("RUF.BUL", Fixture("seed_data.BUL"));
     session.userName = "NOBODY";
-    UpdateTopTen(0);
+    UpdateTopTen(game, 0);
     EXPECT_EQ(ReadFile("RUF.BLT"), Fixture("expected_plain.BLT"));
     EXPECT_EQ(ReadFile("RUFG.BLT"), Fixture("expected_ansi.BLT"));
     EXPECT_EQ(ReadFile("RUF.BUL"), Fixture("expected_data.BUL"));
@@ -141,7 +141,7 @@ TEST(AnsiBulletin, NameFollowsThePlainBulletin) {
 TEST_F(Bulletins, GoToTheDirectoryTheDataFileNames) {
     std::filesystem::create_directory("boards");
     WriteFile("RUF.BUL", DataFile(List({{10, "Ann"}}), "boards\\RUF.BLT"));
-    UpdateTopTen(20);
+    UpdateTopTen(game, 20);
     EXPECT_NE(ReadFile("boards/RUF.BLT").find("Joe Smith"), std::string::npos);
     EXPECT_NE(ReadFile("boards/RUFG.BLT").find("Joe Smith"), std::string::npos);
     EXPECT_FALSE(Exists("RUF.BLT"));
@@ -151,7 +151,7 @@ TEST_F(Bulletins, GoToTheDirectoryTheDataFileNames) {
 
 TEST_F(Bulletins, ANearlyEmptyDataFileStartsAfresh) {
     WriteFile("RUF.BUL", "RUF.BLT\r\n");  // 9 bytes
-    UpdateTopTen(120);
+    UpdateTopTen(game, 120);
     ExpectEntries(Listed(), List({{120, "Joe Smith"}}), "after a 9-byte file");
     EXPECT_EQ(game.topTen.bulletinPath, "RUF.BLT");
 }
@@ -162,7 +162,7 @@ TEST_F(Bulletins, GarbageLinesReadAsWhatIsWhole) {
               "-3,Dee\r\n0,NO NAME\r\n0,NO NAME\r\n0,NO NAME\r\n0,NO NAME\r\n"
               "0,NO NAME\r\n");
     session.userName = "NOBODY";
-    UpdateTopTen(-10);
+    UpdateTopTen(game, -10);
     ExpectEntries(Listed(),
                   {{0, "Ann"},
                    {0, ""},
@@ -207,7 +207,7 @@ TEST_F(Bulletins, ADamagedDataFileIsRebuiltFromItsWholeEntries) {
         std::filesystem::remove("RUF.BLT");
         WriteFile("RUF.BUL", c.data);
         platform().notices.clear();
-        UpdateTopTen(900);
+        UpdateTopTen(game, 900);
         ASSERT_EQ(platform().notices.size(), 1u);
         EXPECT_EQ(platform().notices[0], std::string("RUF.BUL was damaged (") + c.damage +
                                              "): rebuilt from its whole entries");
@@ -224,7 +224,7 @@ TEST_F(Bulletins, ADamagedDataFileIsRebuiltFromItsWholeEntries) {
 TEST_F(Bulletins, ABulletinDirectoryThatIsNotThereEndsWithTheSystemsErrorAndLosesNothing) {
     const std::string data = DataFile(List({{500, "Ann"}}), "nowhere/RUF.BLT");
     WriteFile("RUF.BUL", data);
-    RunTimeError error = RaisedError([] { UpdateTopTen(900); });
+    RunTimeError error = RaisedError([this] { UpdateTopTen(game, 900); });
     EXPECT_EQ(error.number, errors::kFileNotFound);
     EXPECT_NE(error.line, 0);
     EXPECT_EQ(ReadFile("RUF.BUL"), data);
@@ -302,7 +302,7 @@ TEST_F(ScoreScreens, TopScoresShowTheDoorsAnsiBulletinAndTheHallOfFameOnRequest)
     for (const char* setting : {"Y", "y", "n", ""}) {
         game.settings.showHallOfFameOnTopScores = setting;
         sent().clear();
-        ShowTopScores();
+        ShowTopScores(game);
         EXPECT_TRUE(Sent("FROM THE DOOR DIRECTORY")) << setting;
         EXPECT_EQ(Sent("RUF HALL OF FAME"), UpperCase(setting) == "Y") << setting;
     }

@@ -24,9 +24,9 @@ struct Version {
     int32_t minutesLeft = 0;
 };
 
-void Write(const Version& version) {
+void Write(GameSession& game, const Version& version) {
     game.topTen = version.list;
-    WriteBulletins();
+    WriteBulletins(game);
     session.minutesLeft = version.minutesLeft;
     WriteDoorSys();
 }
@@ -49,7 +49,7 @@ class CrashWrites : public RecordsFixture {
         versions[1].minutesLeft = 1234;
         // What each file holds, whole, in either version.
         for (const Version& version : versions) {
-            Write(version);
+            Write(game, version);
             for (const std::string& file : kFiles) whole[file].push_back(ReadFile(file));
         }
     }
@@ -66,8 +66,8 @@ TEST_F(CrashWrites, EveryFileIsOldOrNewWhereverTheDoorIsKilled) {
         pid_t door = ForkChild([&]() -> int {
             writing.Raise();
             for (;;) {
-                Write(versions[0]);
-                Write(versions[1]);
+                Write(game, versions[0]);
+                Write(game, versions[1]);
             }
         });
         ASSERT_TRUE(writing.Await());

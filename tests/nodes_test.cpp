@@ -42,19 +42,19 @@ int32_t Score(int node, int caller, int round) {
 
 // One session from the calendar check to the saved record and the updated top ten.
 void PlaySession(const std::string& name, int32_t won) {
-    ResetRecordsState();
-    game = GameSession{};
+    GameSession game;  // each session its own, as each node's process has
     game.gamesLeft = kGamesPerDay;
     game.currentMonth = 3;
     game.currentYear = 95;
     session.userName = name;
-    PrepareHallOfFameBuffer();
-    MonthlyMaintenance();
-    if (PlaceCaller(name, kToday) == CallerVisit::kNoGamesLeft) throw std::runtime_error("refused");
+    PrepareHallOfFameBuffer(game);
+    MonthlyMaintenance(game);
+    if (PlaceCaller(game, name, kToday) == CallerVisit::kNoGamesLeft)
+        throw std::runtime_error("refused");
     game.points += won;
     --game.gamesLeft;
-    SaveCallerRecord();
-    UpdateTopTen(game.points);
+    SaveCallerRecord(game);
+    UpdateTopTen(game, game.points);
 }
 
 class Nodes : public RecordsFixture {
@@ -119,7 +119,7 @@ TEST_F(Nodes, PlayingAtOnceKeepEveryCallerEveryScoreAndCloseTheMonthOnce) {
         }
     }
     std::sort(expectedTop.rbegin(), expectedTop.rend());
-    LoadTopTen();
+    LoadTopTen(game);
     for (size_t i = 0; i < game.topTen.entries.size(); ++i) {
         EXPECT_EQ(game.topTen.entries[i].score, expectedTop[i].first) << "entry " << i + 1;
         EXPECT_EQ(UpperCase(game.topTen.entries[i].name), expectedTop[i].second)
@@ -136,7 +136,7 @@ TEST_F(Nodes, ANodeStuckHoldingTheLockIsReportedAndNothingIsWritten) {
     });
     ASSERT_TRUE(held.Await());
     game.gamesLeft = kGamesPerDay;
-    const RunTimeError error = RaisedError([] { PlaceCaller("JOE SMITH", kToday); });
+    const RunTimeError error = RaisedError([this] { PlaceCaller(game, "JOE SMITH", kToday); });
     EXPECT_EQ(error.number, errors::kPermissionDenied);
     EXPECT_EQ(error.line, 210);
     ::kill(stuck, SIGKILL);

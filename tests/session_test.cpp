@@ -83,7 +83,7 @@ class Caller {
                 stopped_ = true;
                 return Type("N");
             }
-            return Type(IsLegalPlay(game.turn.lastDrawnSlot) ? "Y" : "N");
+            return Type(IsLegalPlay(harness_.game, harness_.game.turn.lastDrawnSlot) ? "Y" : "N");
         }
         ADD_FAILURE() << "no prompt on the screen: [" << prompt << "]";
         throw ProgramEnd{97};
@@ -95,7 +95,8 @@ class Caller {
     std::vector<int> LegalSlots() const {
         std::vector<int> slots;
         for (int slot = 1; slot <= kShownSlots; ++slot)
-            if (game.table.playerHand[slot].colour != cards::kEmpty && IsLegalPlay(slot))
+            if (harness_.game.table.playerHand[slot].colour != cards::kEmpty &&
+                IsLegalPlay(harness_.game, slot))
                 slots.push_back(slot);
         return slots;
     }
@@ -148,6 +149,7 @@ struct CallResult {
     std::string doorSys;      // the drop file as the door left it
     std::map<std::string, std::string> files;  // the directory as the call left it
     int16_t minutesLeft = 0;                   // at the exit
+    int16_t gamesPerDay = 0;                   // as the game read its settings
     std::string firstGamesLeft, firstPoints;   // the counters at the first command prompt
     std::vector<std::string> logged;           // the door's standard error
 };
@@ -164,7 +166,7 @@ class Calls : public ::testing::Test {
         harness.WriteFile("RUF.CFG", Config("DOOR.SYS"));
         harness.WriteFile("DOOR.SYS", DoorSys(name, minutes));
         harness.platform.SetStart(when);
-        SeedCardPick(static_cast<uint32_t>(++calls_ * 7919));
+        SeedCardPick(harness.game, static_cast<uint32_t>(++calls_ * 7919));
         // The terminal answers the door's cursor-position query.
         if (script.answersProbe) harness.platform.line.Type("\x1b[12;40R", 100);
         harness.platform.recordSeenLocally = true;
@@ -180,6 +182,7 @@ class Calls : public ::testing::Test {
         result.doorSys = harness.ReadFile("DOOR.SYS");
         result.files = harness.Files();
         result.minutesLeft = session.minutesLeft;
+        result.gamesPerDay = harness.game.settings.gamesPerDay;
         result.firstGamesLeft = caller.firstGamesLeft;
         result.firstPoints = caller.firstPoints;
         result.logged = harness.platform.notices;
@@ -485,7 +488,7 @@ TEST_F(Calls, EveryDropFileKindPlaysACallAndIsWrittenBackInItsFormat) {
         EXPECT_EQ(call.exitCode, 0);
         EXPECT_NE(call.sent.find("Enter Command"), std::string::npos);
         EXPECT_NE(call.sent.find("UPDATING HIGH SCORES..."), std::string::npos);
-        EXPECT_EQ(game.settings.gamesPerDay, 3) << "the game's fields follow the framework's";
+        EXPECT_EQ(call.gamesPerDay, 3) << "the game's fields follow the framework's";
         std::vector<UserRecord> players = Players();
         ASSERT_EQ(players.size(), 1u);
         EXPECT_EQ(TrimRight(players[0].name), c.caller);

@@ -40,7 +40,7 @@ TEST(StartUp, LocalSessionShowsTheIntroductionAndReturnsToDos) {
     EXPECT_EQ(session.minutesAllowed, 999);
     EXPECT_EQ(harness.platform.line.opens, 0);
     EXPECT_TRUE(harness.platform.line.sent.empty());
-    EXPECT_EQ(game.settings.gamesPerDay, 2);
+    EXPECT_EQ(harness.game.settings.gamesPerDay, 2);
 }
 
 TEST(StartUp, LocalSessionReadsTheGameSettingsOfANamedConfiguration) {
@@ -55,14 +55,14 @@ TEST(StartUp, LocalSessionReadsTheGameSettingsOfANamedConfiguration) {
             "RUF.CFG", kConfigHead + "reserved\r\nY\r\nn\r\n" + c.value + "\r\nY\r\nBYE.ANS\r\n");
         harness.platform.keys.Press("\r", 1000);
         EXPECT_EQ(harness.Run("RUF.CFG LOCAL"), 0);
-        EXPECT_EQ(game.settings.gamesPerDay, c.games) << c.value;
+        EXPECT_EQ(harness.game.settings.gamesPerDay, c.games) << c.value;
         // The keyboard timeout ends the first game: the record keeps the day's allowance
         // less that game.
         std::vector<UserRecord> players = PlayerRecords(harness.ReadFile(kPlayerFile));
         ASSERT_EQ(players.size(), 1u) << c.value;
         EXPECT_EQ(players[0].gamesLeft, c.games - 1) << c.value;
-        EXPECT_EQ(game.settings.showHallOfFameOnTopScores, "Y");
-        EXPECT_EQ(game.settings.closingScreenFile, "BYE.ANS");
+        EXPECT_EQ(harness.game.settings.showHallOfFameOnTopScores, "Y");
+        EXPECT_EQ(harness.game.settings.closingScreenFile, "BYE.ANS");
     }
 }
 

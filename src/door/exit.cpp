@@ -66,7 +66,7 @@ void WriteBackDropFile() {
 void DoorExit(const std::string& reason, int exitCode) {
     // Taken off before it runs, so an exit from inside the save (or after it) never saves
     // again.
-    if (void (*save)() = std::exchange(session.saveOnEarlyEnd, nullptr)) save();
+    if (auto save = std::exchange(session.saveOnEarlyEnd, nullptr)) save();
     if (IsLocalCommandLine()) {
         LocalScreen& screen = System().Screen();
         screen.Write(std::string(kLineEnd) + "Returning you to DOS" + kLineEnd);

@@ -16,11 +16,12 @@ constexpr char kWildWord[] = "{W{~I~^L^`D`";
 constexpr int kDiscardFaceRow = 17;
 constexpr int kDiscardFaceCol = 72;
 
-void SetFace(const std::string& line1, const std::string& line2, const std::string& line3) {
+void SetFace(GameSession& game, const std::string& line1, const std::string& line2,
+             const std::string& line3) {
     game.board.faceLines = {line1, line2, line3};
 }
 
-void PrintLine(int line, int colour, bool markup) {
+void PrintLine(GameSession& game, int line, int colour, bool markup) {
     PrintAt(std::string_view(game.board.faceLines[static_cast<size_t>(line)]),
             {.fg = colour,
              .bg = 0,
@@ -29,7 +30,7 @@ void PrintLine(int line, int colour, bool markup) {
              .markup = markup});
 }
 
-void ShowSidePanel() {
+void ShowSidePanel(GameSession& game) {
     ShowText("Games Left", 2, 2, 64);
     ShowText(game.gamesLeftText, 14, 2, 75);
     ShowText("Your Points", 2, 3, 64);
@@ -40,7 +41,7 @@ void ShowSidePanel() {
     ShowText("Pla<{Y{> Card", 2, 7, 64, false, false, true);
     ShowText("<{={>Draw Card", 2, 8, 64, false, false, true);
     ShowText("<{*{>Hotkey ", 2, 9, 64, false, false, true);
-    ShowHotkeyState();
+    ShowHotkeyState(game);
     ShowText("<{${>Top Scores", 2, 10, 64, false, false, true);
     ShowText("<{?{>Instructions", 2, 11, 64, false, false, true);
     ShowText("<{!{>Screen Redraw", 2, 12, 64, false, false, true);
@@ -73,17 +74,17 @@ int SlotOfKey(const std::string& key) {
     return 0;
 }
 
-void DrawBoard() {
+void DrawBoard(GameSession& game) {
     ClearScreen(0);
     DrawBox(1, 1, 22, 80, 2, 15, 0, 0, 0, ' ', -1, std::string(kDoorName) + kDoorVersion, 1, 7);
     DrawBox(16, 64, 20, 69, 1, 2, 0, 15, 0, 176, -1, "", 0, 0);
     ShowText("Draw", 15, 21, 65);
     DrawBox(16, 71, 20, 76, 1, 2, 0, 0, 0, ' ', -1, "", 0, 0);
     ShowText("Discard", 15, 21, 71);
-    ShowSidePanel();
+    ShowSidePanel(game);
 }
 
-Step ShowHand() {
+Step ShowHand(GameSession& game) {
     const bool all = game.board.redrawAll;
     const int from = all ? 1 : game.board.showFrom;
     const int to = all ? kShownSlots : game.board.showTo;
@@ -91,14 +92,15 @@ Step ShowHand() {
     for (int slot = from; slot <= to; ++slot) {
         const HandSlot& held = game.table.playerHand[slot];
         if (all && held.card == 0) continue;
-        if (Step next = DrawHandSlot(slot, held.value, held.colour); next != Step::kContinue) {
+        if (Step next = DrawHandSlot(game, slot, held.value, held.colour);
+            next != Step::kContinue) {
             return next;
         }
     }
     return Step::kContinue;
 }
 
-Step DrawHandSlot(int slot, int16_t value, int16_t colour) {
+Step DrawHandSlot(GameSession& game, int slot, int16_t value, int16_t colour) {
     if (slot < 1 || slot > kShownSlots) return Step::kContinue;  // no place on the screen
     const SlotPlace place = PlaceOfSlot(slot);
     DrawSlotBox(place.boxTop, place.boxLeft, place.boxTop + 4, place.boxLeft + 5);
@@ -108,50 +110,50 @@ Step DrawHandSlot(int slot, int16_t value, int16_t colour) {
     game.board.faceCol = place.faceCol;
     // An empty slot shows its box and key only: a face would show a card that is not there.
     if (colour == cards::kEmpty) return Step::kContinue;
-    return DrawCardFace(value);
+    return DrawCardFace(game, value);
 }
 
-Step DrawCardFace(int16_t value) {
+Step DrawCardFace(GameSession& game, int16_t value) {
     game.board.faceMarkup = false;
     switch (value) {
         case cards::kDrawTwo:
-            SetFace("DRAW", " D", "TWO");
+            SetFace(game, "DRAW", " D", "TWO");
             break;
         case cards::kReverse:
-            SetFace("BACK", " R", "BACK");
+            SetFace(game, "BACK", " R", "BACK");
             break;
         case cards::kSkip:
-            SetFace("SKIP", " S", "SKIP");
+            SetFace(game, "SKIP", " S", "SKIP");
             break;
         case cards::kWild:
         case cards::kWildDrawFour: {
             const bool four = value == cards::kWildDrawFour;
             if (game.board.wildColourShown) {
-                SetFace(four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD");
+                SetFace(game, four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD");
                 game.table.topColour = game.chosenColour;
             } else {
-                SetFace(four ? "DRAW" : "WILD", kWildWord, four ? "FOUR" : "WILD");
+                SetFace(game, four ? "DRAW" : "WILD", kWildWord, four ? "FOUR" : "WILD");
                 game.board.faceMarkup = true;
             }
             break;
         }
         default: {
             const std::string digit = std::to_string(value);
-            SetFace(digit, " " + digit, "  " + digit);
+            SetFace(game, digit, " " + digit, "  " + digit);
         }
     }
-    return PrintCardLines();
+    return PrintCardLines(game);
 }
 
-Step PrintCardLines() {
-    PrintLine(0, game.board.faceLineColour1, false);
-    PrintLine(1, game.table.topColour, game.board.faceMarkup);
-    PrintLine(2, game.board.faceLineColour3, false);
+Step PrintCardLines(GameSession& game) {
+    PrintLine(game, 0, game.board.faceLineColour1, false);
+    PrintLine(game, 1, game.table.topColour, game.board.faceMarkup);
+    PrintLine(game, 2, game.board.faceLineColour3, false);
     game.board.faceMarkup = false;
     game.board.wildColourShown = false;
     if (!game.turn.actionPending) return Step::kContinue;
     game.turn.actionPending = false;
-    if (Step next = ApplyPlayerAction(); next != Step::kContinue) return next;
+    if (Step next = ApplyPlayerAction(game); next != Step::kContinue) return next;
     return Step::kCommandLoop;
 }
 
@@ -160,7 +162,7 @@ void DrawSlotBox(int top, int left, int bottom, int right) {
             static_cast<int16_t>(right), 1, 1, 0, 0, 0, ' ', -1, "", 0, 0);
 }
 
-void ShowHotkeyState() {
+void ShowHotkeyState(GameSession& game) {
     ShowText(game.hotkeyMode != 0 ? "On " : "Off", 2, 9, 74);
 }
 
@@ -177,25 +179,25 @@ void EraseDiscardFace() {
     }
 }
 
-void SetDiscardPlace() {
+void SetDiscardPlace(GameSession& game) {
     game.board.faceRows = {kDiscardFaceRow, kDiscardFaceRow + 1, kDiscardFaceRow + 2};
     game.board.faceCol = kDiscardFaceCol;
 }
 
-Step ShowDiscardPile() {
+Step ShowDiscardPile(GameSession& game) {
     game.table.topCard = game.table.discardPile[game.table.discardCount];
-    SetDiscardPlace();
+    SetDiscardPlace(game);
     const Card& top = game.table.cardTable[game.table.topCard];
     if (top.value == cards::kWild || top.value == cards::kWildDrawFour) {
         const bool four = top.value == cards::kWildDrawFour;
-        SetFace(four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD");
+        SetFace(game, four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD");
         game.table.topColour = game.chosenColour;
     } else {
         game.table.topColour = top.colour;
-        if (Step next = DrawCardFace(top.value); next != Step::kContinue) return next;
+        if (Step next = DrawCardFace(game, top.value); next != Step::kContinue) return next;
     }
-    if (Step next = PrintCardLines(); next != Step::kContinue) return next;
-    CheckDrawPile();
+    if (Step next = PrintCardLines(game); next != Step::kContinue) return next;
+    CheckDrawPile(game);
     return Step::kCommandLoop;
 }
 

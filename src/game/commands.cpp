@@ -19,15 +19,15 @@ namespace ruf {
 
 namespace {
 
-[[nodiscard]] Step FullRedraw() {
+[[nodiscard]] Step FullRedraw(GameSession& game) {
     game.board.redrawAll = true;
-    return DrawGameScreen();
+    return DrawGameScreen(game);
 }
 
 }  // namespace
 
-Step CommandLoop() {
-    if (Step next = ComputerWinCheck(); next != Step::kContinue) return next;
+Step CommandLoop(GameSession& game) {
+    if (Step next = ComputerWinCheck(game); next != Step::kContinue) return next;
     game.board.minutesText = NumberText(session.minutesLeft) + " ";
     FlushInput(0);
     if (game.computerStarts == 1) {
@@ -36,9 +36,9 @@ Step CommandLoop() {
     }
     ShowText("Mins. Left:", 2, 21, 3);
     ShowText(game.board.minutesText, 14, 21, 14);
-    if (Step next = CallerWinCheck(); next != Step::kContinue) return next;
+    if (Step next = CallerWinCheck(game); next != Step::kContinue) return next;
     ShowText("Enter Command ", 2, 21, 20);
-    const std::string command = ReadOneKey();
+    const std::string command = ReadOneKey(game);
     ShowText(" ", 0, 21, 34);
     if (session.minutesLeft < 5) {
         PrintAt(std::string_view("Less than 5 minutes left, (Q)uit soon to save your score."),
@@ -47,24 +47,24 @@ Step CommandLoop() {
 
     if (command == "=") {
         game.turn.voluntaryDraw = true;
-        const Step next = PlayerDraws();
+        const Step next = PlayerDraws(game);
         return next == Step::kContinue ? Step::kCommandLoop : next;
     }
-    if (command == "!") return FullRedraw();
+    if (command == "!") return FullRedraw(game);
     if (command == "*") game.hotkeyMode = game.hotkeyMode == 0 ? 1 : 0;
-    ShowHotkeyState();
+    ShowHotkeyState(game);
     if (command == "?") {
         ShowInstructions();
-        return FullRedraw();
+        return FullRedraw(game);
     }
-    if (command == "Y") return SelectCard();
+    if (command == "Y") return SelectCard(game);
     if (command == "+") {
-        ChargeBegunGame();
+        ChargeBegunGame(game);
         return Step::kEndSession;
     }
     if (command == "$") {
-        ShowTopScores();
-        return FullRedraw();
+        ShowTopScores(game);
+        return FullRedraw(game);
     }
     return Step::kCommandLoop;
 }

@@ -5,6 +5,8 @@
 
 namespace ruf {
 
-[[nodiscard]] Step CommandLoop();
+struct GameSession;
+
+[[nodiscard]] Step CommandLoop(GameSession& game);
 
 }  // namespace ruf

@@ -8,6 +8,8 @@
 
 namespace ruf {
 
+struct GameSession;
+
 struct ColourCounts {
     int blue = 0;
     int green = 0;
@@ -15,19 +17,19 @@ struct ColourCounts {
     int yellow = 0;
 };
 
-[[nodiscard]] Step ComputerTurn();
-[[nodiscard]] Step ComputerScan();
+[[nodiscard]] Step ComputerTurn(GameSession& game);
+[[nodiscard]] Step ComputerScan(GameSession& game);
 // The slot (1-30) the scan plays, or 0 when nothing fits.
-int ComputerChoice();
-bool ComputerMayPlayWildFour();
+int ComputerChoice(GameSession& game);
+bool ComputerMayPlayWildFour(GameSession& game);
 // The colour the chain of rules picks from these counts, starting from the last choice.
 int16_t ColourByChain(const ColourCounts& counts, int16_t start);
 // Sets chosenColour for the computer's wild card.
-void PickColour();
+void PickColour(GameSession& game);
 // The first discard is a Wild and the computer leads: it names the colour and moves.
-[[nodiscard]] Step ComputerPicksOpeningColour();
-[[nodiscard]] Step ComputerPlays(int slot);
+[[nodiscard]] Step ComputerPicksOpeningColour(GameSession& game);
+[[nodiscard]] Step ComputerPlays(GameSession& game, int slot);
 // One card for the computer; a penalty card returns quietly, its own draw scans again.
-[[nodiscard]] Step ComputerDraws();
+[[nodiscard]] Step ComputerDraws(GameSession& game);
 
 }  // namespace ruf

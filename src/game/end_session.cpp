@@ -17,25 +17,25 @@ namespace ruf {
 namespace {
 
 // Each once: a call that ends while the normal end is under way saves only what is left.
-void SaveRecordOnce() {
+void SaveRecordOnce(GameSession& game) {
     if (game.recordSaved) return;
-    SaveCallerRecord();
+    SaveCallerRecord(game);
     game.recordSaved = true;
 }
 
-void UpdateTopTenOnce() {
+void UpdateTopTenOnce(GameSession& game) {
     if (game.topTenSaved) return;
-    UpdateTopTen(game.points);
+    UpdateTopTen(game, game.points);
     game.topTenSaved = true;
 }
 
 }  // namespace
 
-void EndSession() {
+void EndSession(GameSession& game) {
     game.gamesLeftText = NumberText(game.gamesLeft);
-    SaveRecordOnce();
+    SaveRecordOnce(game);
     ShowText("       UPDATING HIGH SCORES...", 11, 21, 20);
-    UpdateTopTenOnce();
+    UpdateTopTenOnce(game);
     WaitSeconds(5);
     PressEnter();
     ShowTextFile(kTopScoresScreen, 1, 1, kInputLoopWaits);
@@ -51,13 +51,13 @@ void EndSession() {
     DoorExit("");
 }
 
-void SaveEarlyEnd() {
+void SaveEarlyEnd(GameSession& game) {
     if (game.callerRecordNumber < 1) return;  // the call ended before the caller was placed
     // A game dealt counts as played, as it does on the quit command; once the record is
     // saved the games are settled.
-    if (!game.recordSaved) ChargeBegunGame();
-    SaveRecordOnce();
-    UpdateTopTenOnce();
+    if (!game.recordSaved) ChargeBegunGame(game);
+    SaveRecordOnce(game);
+    UpdateTopTenOnce(game);
 }
 
 }  // namespace ruf

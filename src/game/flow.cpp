@@ -26,7 +26,7 @@ std::string NextGameField(ConfigFile& configFile) {
 
 // The game's five settings after the reserved field; a local session without a
 // configuration file plays with the built-in values.
-void ReadGameSettings(ConfigFile& configFile) {
+void ReadGameSettings(GameSession& game, ConfigFile& configFile) {
     GameSettings& settings = game.settings;
     if (configFile.IsOpen()) {
         settings.showHallOfFameOnTopScores = NextGameField(configFile);
@@ -44,7 +44,7 @@ void ReadGameSettings(ConfigFile& configFile) {
     game.gamesLeftText = NumberText(game.gamesLeft);
 }
 
-void TakeDate() {
+void TakeDate(GameSession& game) {
     LocalTime today = System().Now();
     game.currentMonth = today.month;
     game.currentYear = today.year % 100;
@@ -52,16 +52,12 @@ void TakeDate() {
 
 }  // namespace
 
-void ResetGameState() {
-    game = GameSession{};
-}
-
-void GameMain(Door& door) {
+void GameMain(Door& door, GameSession& game) {
     ConfigFile& configFile = door.configFile;
     session.doorName = kDoorName;
     session.doorVersion = kDoorVersion;
     session.bulletinBaseName = "RUF";
-    session.saveOnEarlyEnd = &SaveEarlyEnd;
+    session.saveOnEarlyEnd = [&game] { SaveEarlyEnd(game); };
     DoorStart(configFile);
     if (IsLocalCommandLine()) OpenLocalConfigFile(configFile);
     ProbeTerminal();
@@ -73,7 +69,7 @@ void GameMain(Door& door) {
     } else {
         PrintAt("Sorry, this game requires ANSI capability...",
                 {.fg = 14, .row = 12, .col = 25, .centre = true});
-        PauseSeconds();
+        PauseSeconds(game);
         DoorExit("Y");
     }
     if (configFile.IsOpen()) NextGameField(configFile);  // reserved
@@ -83,13 +79,13 @@ void GameMain(Door& door) {
     ShowTextFile("INTRO.RUF", 0, 1, kInputLoopWaits);
     ShowText("}Running} on}:} ", 14, 18, 25, false, false, true);
     ShowText(session.bbsName, 10, 18, 37);
-    ReadGameSettings(configFile);
+    ReadGameSettings(game, configFile);
     PressEnter();
-    TakeDate();
-    PrepareHallOfFameBuffer();
-    MonthlyMaintenance();
-    FindCaller();
-    PlayGames();
+    TakeDate(game);
+    PrepareHallOfFameBuffer(game);
+    MonthlyMaintenance(game);
+    FindCaller(game);
+    PlayGames(game);
 }
 
 }  // namespace ruf

@@ -11,25 +11,25 @@
 
 namespace ruf {
 
-void PlayGames() {
+void PlayGames(GameSession& game) {
     Step step = Step::kNewGame;
-    for (;;) step = RunStep(step);
+    for (;;) step = RunStep(game, step);
 }
 
-Step RunStep(Step step) {
+Step RunStep(GameSession& game, Step step) {
     switch (step) {
         case Step::kNewGame:
-            return NewGame();
+            return NewGame(game);
         case Step::kCommandLoop:
-            return CommandLoop();
+            return CommandLoop(game);
         case Step::kComputerTurn:
-            return ComputerTurn();
+            return ComputerTurn(game);
         case Step::kComputerScan:
-            return ComputerScan();
+            return ComputerScan(game);
         case Step::kGameOver:
-            return AfterGame();
+            return AfterGame(game);
         case Step::kEndSession:
-            EndSession();
+            EndSession(game);
         case Step::kContinue:
             break;
     }
@@ -37,40 +37,40 @@ Step RunStep(Step step) {
     return Step::kCommandLoop;
 }
 
-Step NewGame() {
+Step NewGame(GameSession& game) {
     game.turn = TurnFlags{};
     game.gameUncounted = true;
-    BuildCardTable();
-    DealHands();
+    BuildCardTable(game);
+    DealHands(game);
     game.table.computerCardCount = 7;
     game.board.computerCountText = " 7";
     game.board.faceLineColour1 = game.board.faceLineColour3 = 15;
     game.table.discardCount = 0;
     game.board.redrawAll = false;
     game.board.wildColourShown = false;
-    return DrawGameScreen();
+    return DrawGameScreen(game);
 }
 
-Step DrawGameScreen() {
-    DrawBoard();
+Step DrawGameScreen(GameSession& game) {
+    DrawBoard(game);
     game.board.showFrom = 1;
     game.board.showTo = game.table.playerCardCount;
-    if (Step next = ShowHand(); next != Step::kContinue) return next;
-    CheckDrawPile();
-    if (!game.turn.firstCardDone) return TurnFirstCard();
-    return ShowDiscardPile();
+    if (Step next = ShowHand(game); next != Step::kContinue) return next;
+    CheckDrawPile(game);
+    if (!game.turn.firstCardDone) return TurnFirstCard(game);
+    return ShowDiscardPile(game);
 }
 
-Step AfterGame() {
+Step AfterGame(GameSession& game) {
     if (game.gamesLeft == 0) {
         ShowText("SORRY, NO GAMES LEFT...", 13, 17, 27, true);
-        EndSession();
+        EndSession(game);
     }
     game.table = GameTable{};
     return Step::kNewGame;
 }
 
-void ResetCardGame() {
+void ResetCardGame(GameSession& game) {
     game.table = GameTable{};
     game.chosenColour = 0;
     game.turn = TurnFlags{};

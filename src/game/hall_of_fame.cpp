@@ -35,7 +35,7 @@ void ShowHallOfFame() {
     PressEnter();
 }
 
-void ShowTopScores() {
+void ShowTopScores(GameSession& game) {
     ShowTextFile(kTopScoresScreen, 1, 1, kInputLoopWaits);
     if (UpperCase(Trim(game.settings.showHallOfFameOnTopScores)) == "Y") {
         ClearScreen(0);

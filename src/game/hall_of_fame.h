@@ -3,10 +3,12 @@
 
 namespace ruf {
 
+struct GameSession;
+
 // The hall-of-fame screen, one month a line, paged at row 22.
 void ShowHallOfFame();
 // The top-scores and instructions commands; the command loop redraws the board after them.
-void ShowTopScores();
+void ShowTopScores(GameSession& game);
 void ShowInstructions();
 
 }  // namespace ruf

@@ -83,7 +83,7 @@ std::vector<MonthStamp> MonthsToAppend(MonthStamp last, MonthStamp now,
 
 // The month's winner, then an empty entry for every month nobody played, up to the
 // current month; then the month's players and scores go.
-void CloseMonth(MonthStamp last, MonthStamp now) {
+void CloseMonth(GameSession& game, MonthStamp last, MonthStamp now) {
     {
         RecordFile hallOfFame(kHallOfFameFile, HallOfFameRecord::kLength);
         RecordFile players(kPlayerFile, UserRecord::kLength);
@@ -110,7 +110,7 @@ enum class MonthCheck { kFirstRun, kSameMonth, kClosed, kOutdated, kStampAhead }
 
 // The stamp is read, and the month closed, under the lock: a node that waited while another
 // closed the month finds the new stamp and closes nothing.
-MonthCheck CheckMonth(MonthStamp now) {
+MonthCheck CheckMonth(GameSession& game, MonthStamp now) {
     FileLock lock = LockDataFiles(kAtMonthCheck);
     std::optional<MonthStamp> last = ReadMonthStamp();
     if (!last) {
@@ -132,7 +132,7 @@ MonthCheck CheckMonth(MonthStamp now) {
         DeleteMonthFiles();
         DeleteFile(kHallOfFameFile);
         DeleteFile(kMonthStampFile);
-        StartNewTopTen();
+        StartNewTopTen(game);
         return MonthCheck::kOutdated;
     }
     game.hallOfFameBuffer.monthLabel = MonthLabel(last->month, last->year);
@@ -140,8 +140,8 @@ MonthCheck CheckMonth(MonthStamp now) {
         WriteMonthStamp(now.month, now.year);
         return MonthCheck::kSameMonth;
     }
-    CloseMonth(*last, now);
-    StartNewTopTen();
+    CloseMonth(game, *last, now);
+    StartNewTopTen(game);
     WriteMonthStamp(now.month, now.year);
     return MonthCheck::kClosed;
 }
@@ -162,15 +162,15 @@ bool FilesOutdated(int month, int year, int stampMonth, int stampYear) {
     return MonthsSinceStamp(month, year, stampMonth, stampYear) > 12;
 }
 
-void PrepareHallOfFameBuffer() {
+void PrepareHallOfFameBuffer(GameSession& game) {
     game.hallOfFameBuffer.winnerName = kNoWinner;
     game.hallOfFameBuffer.winnerPoints = 0;
 }
 
-void MonthlyMaintenance() {
+void MonthlyMaintenance(GameSession& game) {
     // What the caller is told comes after the files are done, so no node waits on another
     // caller's line.
-    switch (CheckMonth({game.currentMonth, game.currentYear})) {
+    switch (CheckMonth(game, {game.currentMonth, game.currentYear})) {
         case MonthCheck::kFirstRun:
         case MonthCheck::kSameMonth:
         case MonthCheck::kStampAhead:

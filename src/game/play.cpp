@@ -14,7 +14,7 @@ namespace ruf {
 
 namespace {
 
-bool HandHoldsColour(int16_t colour) {
+bool HandHoldsColour(GameSession& game, int16_t colour) {
     for (int slot = 1; slot <= kHandSlots; ++slot) {
         const HandSlot& held = game.table.playerHand[slot];
         if (held.colour != cards::kEmpty && held.colour == colour) return true;
@@ -24,88 +24,88 @@ bool HandHoldsColour(int16_t colour) {
 
 // The computer takes its penalty: announced, the over-30 rule checked with the counts as they
 // are, then the cards drawn without a message.
-[[nodiscard]] Step PenaltyOnComputer(int count) {
+[[nodiscard]] Step PenaltyOnComputer(GameSession& game, int count) {
     game.turn.penaltyDraw = true;
     game.turn.penaltyText = count == 2 ? "2 Cards.." : "4 Cards..";
-    HoldMessage("Computer Draws " + game.turn.penaltyText, 14, 1);
-    if (Step next = CheckCardLimit(); next != Step::kContinue) return next;
+    HoldMessage(game, "Computer Draws " + game.turn.penaltyText, 14, 1);
+    if (Step next = CheckCardLimit(game); next != Step::kContinue) return next;
     for (int i = 0; i < count; ++i) {
-        if (Step next = ComputerDraws(); next != Step::kContinue) return next;
+        if (Step next = ComputerDraws(game); next != Step::kContinue) return next;
     }
     game.turn.penaltyDraw = false;
-    ShowComputerCount();
+    ShowComputerCount(game);
     return Step::kContinue;
 }
 
-[[nodiscard]] Step Refuse(const std::string& message) {
-    HoldMessage(message, 12, 1);
+[[nodiscard]] Step Refuse(GameSession& game, const std::string& message) {
+    HoldMessage(game, message, 12, 1);
     return game.turn.voluntaryDraw && game.turn.cardTaken ? Step::kComputerTurn
                                                           : Step::kCommandLoop;
 }
 
 }  // namespace
 
-bool IsLegalPlay(int slot) {
+bool IsLegalPlay(GameSession& game, int slot) {
     const HandSlot& held = game.table.playerHand[slot];
     const Card& top = game.table.cardTable[game.table.discardPile[game.table.discardCount]];
     if (held.value == cards::kWild) return true;
-    if (held.value == cards::kWildDrawFour) return !HandHoldsColour(game.table.playColour);
+    if (held.value == cards::kWildDrawFour) return !HandHoldsColour(game, game.table.playColour);
     return held.colour == top.colour || held.value == top.value;
 }
 
-Step SelectCard() {
+Step SelectCard(GameSession& game) {
     ClearMessageLine();
     game.turn.cardTaken = false;
     int slot = 0;
     while (slot == 0) {
         ShowText("Which One? ", 2, 21, 20);
-        const std::string key = ReadOneKey();
+        const std::string key = ReadOneKey(game);
         ShowText(" ", 0, 21, 31);
         if (key.empty()) return Step::kCommandLoop;
         slot = SlotOfKey(key);
     }
     if (game.table.playerHand[slot].colour == cards::kEmpty) {
-        HoldMessage("NO SUCH CARD..", 12, 1);
+        HoldMessage(game, "NO SUCH CARD..", 12, 1);
         return Step::kCommandLoop;
     }
-    return TryPlay(slot);
+    return TryPlay(game, slot);
 }
 
-Step TryPlay(int slot) {
+Step TryPlay(GameSession& game, int slot) {
     HandSlot& held = game.table.playerHand[slot];
     game.table.topColour =
         game.table.cardTable[game.table.discardPile[game.table.discardCount]].colour;
 
     if (held.value == cards::kWild || held.value == cards::kWildDrawFour) {
-        if (!IsLegalPlay(slot)) return Refuse("ILLEGAL PLAY..");
-        const int16_t colour = ChooseColour();
+        if (!IsLegalPlay(game, slot)) return Refuse(game, "ILLEGAL PLAY..");
+        const int16_t colour = ChooseColour(game);
         if (colour == kAbort) return Step::kCommandLoop;
         held.colour = game.table.playColour = colour;
     } else {
         game.table.playColour = held.colour;
-        if (!IsLegalPlay(slot)) {
+        if (!IsLegalPlay(game, slot)) {
             game.table.playColour = game.table.topColour;
-            return Refuse("WRONG COLOR..");
+            return Refuse(game, "WRONG COLOR..");
         }
     }
 
     const int16_t value = held.value;
-    PlaceOnDiscard(slot);
+    PlaceOnDiscard(game, slot);
     EraseHandSlot(slot);
     EraseDiscardFace();
-    RemoveFromHand(slot);
-    SetDiscardPlace();
-    if (Step next = DrawCardFace(value); next != Step::kContinue) return next;
+    RemoveFromHand(game, slot);
+    SetDiscardPlace(game);
+    if (Step next = DrawCardFace(game, value); next != Step::kContinue) return next;
     return Step::kComputerTurn;
 }
 
-int16_t ChooseColour() {
+int16_t ChooseColour(GameSession& game) {
     const bool abortOffered = game.turn.firstCardDone && !game.turn.voluntaryDraw;
     for (;;) {
         ShowText(abortOffered ? "Choose The Play Color (B/G/R/Y) or (A)bort "
                               : "Choose The Play Color (B/G/R/Y) ",
                  11, 21, 20);
-        const std::string key = ReadOneKey();
+        const std::string key = ReadOneKey(game);
         int16_t colour = 0;
         if (key == "A" && abortOffered) {
             ClearMessageLine();
@@ -123,7 +123,7 @@ int16_t ChooseColour() {
     }
 }
 
-void PlaceOnDiscard(int slot) {
+void PlaceOnDiscard(GameSession& game, int slot) {
     const int16_t card = game.table.playerHand[slot].card;
     game.table.discardPile[++game.table.discardCount] = card;
     game.table.topCard = card;
@@ -137,54 +137,54 @@ void PlaceOnDiscard(int slot) {
     }
 }
 
-void RemoveFromHand(int slot) {
+void RemoveFromHand(GameSession& game, int slot) {
     game.table.topColour = game.table.playerHand[slot].colour;
     game.table.playerHand[slot] = HandSlot{};
     --game.table.playerCardCount;
 }
 
-Step PlayerDraws() {
+Step PlayerDraws(GameSession& game) {
     game.turn.cardTaken = true;
-    const int16_t card = PickDrawPileCard();
+    const int16_t card = PickDrawPileCard(game);
     game.table.cardTable[card].place = cards::kPlayer;
-    const int slot = PlaceInHand(game.table.playerHand, game.table.playerCardCount, card);
+    const int slot = PlaceInHand(game, game.table.playerHand, game.table.playerCardCount, card);
     game.turn.lastDrawnSlot = slot;
-    if (Step next = CheckCardLimit(); next != Step::kContinue) return next;
-    CheckDrawPile();
+    if (Step next = CheckCardLimit(game); next != Step::kContinue) return next;
+    CheckDrawPile(game);
     game.board.showFrom = game.board.showTo = slot;
-    if (Step next = ShowHand(); next != Step::kContinue) return next;
+    if (Step next = ShowHand(game); next != Step::kContinue) return next;
     if (!game.turn.voluntaryDraw) return Step::kContinue;
 
     for (;;) {
         ShowText("Play this card now? (Y/N)", 15, 21, 20);
-        const std::string key = ReadOneKey();
+        const std::string key = ReadOneKey(game);
         if (key == "N") {
             ClearMessageLine();
             return Step::kComputerTurn;
         }
         if (key == "Y") {
             ClearMessageLine();
-            return TryPlay(game.turn.lastDrawnSlot);
+            return TryPlay(game, game.turn.lastDrawnSlot);
         }
     }
 }
 
-Step ApplyPlayerAction() {
+Step ApplyPlayerAction(GameSession& game) {
     const int16_t value =
         game.table.cardTable[game.table.discardPile[game.table.discardCount]].value;
-    if (value == cards::kDrawTwo) return PenaltyOnComputer(2);
-    if (value == cards::kWildDrawFour) return PenaltyOnComputer(4);
+    if (value == cards::kDrawTwo) return PenaltyOnComputer(game, 2);
+    if (value == cards::kWildDrawFour) return PenaltyOnComputer(game, 4);
     return Step::kContinue;  // Reverse and Skip: the caller simply plays again
 }
 
-Step OpenGame() {
+Step OpenGame(GameSession& game) {
     Card& first = game.table.cardTable[game.table.topCard];
     if (first.value == cards::kWild) {
         if (game.computerStarts == 1) {
             game.turn.firstCardDone = true;
-            return ComputerPicksOpeningColour();
+            return ComputerPicksOpeningColour(game);
         }
-        const int16_t colour = ChooseColour();
+        const int16_t colour = ChooseColour(game);
         game.table.playColour = first.colour = colour;
         game.turn.firstCardDone = true;
         ShowText("WILD", colour, 18, 72);
@@ -195,11 +195,11 @@ Step OpenGame() {
     if (first.value == cards::kDrawTwo) {
         if (game.computerStarts == 0) {
             for (int i = 0; i < 2; ++i) {
-                if (Step next = PlayerDraws(); next != Step::kContinue) return next;
+                if (Step next = PlayerDraws(game); next != Step::kContinue) return next;
             }
             return Step::kComputerTurn;
         }
-        if (Step next = PenaltyOnComputer(2); next != Step::kContinue) return next;
+        if (Step next = PenaltyOnComputer(game, 2); next != Step::kContinue) return next;
         game.computerStarts = 0;
         return Step::kCommandLoop;
     }
@@ -211,7 +211,7 @@ Step OpenGame() {
     return Step::kCommandLoop;
 }
 
-void ShowComputerCount() {
+void ShowComputerCount(GameSession& game) {
     game.board.computerCountText = NumberText(game.table.computerCardCount) + " ";
     ShowText(game.board.computerCountText, 14, 6, 75);
 }

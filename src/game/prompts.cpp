@@ -12,14 +12,14 @@ namespace {
 constexpr int kAnswerSeconds = 300;
 }
 
-void HoldMessage(const std::string& text, int colour, int seconds) {
+void HoldMessage(GameSession& game, const std::string& text, int colour, int seconds) {
     ShowText(text, colour, 21, 20);
     game.pauseSeconds = static_cast<int16_t>(seconds);
-    PauseSeconds();
+    PauseSeconds(game);
     ClearMessageLine();
 }
 
-std::string ReadOneKey() {
+std::string ReadOneKey(GameSession& game) {
     LineInput({.maxLength = 1,
                .timeLimit = kAnswerSeconds,
                .echoFg = 15,

@@ -27,7 +27,7 @@ int64_t RecordOf(const RecordFile& file, const std::string& name) {
 
 }  // namespace
 
-CallerVisit PlaceCaller(const std::string& userName, const std::string& today) {
+CallerVisit PlaceCaller(GameSession& game, const std::string& userName, const std::string& today) {
     // Names are kept in their first 30 characters, so they are compared on those: a caller
     // with a longer name finds their own record again.
     UserRecord caller;
@@ -71,18 +71,18 @@ CallerVisit PlaceCaller(const std::string& userName, const std::string& today) {
     return CallerVisit::kNewCaller;
 }
 
-void FindCaller() {
-    switch (PlaceCaller(session.userName, DateText(System().Now()))) {
+void FindCaller(GameSession& game) {
+    switch (PlaceCaller(game, session.userName, DateText(System().Now()))) {
         case CallerVisit::kNoGamesLeft:
             ClearScreen(0);
             ShowText("YOU CAN PLAY AGAIN TOMORROW..", 14, 12, 0, false, true);
-            PauseSeconds();
+            PauseSeconds(game);
             DoorExit("Y");
         case CallerVisit::kSameDay:
             ClearScreen(0);
             ShowText("WELCOME BACK!! ", 14, 12, 0, false, true);
             game.pauseSeconds = 1;
-            PauseSeconds();
+            PauseSeconds(game);
             return;
         case CallerVisit::kNewDay:
         case CallerVisit::kNewCaller:
@@ -90,7 +90,7 @@ void FindCaller() {
     }
 }
 
-void SaveCallerRecord() {
+void SaveCallerRecord(GameSession& game) {
     if (game.callerRecordNumber < 1) return;  // the caller was never placed
     FileLock lock = LockDataFiles(kAtSaveCaller);
     RecordFile file(kPlayerFile, UserRecord::kLength);
@@ -113,13 +113,6 @@ void SaveCallerRecord() {
     if (game.points > game.playerRecord.bestPoints) game.playerRecord.bestPoints = game.points;
     game.callerRecordNumber = static_cast<int32_t>(number);
     file.Write(number, EncodeUserRecord(game.playerRecord));
-}
-
-void ResetRecordsState() {
-    game.playerRecord = UserRecord{};
-    game.callerRecordNumber = 0;
-    game.hallOfFameBuffer = HallOfFameRecord{};
-    game.topTen = TopTen{};
 }
 
 }  // namespace ruf

@@ -20,7 +20,7 @@ void ClearMessageLine() {
     ShowText(std::string(45, ' '), 0, 21, 20);
 }
 
-void PauseSeconds() {
+void PauseSeconds(GameSession& game) {
     WaitSeconds(game.pauseSeconds);
     game.pauseSeconds = 2;
 }

@@ -116,7 +116,7 @@ std::string DefaultBulletinPath() {
     return BaseName() + ".BLT";
 }
 
-void LoadTopTen() {
+void LoadTopTen(GameSession& game) {
     std::string dataFile = TopTenDataFileName();
     int64_t size = FileSize(dataFile);
     if (size >= 0 && size < 10) DeleteFile(dataFile);
@@ -134,7 +134,7 @@ void LoadTopTen() {
                         "): rebuilt from its whole entries");
 }
 
-void StartNewTopTen() {
+void StartNewTopTen(GameSession& game) {
     FileLock lock = LockDataFiles(kAtLockTopTen);
     std::string dataFile = TopTenDataFileName();
     std::vector<std::string> lines;
@@ -143,14 +143,14 @@ void StartNewTopTen() {
     // line is kept, and every entry starts afresh.
     lines.resize(std::min<size_t>(lines.size(), 1));
     game.topTen = ReadDataLines(lines).list;
-    WriteBulletins();
+    WriteBulletins(game);
 }
 
-void UpdateTopTen(int32_t points) {
+void UpdateTopTen(GameSession& game, int32_t points) {
     // The list is read afresh and written back under the lock, so a node that ends its
     // session at the same moment as another keeps both entries.
     FileLock lock = LockDataFiles(kAtLockTopTen);
-    LoadTopTen();
+    LoadTopTen(game);
     auto& entries = game.topTen.entries;
     std::string caller = UpperCase(Trim(session.userName));
 
@@ -176,10 +176,10 @@ void UpdateTopTen(int32_t points) {
             break;
         }
     }
-    WriteBulletins();
+    WriteBulletins(game);
 }
 
-void WriteBulletins() {
+void WriteBulletins(GameSession& game) {
     if (game.topTen.bulletinPath.empty())
         throw RunTimeError{errors::kBadFileName, kAtWriteBulletins};
     const LocalTime now = System().Now();

@@ -7,6 +7,8 @@
 
 namespace ruf {
 
+struct GameSession;
+
 struct TopTenEntry {
     int32_t score = 0;
     std::string name;
@@ -24,14 +26,14 @@ std::string DefaultBulletinPath();
 // Makes sure the data file exists and reads it into topTen. A damaged file (too few lines,
 // a score beyond 32 bits, no usable bulletin path) is read as its whole entries, best first
 // as they stood, with fresh ones after them, and the rebuild noted on standard error.
-void LoadTopTen();
+void LoadTopTen(GameSession& game);
 // The empty top ten of a new month, written with both bulletins: the data file keeps the
 // bulletin path on its first line.
-void StartNewTopTen();
+void StartNewTopTen(GameSession& game);
 // Enters the caller's day into the top ten when it qualifies; rewrites the data file and
 // both bulletins in every case.
-void UpdateTopTen(int32_t points);
+void UpdateTopTen(GameSession& game, int32_t points);
 // Writes the plain bulletin, the data file and the ANSI bulletin from topTen.
-void WriteBulletins();
+void WriteBulletins(GameSession& game);
 
 }  // namespace ruf

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ struct DoorSession {
     // The game's save for a call that ends before the game's own end (the line dropped, a
     // hang-up signal, the time or idle limit, the sysop's key): DoorExit runs it once,
     // before the drop file is written. The game knows what its own end has saved already.
-    void (*saveOnEarlyEnd)() = nullptr;
+    std::function<void()> saveOnEarlyEnd;
 
     // The caller.
     std::string userName;

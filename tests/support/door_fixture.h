@@ -31,6 +31,8 @@ class DoorFixture : public ::testing::Test {
     }
 
     DoorHarness harness;
+    // The harness's game session under the name the game's steps give it.
+    GameSession& game = harness.game;
 };
 
 }  // namespace ruf::test

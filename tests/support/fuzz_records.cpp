@@ -21,6 +21,7 @@ namespace {
 
 // A remote call on 15 January 1995 by JOE SMITH, who presses Enter whenever the door waits.
 void StartCall(DoorHarness& harness) {
+    GameSession& game = harness.game;
     StartRemoteCall(harness.platform);
     harness.platform.onIdle = [&harness] { harness.platform.line.Type("\r"); };
     session.userName = "JOE SMITH";
@@ -29,7 +30,7 @@ void StartCall(DoorHarness& harness) {
     game.gamesLeftText = " 2";
     game.currentMonth = 1;
     game.currentYear = 95;
-    PrepareHallOfFameBuffer();
+    PrepareHallOfFameBuffer(game);
 }
 
 std::string Stamp(int month, int year) {
@@ -61,13 +62,14 @@ bool SameList(const TopTen& a, const TopTen& b) {
 
 void FuzzPlayerFile(std::string_view input) {
     DoorHarness harness;
+    GameSession& game = harness.game;
     StartCall(harness);
     const std::string before(input);
     harness.WriteFile(kPlayerFile, before);
-    RunToItsEnd([] {
-        FindCaller();
+    RunToItsEnd([&] {
+        FindCaller(game);
         game.points = 120;
-        SaveCallerRecord();
+        SaveCallerRecord(game);
     });
 
     // The visit touches the caller's own record and nobody else's.
@@ -88,7 +90,7 @@ void FuzzPlayerFile(std::string_view input) {
     harness.WriteFile(kMonthStampFile, Stamp(12, 94));
     bool closed = false;
     RunToItsEnd([&] {
-        MonthlyMaintenance();
+        MonthlyMaintenance(game);
         closed = true;
     });
     if (!closed) return;
@@ -101,6 +103,7 @@ void FuzzPlayerFile(std::string_view input) {
 
 void FuzzMonthStamp(std::string_view input) {
     DoorHarness harness;
+    GameSession& game = harness.game;
     StartCall(harness);
     const std::string stamp(input);
     harness.WriteFile(kMonthStampFile, stamp);
@@ -110,7 +113,7 @@ void FuzzMonthStamp(std::string_view input) {
     harness.WriteFile(kHallOfFameFile, oldMonth);
     bool passed = false;
     RunToItsEnd([&] {
-        MonthlyMaintenance();
+        MonthlyMaintenance(game);
         passed = true;
     });
     if (!passed) return;
@@ -144,11 +147,12 @@ void FuzzMonthStamp(std::string_view input) {
 
 void FuzzTopTenFile(std::string_view input) {
     DoorHarness harness;
+    GameSession& game = harness.game;
     StartCall(harness);
     harness.WriteFile(TopTenDataFileName(), std::string(input));
     bool loaded = false;
     RunToItsEnd([&] {
-        LoadTopTen();
+        LoadTopTen(game);
         loaded = true;
     });
     if (!loaded || !SafeBulletinPath(game.topTen.bulletinPath)) return;
@@ -156,14 +160,14 @@ void FuzzTopTenFile(std::string_view input) {
     // The rewritten file reads back as the list the door wrote.
     bool updated = false;
     RunToItsEnd([&] {
-        UpdateTopTen(120);
+        UpdateTopTen(game, 120);
         updated = true;
     });
     if (!updated) return;
     const TopTen written = game.topTen;
     bool reloaded = false;
     RunToItsEnd([&] {
-        LoadTopTen();
+        LoadTopTen(game);
         reloaded = true;
     });
     Require(reloaded, "the rewritten top-ten file does not load");

@@ -21,7 +21,6 @@ DoorHarness::DoorHarness() {
     if (::chdir(Directory().c_str()) != 0) throw std::runtime_error("chdir failed");
     InstallPlatform(&platform);
     ResetDoorState();
-    ResetGameState();
 }
 
 DoorHarness::~DoorHarness() {
@@ -31,7 +30,7 @@ DoorHarness::~DoorHarness() {
 
 int DoorHarness::Run(const std::string& commandLine) {
     platform.commandLine = commandLine;
-    return RunProgram([this] { GameMain(door); });
+    return RunProgram([this] { GameMain(door, game); });
 }
 
 void DoorHarness::WriteFile(const std::string& name, const std::string& contents) const {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "door/door.h"
+#include "game/game_session.h"
 #include "support/temporary_directory.h"
 #include "support/test_platform.h"
 #include "terminal/local_screen.h"
@@ -40,6 +41,7 @@ class DoorHarness {
     TestPlatform platform;
     // The door's state for the one run this harness makes, fresh with every harness.
     Door door;
+    GameSession game;
 
   private:
     std::string previous_;

@@ -21,14 +21,10 @@ class RecordsFixture : public DoorFixture {
   protected:
     void SetUp() override {
         DoorFixture::SetUp();
-        ResetRecordsState();
-        game = GameSession{};
         session.bulletinBaseName = "RUF";
         session.userName = "JOE SMITH";
         platform().onIdle = [this] { platform().line.Type("\r"); };
     }
-
-    void TearDown() override { ResetRecordsState(); }
 
     // The wall clock now reads this date; the caller's time starts again with it.
     void SetDate(int month, int day, int year, int hour = 12, int minute = 0) {
