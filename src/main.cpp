@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     ruf::InstallPlatform(platform.get());
     ruf::Door door;
     ruf::GameSession game;
-    int code = ruf::RunProgram([&] { ruf::GameMain(door, game); });
+    int code = ruf::RunProgram(door, [&] { ruf::GameMain(door, game); });
     ruf::InstallPlatform(nullptr);
     return code;
 }

@@ -52,12 +52,12 @@ TEST_F(CallerCharset, TheSecondReportsColumnTellsCp437FromUtf8) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         ResetSerialPort();
-        StartRemoteCall(platform());
+        StartRemoteCall(harness);
         sent().clear();
         answered_ = false;
         Answer(true, c.answer);
         int64_t startMs = platform().NowMs();
-        ProbeTerminal();
+        ProbeTerminal(session);
         EXPECT_TRUE(session.ansiDetected);
         EXPECT_EQ(PortUsesUtf8(), c.utf8);
         EXPECT_EQ(sent(), kAnsiProbe + kCharsetProbe + kErase) << "the probe is erased";
@@ -70,7 +70,7 @@ TEST_F(CallerCharset, TheSecondReportsColumnTellsCp437FromUtf8) {
 
 TEST_F(CallerCharset, ASilentTerminalGetsNoCharsetProbe) {
     Answer(false, "\x1b[12;1R");
-    ProbeTerminal();
+    ProbeTerminal(session);
     EXPECT_EQ(sent(), kAnsiProbe + kAnsiProbe);
     EXPECT_FALSE(PortUsesUtf8());
 }
@@ -78,13 +78,13 @@ TEST_F(CallerCharset, ASilentTerminalGetsNoCharsetProbe) {
 TEST_F(CallerCharset, TheCommandLineSaysWithoutAsking) {
     for (auto given : {ruf::CallerCharset::kUtf8, ruf::CallerCharset::kCp437}) {
         ResetSerialPort();
-        StartRemoteCall(platform());
+        StartRemoteCall(harness);
         sent().clear();
         answered_ = false;
         platform().connection.charset = given;
         // The terminal would answer the UTF-8 way if it were asked.
         Answer(true, "\x1b[12;1R");
-        ProbeTerminal();
+        ProbeTerminal(session);
         EXPECT_TRUE(session.ansiDetected);
         EXPECT_EQ(sent(), kAnsiProbe);
         EXPECT_EQ(PortUsesUtf8(), given == ruf::CallerCharset::kUtf8);
@@ -93,7 +93,7 @@ TEST_F(CallerCharset, TheCommandLineSaysWithoutAsking) {
 
 TEST_F(CallerCharset, ALocalSessionAsksNothing) {
     session.localMode = true;
-    ProbeTerminal();
+    ProbeTerminal(session);
     EXPECT_EQ(sent(), "");
     EXPECT_FALSE(PortUsesUtf8());
 }

@@ -94,11 +94,11 @@ TEST_F(DeckTest, AHandStoresThirtyCardsAndAFourCardPenalty) {
 TEST_F(DeckTest, DrawPileCountIsShownInsideThePile) {
     NextPicks({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     DealHands(game);
-    CheckDrawPile(game);
+    CheckDrawPile(session, game);
     LocalScreen screen = CallerScreen();
     EXPECT_EQ(screen.RowText(18).substr(65, 3), "94\xB0");
     EXPECT_EQ(screen.At(18, 66).attr, 0x0F);
-    ASSERT_EQ(TurnFirstCard(game), Step::kCommandLoop);  // card 15: blue 7
+    ASSERT_EQ(TurnFirstCard(session, game), Step::kCommandLoop);  // card 15: blue 7
     EXPECT_EQ(CallerScreen().RowText(18).substr(65, 3), "93\xB0");
 }
 
@@ -118,7 +118,7 @@ TEST_F(DeckTest, ReshuffleKeepsTheTopCardAndUncoloursWilds) {
     game.table.discardPile[++game.table.discardCount] = 107;
     game.table.playColour = cards::kGreen;
 
-    CheckDrawPile(game);
+    CheckDrawPile(session, game);
     EXPECT_TRUE(Sent("Shuffling.."));
     EXPECT_EQ(game.table.discardCount, 1);
     EXPECT_EQ(game.table.discardPile[1], 107);
@@ -139,7 +139,7 @@ TEST_F(DeckTest, ReshuffleKeepsTheTopCardAndUncoloursWilds) {
 
 TEST_F(DeckTest, AWildDrawFourIsNeverTheFirstDiscard) {
     NextPicks({27, 54, 30});  // two Wild Draw Fours, then a green 1
-    ASSERT_EQ(TurnFirstCard(game), Step::kCommandLoop);
+    ASSERT_EQ(TurnFirstCard(session, game), Step::kCommandLoop);
     EXPECT_TRUE(Sent("DRAW 4.. PICKING AGAIN!"));
     EXPECT_EQ(game.table.discardCount, 1);
     EXPECT_EQ(game.table.discardPile[1], 30);

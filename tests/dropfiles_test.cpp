@@ -61,7 +61,7 @@ using test::InTemporaryDirectory;
 
 // ---- The text formats, each from a fixture ----------------------------------------------
 
-void ExpectDoorSys() {
+void ExpectDoorSys(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kDoorSys);
     EXPECT_EQ(session.comPortText, "COM2:");
     EXPECT_EQ(session.comPort, 2);
@@ -90,7 +90,7 @@ void ExpectDoorSys() {
     EXPECT_EQ(session.logonMinute, 11 * 60 + 45);
 }
 
-void ExpectCallinfoBbs() {
+void ExpectCallinfoBbs(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kCallinfoBbs);
     EXPECT_EQ(session.userName, "JOHN DOE");
     EXPECT_EQ(session.callerBaud, "9600");
@@ -111,7 +111,7 @@ void ExpectCallinfoBbs() {
     EXPECT_EQ(session.localDisplay, -1);
 }
 
-void ExpectDorinfoDef() {
+void ExpectDorinfoDef(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kDorinfoDef);
     EXPECT_EQ(session.dropBbsName, "RUF TEST BBS");
     EXPECT_EQ(session.comPort, 2);
@@ -129,7 +129,7 @@ void ExpectDorinfoDef() {
     EXPECT_EQ(session.logonTime, "12:00");
 }
 
-void ExpectSfdoorsDat() {
+void ExpectSfdoorsDat(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kSfdoorsDat);
     EXPECT_EQ(session.userRecord, 5);
     EXPECT_EQ(session.userName, "BOB JONES");
@@ -148,7 +148,7 @@ void ExpectSfdoorsDat() {
     EXPECT_EQ(session.lastCallDate, "01-15-95");
 }
 
-void ExpectTribbsSys() {
+void ExpectTribbsSys(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kTribbsSys);
     EXPECT_EQ(session.userIsSysop, 1);
     EXPECT_EQ(session.userFirstName, "SAM");
@@ -165,14 +165,14 @@ void ExpectTribbsSys() {
     EXPECT_EQ(session.sysopLastName, "Sysop");
 }
 
-void ReadUserinfoBesideDoorSys() {
+void ReadUserinfoBesideDoorSys(DoorSession& session) {
     session.dropFilePath = "DOOR.SYS";
-    ReadDoorSys();
+    ReadDoorSys(session);
     session.dropFilePath = "USERINFO.DAT";
-    ReadUserinfoDat();
+    ReadUserinfoDat(session);
 }
 
-void ExpectUserinfoDat() {
+void ExpectUserinfoDat(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kUserinfoDat);
     EXPECT_EQ(session.userName, "ANN USER");
     EXPECT_EQ(session.callerBaud, "2400");
@@ -186,9 +186,9 @@ void ExpectUserinfoDat() {
 
 struct TextFormatCase {
     const char* file;
-    void (*read)();  // reads the drop file named file
-    void (*write)();
-    void (*expectRead)();
+    void (*read)(DoorSession& session);  // reads the drop file named file
+    void (*write)(DoorSession& session);
+    void (*expectRead)(const DoorSession& session);
     const char* beside = nullptr;  // a file read with it and never written
 };
 
@@ -208,7 +208,7 @@ class TextFormats : public ::testing::TestWithParam<TextFormatCase>, public InTe
         Put(c.file, Fixture(c.file));
         if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
         session.dropFilePath = c.file;
-        c.read();
+        c.read(session);
     }
     void ExpectBesideUntouched() {
         const TextFormatCase& c = GetParam();
@@ -220,9 +220,9 @@ class TextFormats : public ::testing::TestWithParam<TextFormatCase>, public InTe
 
 TEST_P(TextFormats, ReadsTheCallerAndWritesBackTheSysopsChanges) {
     ReadFixture();
-    GetParam().expectRead();
-    ChangeBySysop();
-    GetParam().write();
+    GetParam().expectRead(session);
+    ChangeBySysop(session);
+    GetParam().write(session);
     EXPECT_EQ(Get(GetParam().file), Fixture(std::string(GetParam().file) + ".out"));
     ExpectBesideUntouched();
 }
@@ -230,7 +230,7 @@ TEST_P(TextFormats, ReadsTheCallerAndWritesBackTheSysopsChanges) {
 TEST_P(TextFormats, UnchangedIsWrittenBackByteForByte) {
     ReadFixture();
     session.minutesLeft = session.minutesAllowed;
-    GetParam().write();
+    GetParam().write(session);
     EXPECT_EQ(Get(GetParam().file), Fixture(GetParam().file));
     ExpectBesideUntouched();
 }
@@ -245,10 +245,10 @@ TEST_P(TextFormats, LfOnlyLinesAreWrittenBackLfOnly) {
     Put(c.file, lfOnly(Fixture(c.file)));
     if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
     session.dropFilePath = c.file;
-    c.read();
-    c.expectRead();
-    ChangeBySysop();
-    c.write();
+    c.read(session);
+    c.expectRead(session);
+    ChangeBySysop(session);
+    c.write(session);
     EXPECT_EQ(Get(c.file), lfOnly(Fixture(std::string(c.file) + ".out")));
     ExpectBesideUntouched();
 }
@@ -259,9 +259,9 @@ TEST_P(TextFormats, LinesPastTheFormatComeBackAsTheyWere) {
     Put(c.file, Fixture(c.file) + past);
     if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
     session.dropFilePath = c.file;
-    c.read();
+    c.read(session);
     session.minutesLeft = session.minutesAllowed;
-    c.write();
+    c.write(session);
     EXPECT_EQ(Get(c.file), Fixture(c.file) + past);
 }
 
@@ -277,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(EachFormat, TextFormats, ::testing::ValuesIn(kTextForma
 TEST_F(DropFiles, KeptLinesHoldAnything) {
     struct Case {
         const char* file;
-        void (*read)();
-        void (*write)();
+        void (*read)(DoorSession& session);
+        void (*write)(DoorSession& session);
         int line;
         const char* text;
     } cases[] = {
@@ -304,7 +304,7 @@ TEST_F(DropFiles, KeptLinesHoldAnything) {
         Put(c.file, file);
         Read(c.file, c.read);
         session.minutesLeft = session.minutesAllowed;
-        c.write();
+        c.write(session);
         EXPECT_EQ(Get(c.file), file);
     }
 }
@@ -314,8 +314,8 @@ TEST_F(DropFiles, KeptLinesHoldAnything) {
 TEST_F(DropFiles, FilesOfAHostThatIsNotTheirsComeBack) {
     struct Case {
         const char* file;
-        void (*read)();
-        void (*write)();
+        void (*read)(DoorSession& session);
+        void (*write)(DoorSession& session);
     } cases[] = {
         {"CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs},
         {"SFDOORS.DAT", ReadSfdoorsDat, WriteSfdoorsDat},
@@ -331,7 +331,7 @@ TEST_F(DropFiles, FilesOfAHostThatIsNotTheirsComeBack) {
         EXPECT_EQ(session.securityLevel, 90);
         EXPECT_EQ(session.minutesAllowed, 1440);
         session.minutesLeft = session.minutesAllowed;
-        c.write();
+        c.write(session);
         EXPECT_EQ(Lines(Get(c.file)), Lines(host));
     }
 }
@@ -351,10 +351,10 @@ TEST_F(DropFiles, ControlCharactersInNamesBecomeQuestionMarks) {
     for (const std::string& line : lines) file += line + "\r\n";
     Put("DOOR.SYS", file);
     Read("DOOR.SYS", ReadDoorSys);
-    MakeCallerNamesPrintable();
+    MakeCallerNamesPrintable(session);
     EXPECT_EQ(session.userName, shown);
     session.minutesLeft = session.minutesAllowed;
-    WriteDoorSys();
+    WriteDoorSys(session);
     EXPECT_EQ(Get("DOOR.SYS"), file);
 
     session = DoorSession{};
@@ -363,7 +363,7 @@ TEST_F(DropFiles, ControlCharactersInNamesBecomeQuestionMarks) {
                               "EE",
                               "Here", "1", " 20", " 30"}));
     Read("DORINFO1.DEF", ReadDorinfoDef);
-    MakeCallerNamesPrintable();
+    MakeCallerNamesPrintable(session);
     EXPECT_EQ(session.userFirstName, "AN?N\x8e") << "PC characters 128-255 stay";
     EXPECT_EQ(session.userLastName, "L?EE");
     EXPECT_EQ(session.userName, "AN?N\x8e L?EE");
@@ -390,7 +390,7 @@ TEST_F(DropFiles, DoorSysPortLineDecidesLocalOrRemote) {
         EXPECT_EQ(session.comPort, c.port) << c.line1;
         EXPECT_EQ(session.localMode, c.localMode) << c.line1;
         EXPECT_EQ(session.callerBaud, c.baud) << c.line1;
-        WriteDoorSys();
+        WriteDoorSys(session);
         std::vector<std::string> written = Lines(Get("DOOR.SYS"));
         ASSERT_EQ(written.size(), 52u);
         EXPECT_EQ(written[0], c.portText) << c.line1;
@@ -418,7 +418,7 @@ TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
     EXPECT_EQ(session.logonMinute, 720);
 
     session.minutesLeft = 25;
-    WriteDoorSys();
+    WriteDoorSys(session);
     std::string written = Get("door.sys");
     EXPECT_FALSE(harness.HasFile("DOOR.SYS")) << "the file is written under its own name";
     std::vector<std::string> lines = Lines(written);
@@ -437,7 +437,7 @@ TEST_F(DropFiles, DoorSysWithoutALastCallDateWritesNoneBack) {
                           "", "20", "5"}));
     Read("DOOR.SYS", ReadDoorSys);
     EXPECT_EQ(session.lastCallDate, "");
-    WriteDoorSys();
+    WriteDoorSys(session);
     EXPECT_EQ(Lines(Get("DOOR.SYS")).at(16), "");
 }
 
@@ -454,11 +454,12 @@ TEST_F(DropFiles, DoorSysNumberTooLargeForItsFieldIsAnOverflow) {
 TEST_F(DropFiles, AWriteThatFailsLeavesTheBbsFileWhole) {
     Put("DOOR.SYS", Fixture("DOOR.SYS"));
     Read("DOOR.SYS", ReadDoorSys);
-    ChangeBySysop();
+    ChangeBySysop(session);
     const std::set<std::string> before = test::EntryNames(".");
     // Under a file-size limit too small for the new file, as `ulimit -f` sets one.
-    pid_t writer = test::ForkChild([] { return RaisedError(WriteDoorSys).number; },
-                                   {.fileSizeLimit = Fixture("DOOR.SYS").size() / 2});
+    pid_t writer =
+        test::ForkChild([this] { return RaisedError([this] { WriteDoorSys(session); }).number; },
+                        {.fileSizeLimit = Fixture("DOOR.SYS").size() / 2});
     EXPECT_EQ(test::WaitChild(writer), errors::kDiskFull);
     EXPECT_EQ(Get("DOOR.SYS"), Fixture("DOOR.SYS"));
     EXPECT_EQ(test::EntryNames("."), before) << "the temporary is gone";
@@ -490,7 +491,7 @@ TEST_F(DropFiles, CallinfoSpeedCodesBothWays) {
         Read("CALLINFO.BBS", ReadCallinfoBbs);
         EXPECT_EQ(session.callerBaud, c.baud) << c.code;
         EXPECT_EQ(session.localMode, c.localMode) << c.code;
-        WriteCallinfoBbs();
+        WriteCallinfoBbs(session);
         EXPECT_EQ(Lines(Get("CALLINFO.BBS"))[1], c.code);
     }
 }
@@ -501,7 +502,7 @@ TEST_F(DropFiles, CallinfoOfThirtyLinesKeepsPortSpeedAndTakesNodeOne) {
     Read("CALLINFO.BBS", ReadCallinfoBbs);
     EXPECT_EQ(session.portSpeed, "57600");
     EXPECT_EQ(session.nodeNumber, 1);
-    WriteCallinfoBbs();
+    WriteCallinfoBbs(session);
     std::vector<std::string> lines = Lines(Get("CALLINFO.BBS"));
     ASSERT_EQ(lines.size(), 36u);
     EXPECT_EQ(lines[30], "57600");
@@ -552,7 +553,7 @@ TEST_F(DropFiles, DorinfoConnectSpeedIsTheSpeedLinesFirstWord) {
         EXPECT_EQ(session.callerBaud, c.speed) << c.speedLine;
         EXPECT_EQ(session.portSpeed, c.speed) << c.speedLine;
         session.minutesLeft = 30;
-        WriteDorinfoDef();
+        WriteDorinfoDef(session);
         EXPECT_EQ(Get("DORINFO1.DEF"), file) << "the speed line goes back as it was";
     }
 }
@@ -568,7 +569,7 @@ TEST_F(DropFiles, DorinfoComZeroIsTheSysopAtTheConsoleAndTwelveLinesStayTwelve) 
     EXPECT_EQ(session.portSpeed, "LOCAL");
     EXPECT_FALSE(session.colorGraphics);
     session.minutesLeft = -5;
-    WriteDorinfoDef();
+    WriteDorinfoDef(session);
     EXPECT_EQ(Get("DORINFO1.DEF"), CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED",
                                          "SYSOP", "Here", "0", " 255", "-5"}));
 }
@@ -587,7 +588,7 @@ TEST_F(DropFiles, SfdoorsLocalSpeedAndLogonSeconds) {
     EXPECT_EQ(session.callerBaud, "LOCAL");
     EXPECT_EQ(session.logonTime, "9:5");
     session.minutesLeft = session.minutesAllowed;
-    WriteSfdoorsDat();
+    WriteSfdoorsDat(session);
     std::vector<std::string> written = Lines(Get("SFDOORS.DAT"));
     EXPECT_EQ(written, lines);
 }
@@ -604,7 +605,7 @@ TEST_F(DropFiles, TribbsOfNineteenLinesAndLocalSpeeds) {
     EXPECT_EQ(session.portSpeed, "LOCAL");
     EXPECT_EQ(session.userName, "SAM SYSOP");
     session.minutesLeft = session.minutesAllowed;
-    WriteTribbsSys();
+    WriteTribbsSys(session);
     lines.push_back(" the caller's alias ");
     EXPECT_EQ(Lines(Get("tribbs.sys")), lines) << "the 19th line comes back as it was";
 }
@@ -662,7 +663,7 @@ TEST_F(DropFiles, GtuserLogonBeforeMidnightAndShortLines) {
 TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
     struct Case {
         const char* name;
-        void (*reader)();
+        void (*reader)(DoorSession& session);
         int number;
     };
     for (const Case& c :

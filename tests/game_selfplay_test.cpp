@@ -19,7 +19,7 @@ class SelfPlayTest : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         session.minutesAllowed = 30000;  // enough for every game on the test clock
-        UpdateTimeAccounting();
+        UpdateTimeAccounting(session);
         game.settings.showComputerHand = "Y";
         SeedCardPick(game, 20240611);
         platform().onIdle = [this] { Answer(); };
@@ -93,7 +93,7 @@ TEST_F(SelfPlayTest, ThousandsOfGamesKeepEveryCardAndAConstantStack) {
     const bool ended = Ends([&] {
         for (;;) {
             const int32_t pointsBefore = game.points;
-            const Step next = RunStep(game, step);
+            const Step next = RunStep(session, game, step);
             ++steps;
             if (next == Step::kGameOver) {
                 ++games;

@@ -11,7 +11,7 @@ namespace {
 class LineInputTest : public DoorFixture {
   protected:
     std::string Read(const LineInputOptions& options) {
-        LineInput(options);
+        LineInput(session, options);
         return session.inputText;
     }
 };
@@ -113,7 +113,7 @@ TEST_F(LineInputTest, KeyboardTimeoutMessage) {
         session.keyboardTimeout = c.timeout;
         sent().clear();
         int64_t before = platform().NowMs();
-        EXPECT_TRUE(Ends([&] { LineInput({}); }));
+        EXPECT_TRUE(Ends([&] { LineInput(session, {}); }));
         EXPECT_NE(sent().find(c.text), std::string::npos) << c.timeout;
         EXPECT_NE(sent().find("Thank you for using"), std::string::npos);
         int64_t waited = platform().NowMs() - before;
@@ -150,15 +150,15 @@ TEST_F(LineInputTest, TheBbsConnectionAndASocketAreNeverRefreshed) {
 TEST_F(LineInputTest, TimeUsedUpEndsTheCall) {
     session.minutesLeft = 2;
     platform().line.Type("\r");
-    EXPECT_FALSE(Ends([] { LineInput({}); }));
+    EXPECT_FALSE(Ends([this] { LineInput(session, {}); }));
     session.minutesLeft = 1;
-    EXPECT_TRUE(Ends([] { LineInput({}); }));
+    EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
     EXPECT_NE(sent().find("Sorry, but your time has expired!"), std::string::npos);
 }
 
 TEST_F(LineInputTest, CarrierLossEndsTheCallWithoutThanks) {
     platform().line.DropCarrierAt(platform().NowMs() + 3000);
-    EXPECT_TRUE(Ends([] { LineInput({}); }));
+    EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
     EXPECT_NE(harness.LocalText().find("Carrier lost ... Loading Test BBS"), std::string::npos);
     EXPECT_EQ(sent().find("Thank you"), std::string::npos);
 }
@@ -190,7 +190,7 @@ TEST_F(LineInputTest, PressEnterClearsItsPromptAndKeepsThePosition) {
     session.cursorRow = 7;
     session.cursorCol = 12;
     platform().line.Type("xy\r");
-    PressEnter();
+    PressEnter(session);
     EXPECT_EQ(session.cursorRow, 7);
     EXPECT_EQ(session.cursorCol, 12);
     EXPECT_NE(sent().find("Press ("), std::string::npos);

@@ -69,7 +69,7 @@ TEST_F(LineStallTest, ASlowReaderIsNoLostCarrier) {
 
 struct EndCase {
     const char* name;
-    std::function<void(TestPlatform&)> arrange;
+    std::function<void(TestPlatform&, DoorSession&)> arrange;
     int64_t endsAtMs;
     const char* shownLocally;  // on the sysop's screen
     const char* queued;        // sent to the caller after the text, "" for nothing
@@ -81,9 +81,9 @@ TEST_P(LineStallEndTest, TheDoorsOwnDeadlineEndsAStallThatLasts) {
     const EndCase& c = GetParam();
     DoorHarness harness;
     TestPlatform& platform = harness.platform;
-    StartRemoteCall(platform);
-    ArmCarrierEvent(&OnCarrierLost);
-    c.arrange(platform);
+    StartRemoteCall(harness);
+    ArmCarrierEvent([&harness] { OnCarrierLost(harness.door.session); });
+    c.arrange(platform, harness.door.session);
     platform.line.StopTakingUntil(kNever);
     const std::string text = LongText();
     bool ended = false;
@@ -109,17 +109,17 @@ TEST_P(LineStallEndTest, TheDoorsOwnDeadlineEndsAStallThatLasts) {
 }
 
 const EndCase kEnds[] = {
-    {"IdleLimitIsALostCarrier", [](TestPlatform&) {}, 300000, "Carrier lost ... Loading Test BBS",
-     ""},
+    {"IdleLimitIsALostCarrier", [](TestPlatform&, DoorSession&) {}, 300000,
+     "Carrier lost ... Loading Test BBS", ""},
     {"TimeUsedUp",
-     [](TestPlatform&) {
+     [](TestPlatform&, DoorSession& session) {
          session.minutesAllowed = 2;
-         UpdateTimeAccounting();
+         UpdateTimeAccounting(session);
      },
      60000, "Sorry, but your time has expired!", "Sorry, but your time has expired!"},
-    {"SysopsF8", [](TestPlatform& p) { p.keys.Press(kSysopF8, 10000); }, 10000,
+    {"SysopsF8", [](TestPlatform& p, DoorSession&) { p.keys.Press(kSysopF8, 10000); }, 10000,
      "Thank you for using", "Thank you for using"},
-    {"CallerHangsUp", [](TestPlatform& p) { p.line.DropCarrierAt(20000); }, 20000,
+    {"CallerHangsUp", [](TestPlatform& p, DoorSession&) { p.line.DropCarrierAt(20000); }, 20000,
      "Carrier lost ... Loading Test BBS", ""},
 };
 

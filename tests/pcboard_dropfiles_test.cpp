@@ -80,9 +80,9 @@ TEST_F(PcboardFiles, PcboardSysReadsTheCallerAndWritesBothRecordsBack) {
     EXPECT_EQ(session.elapsedMinutes, 99);
     EXPECT_EQ(session.expirationDate, "951231");
 
-    ChangeBySysop();
+    ChangeBySysop(session);
     session.minutesUsed = 20;
-    WritePcboardSys();
+    WritePcboardSys(session);
     std::string sys = PcboardSys();
     PutField(sys, 2, "-1 0");
     PutWord(sys, 54, 20);
@@ -97,7 +97,7 @@ TEST_F(PcboardFiles, PcboardSysUnchangedKeepsEveryByte) {
     PutPcboardFiles();
     Read("PCBOARD.SYS", ReadPcboardSys);
     session.minutesLeft = session.minutesAllowed;
-    WritePcboardSys();
+    WritePcboardSys(session);
     EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
     EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
 }
@@ -184,7 +184,7 @@ TEST_F(PcboardFiles, WithoutPcboardDatOrUserFileTheCallPlaysFromPcboardSys) {
 
         session.minutesLeft = 42;
         session.securityLevel = 256;  // no user record to hold it in one byte
-        WritePcboardSys();
+        WritePcboardSys(session);
         std::string sys = PcboardSys();
         PutWord(sys, 109, 42);
         EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), sys));
@@ -212,9 +212,9 @@ TEST_F(PcboardFiles, UsersSysOfAHostWithoutPcboardDat) {
     ASSERT_EQ(harness.platform.notices.size(), 1u);
     EXPECT_NE(harness.platform.notices[0].find("PCBOARD.DAT"), std::string::npos);
 
-    ChangeBySysop();
+    ChangeBySysop(session);
     session.userAlias = "Boss";
-    WriteUsersSys();
+    WriteUsersSys(session);
     std::string users = HostUsersSys();
     users[39] = 1;
     PutField(users, 134, "12:00 ");
@@ -253,7 +253,7 @@ TEST_F(PcboardFiles, UsersSysRecordIsAsLongAsItsHeaderSays) {
 
         session.minutesLeft = session.minutesAllowed;
         session.userAlias = "Jay";
-        WriteUsersSys();
+        WriteUsersSys(session);
         std::string expected = file;
         expected[39] = 1;
         PutField(expected, 134, "12:00 ");
@@ -267,7 +267,7 @@ TEST_F(PcboardFiles, SecurityAboveOneByteIsAFaultBeforeAnyFileIsWritten) {
     PutPcboardFiles();
     Read("PCBOARD.SYS", ReadPcboardSys);
     session.securityLevel = 256;
-    RunTimeError error = RaisedError(WritePcboardSys);
+    RunTimeError error = RaisedError([this] { WritePcboardSys(session); });
     EXPECT_EQ(error.number, errors::kOverflow);
     EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
     EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
@@ -308,10 +308,10 @@ TEST_F(PcboardFiles, UsersSysVersionsChooseTheRecordLayout) {
         EXPECT_EQ(session.expirationDate, "951231");
         EXPECT_EQ(session.userAlias, version >= 1500 ? "Janie" : "");
 
-        ChangeBySysop();
+        ChangeBySysop(session);
         session.timeAdjust = 5;
         session.userAlias = "Jay";
-        WriteUsersSys();
+        WriteUsersSys(session);
         std::string users = UsersSys(version);
         users[39] = 1;
         PutField(users, 134, "12:00 ");

@@ -46,13 +46,13 @@ class Records : public RecordsFixture {
         VisitResult result;
         PrepareHallOfFameBuffer(game);
         try {
-            MonthlyMaintenance(game);
+            MonthlyMaintenance(session, game);
         } catch (const ProgramEnd&) {
             result.outcome = Outcome::kFilesOutdated;
             return result;
         }
         try {
-            FindCaller(game);
+            FindCaller(session, game);
         } catch (const ProgramEnd&) {
             result.outcome = Outcome::kRefused;
             return result;
@@ -62,7 +62,7 @@ class Records : public RecordsFixture {
         game.points += won;
         game.gamesLeft = static_cast<int16_t>(game.gamesLeft - played);
         try {
-            EndSession(game);
+            EndSession(session, game);
         } catch (const ProgramEnd&) {
             return result;
         }
@@ -136,7 +136,7 @@ TEST_F(Records, NewDayRestartsTheAllowanceAndKeepsTheBestDay) {
     SetDate(3, 16, 1995);
     game = GameSession{};
     game.gamesLeft = 3;
-    FindCaller(game);
+    FindCaller(session, game);
     EXPECT_EQ(game.gamesLeft, 3);
     EXPECT_EQ(game.points, 0);
     UserRecord placed = Players()[0];
@@ -452,14 +452,14 @@ TEST_F(Records, ASaveAfterAnotherNodeClosedTheMonthKeepsEveryone) {
     SetDate(3, 31, 1995, 23, 50);
     session.userName = "JOE SMITH";
     game.gamesLeft = 3;
-    FindCaller(game);
+    FindCaller(session, game);
     ASSERT_EQ(game.callerRecordNumber, 2);
     std::filesystem::remove(kPlayerFile);
     WriteFile(kPlayerFile, EncodeUserRecord({"ANN LEE", "04-01-1995", 2, 15, 15}));
 
     game.points = 60;
     game.gamesLeft = 2;
-    SaveCallerRecord(game);
+    SaveCallerRecord(session, game);
     std::vector<UserRecord> players = Players();
     ASSERT_EQ(players.size(), 2u);
     EXPECT_EQ(TrimRight(players[0].name), "ANN LEE");

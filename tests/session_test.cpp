@@ -150,6 +150,7 @@ struct CallResult {
     std::map<std::string, std::string> files;  // the directory as the call left it
     int16_t minutesLeft = 0;                   // at the exit
     int16_t gamesPerDay = 0;                   // as the game read its settings
+    int16_t minutesAllowed = 0;                // as the drop file gave them
     std::string firstGamesLeft, firstPoints;   // the counters at the first command prompt
     std::vector<std::string> logged;           // the door's standard error
 };
@@ -181,7 +182,8 @@ class Calls : public ::testing::Test {
         result.errorOutput = harness.platform.ErrorOutput();
         result.doorSys = harness.ReadFile("DOOR.SYS");
         result.files = harness.Files();
-        result.minutesLeft = session.minutesLeft;
+        result.minutesLeft = harness.door.session.minutesLeft;
+        result.minutesAllowed = harness.door.session.minutesAllowed;
         result.gamesPerDay = harness.game.settings.gamesPerDay;
         result.firstGamesLeft = caller.firstGamesLeft;
         result.firstPoints = caller.firstPoints;
@@ -501,7 +503,7 @@ TEST_F(Calls, EveryDropFileKindPlaysACallAndIsWrittenBackInItsFormat) {
             const std::vector<std::string> before = SplitLines(original);
             const std::vector<std::string> after = SplitLines(written);
             ASSERT_EQ(after.size(), before.size());
-            EXPECT_LT(call.minutesLeft, session.minutesAllowed);
+            EXPECT_LT(call.minutesLeft, call.minutesAllowed);
             EXPECT_EQ(after[c.minutesLine - 1], c.minutesSign + std::to_string(call.minutesLeft));
             for (size_t line = 1; line <= after.size(); ++line) {
                 const bool changes =

@@ -36,8 +36,8 @@ TEST(StartUp, LocalSessionShowsTheIntroductionAndReturnsToDos) {
     EXPECT_NE(seen.find("Welcome to the game"), std::string::npos);
     EXPECT_NE(seen.find("Running on: Local"), std::string::npos);
     EXPECT_NE(harness.LocalText().find("Returning you to DOS"), std::string::npos);
-    EXPECT_EQ(session.userName, "SysOp");
-    EXPECT_EQ(session.minutesAllowed, 999);
+    EXPECT_EQ(harness.door.session.userName, "SysOp");
+    EXPECT_EQ(harness.door.session.minutesAllowed, 999);
     EXPECT_EQ(harness.platform.line.opens, 0);
     EXPECT_TRUE(harness.platform.line.sent.empty());
     EXPECT_EQ(harness.game.settings.gamesPerDay, 2);
@@ -82,10 +82,10 @@ TEST(StartUp, CommandLineSwitches) {
         if (!c.irqEnvironment.empty()) harness.platform.environment["IRQ"] = c.irqEnvironment;
         harness.platform.keys.Press("\r", 1000);
         EXPECT_EQ(harness.Run(c.line), 0);
-        EXPECT_EQ(session.irqNumber, c.irq) << c.line;
-        EXPECT_EQ(session.useFossil, c.fossil) << c.line;
-        EXPECT_EQ(session.commandLine, UpperCase(c.line.substr(0, c.line.find(' '))));
-        EXPECT_EQ(session.bbsName, "Local");
+        EXPECT_EQ(harness.door.session.irqNumber, c.irq) << c.line;
+        EXPECT_EQ(harness.door.session.useFossil, c.fossil) << c.line;
+        EXPECT_EQ(harness.door.session.commandLine, UpperCase(c.line.substr(0, c.line.find(' '))));
+        EXPECT_EQ(harness.door.session.bbsName, "Local");
     }
 }
 
@@ -142,7 +142,7 @@ TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumberAndItsPath) {
     harness.WriteFile("RUF.CFG", "%PCBDIR%DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
     harness.platform.environment["PCBDIR"] = "/nonexistent/";
     EXPECT_EQ(harness.Run("RUF.CFG"), kExitRunTimeError);
-    EXPECT_EQ(session.dropFilePath, "/nonexistent/DOOR.SYS");
+    EXPECT_EQ(harness.door.session.dropFilePath, "/nonexistent/DOOR.SYS");
     EXPECT_NE(harness.ReadFile("GANTRY.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
     EXPECT_EQ(harness.platform.ErrorOutput(),
               "ruf: File not found (error 53 in line 30): /nonexistent/DOOR.SYS\n");
@@ -152,7 +152,8 @@ TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumberAndItsPath) {
 // DoorStart alone, on the configuration and drop file the test put in place.
 int StartDoor(DoorHarness& harness) {
     harness.platform.commandLine = "RUF.CFG";
-    return RunProgram([&harness] { DoorStart(harness.door.configFile); });
+    return RunProgram(harness.door,
+                      [&harness] { DoorStart(harness.door.session, harness.door.configFile); });
 }
 
 TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
@@ -162,9 +163,9 @@ TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
     harness.WriteFile("node1/DOOR.SYS", TestData("dropfiles/DOOR.SYS"));
     harness.WriteFile("RUF.CFG", "\xEF\xBB\xBFnode1\\DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
     EXPECT_EQ(StartDoor(harness), 0);
-    EXPECT_EQ(session.dropFilePath, "node1/DOOR.SYS");
-    EXPECT_EQ(session.dropFileKind, DropFileKind::kDoorSys);
-    EXPECT_EQ(session.userName, "JANE Q CALLER");
+    EXPECT_EQ(harness.door.session.dropFilePath, "node1/DOOR.SYS");
+    EXPECT_EQ(harness.door.session.dropFileKind, DropFileKind::kDoorSys);
+    EXPECT_EQ(harness.door.session.userName, "JANE Q CALLER");
     EXPECT_FALSE(harness.HasFile("GANTRY.ERR")) << harness.ReadFile("GANTRY.ERR");
 }
 
@@ -174,10 +175,10 @@ TEST(StartUp, TheCallersNameIsHeldPrintableAndGoesBackToTheBbsAsItWas) {
     harness.WriteFile("DOOR.SYS", doorSys);
     harness.WriteFile("RUF.CFG", "DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
     EXPECT_EQ(StartDoor(harness), 0);
-    EXPECT_EQ(session.userName, "Evil ?[2J ?]0;OWNED ?");
-    EXPECT_EQ(session.userFirstName, "Evil");
-    session.minutesLeft = session.minutesAllowed;
-    WriteDoorSys();
+    EXPECT_EQ(harness.door.session.userName, "Evil ?[2J ?]0;OWNED ?");
+    EXPECT_EQ(harness.door.session.userFirstName, "Evil");
+    harness.door.session.minutesLeft = harness.door.session.minutesAllowed;
+    WriteDoorSys(harness.door.session);
     EXPECT_EQ(harness.ReadFile("DOOR.SYS"), doorSys);
 }
 
@@ -236,7 +237,7 @@ TEST(StartUp, SocketFromTheDropFileOrTheCommandLine) {
         harness.platform.connection = c.given;
         harness.platform.line.DropCarrierAt(3000);
         EXPECT_EQ(harness.Run("RUF.CFG"), 0) << harness.platform.ErrorOutput();
-        EXPECT_FALSE(session.localMode);
+        EXPECT_FALSE(harness.door.session.localMode);
         EXPECT_EQ(harness.platform.line.lastSocket, c.socket);
         EXPECT_EQ(harness.platform.line.lastTelnet, c.telnet);
         EXPECT_NE(harness.platform.line.sent.find("\x1b[6n"), std::string::npos) << "probed";
@@ -281,13 +282,13 @@ TEST_F(AnsiProbe, EndsWithTheReportAndGivesASilentTerminalItsTwoSeconds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        StartRemoteCall(platform());
+        StartRemoteCall(harness);
         platform().connection.charset = ruf::CallerCharset::kCp437;
         session.ansiDetected = false;
         sent().clear();
         const int64_t startMs = platform().NowMs();
         for (const Typed& t : c.typed) platform().line.Type(t.bytes, startMs + t.atMs);
-        ProbeTerminal();
+        ProbeTerminal(session);
         EXPECT_EQ(session.ansiDetected, c.ansi);
         EXPECT_EQ(platform().NowMs() - startMs, c.endsAtMs);
         EXPECT_EQ(sent(), c.ansi ? probe : probe + probe);

@@ -27,7 +27,7 @@ TEST_F(StatusLineTest, TimeAccountingAcrossMidnight) {
         session.logonMinute = c.logon;
         session.minutesAllowed = c.allowed;
         session.timeAdjust = c.adjust;
-        DrawStatusLine();
+        DrawStatusLine(session);
         EXPECT_EQ(session.minutesInDoor, c.inDoor);
         EXPECT_EQ(session.minutesUsed, c.used);
         EXPECT_EQ(session.minutesLeft, c.left);
@@ -47,7 +47,7 @@ TEST_F(StatusLineTest, StatusFormLayout) {
     session.securityAtStart = 10;
     session.timesOn = 7;
     session.errorCorrecting = 1;
-    DrawStatusLine();
+    DrawStatusLine(session);
     LocalScreen& screen = platform().screen;
     EXPECT_EQ(screen.RowText(24).substr(0, 23), "3 (38400E) John Caller ");
     EXPECT_EQ(screen.At(24, 1).attr, 0x4E);
@@ -67,7 +67,7 @@ TEST_F(StatusLineTest, StatusFormLayout) {
     session.timesOn = 12345;
     session.minutesAllowed = 2000;
     session.logonMinute = 754 - 1000 + 1440;
-    DrawStatusLine();
+    DrawStatusLine(session);
     EXPECT_EQ(screen.RowText(24).substr(0, 10), "12(38400) ");
     EXPECT_EQ(screen.RowText(24).substr(52, 8), "RUF v1.0");
     EXPECT_EQ(screen.RowText(24).substr(69, 4), "1000");
@@ -79,16 +79,16 @@ TEST_F(StatusLineTest, HelpFormShowsTheToggles) {
     session.printerOn = -1;
     session.pageBell = 0;
     session.callerAlarm = 5;
-    StatusLineToggle();
+    StatusLineToggle(session);
     LocalScreen& screen = platform().screen;
     EXPECT_EQ(session.helpLineShown, 1);
     EXPECT_EQ(screen.RowText(24).substr(2, 16), " \x18 = Add Time   ");
     EXPECT_EQ(screen.RowText(25).substr(0, 79),
               "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat");
     session.dropFileKind = DropFileKind::kPcboardSys;
-    StatusLineToggle();
+    StatusLineToggle(session);
     EXPECT_EQ(session.helpLineShown, 0);
-    StatusLineToggle();
+    StatusLineToggle(session);
     EXPECT_EQ(screen.RowText(24).substr(2, 15), "ALT-N = NEXT   ");
     // The pieces that do not fit on row 24 start row 25, which the key list then fills.
     EXPECT_EQ(screen.RowText(25).substr(0, 12), "  F3=Print[Y");
@@ -97,7 +97,7 @@ TEST_F(StatusLineTest, HelpFormShowsTheToggles) {
 TEST_F(StatusLineTest, NothingIsDrawnWithTheLocalScreenOff) {
     session.localDisplay = 0;
     session.minutesAllowed = 50;
-    DrawStatusLine();
+    DrawStatusLine(session);
     EXPECT_EQ(session.minutesLeft, 50);
     EXPECT_EQ(platform().screen.RowText(24), std::string(80, ' '));
     EXPECT_TRUE(sent().empty());

@@ -50,17 +50,17 @@ class SysopTest : public DoorFixture {
     void PressDuringInput(const std::string& key) {
         platform().keys.Press(key);
         platform().keys.Press("\r", platform().NowMs() + 100);
-        LineInput({.echo = 0});
+        LineInput(session, {.echo = 0});
     }
     int64_t At(int64_t msFromNow) { return platform().NowMs() + msFromNow; }
 
     // A screen as the game might leave it: colours, a blinking word, a box line.
     void DrawSomeScreen() {
-        PrintAt("Games Left  2", {.fg = 14, .bg = 1, .row = 2, .col = 60});
-        PrintAt("\xc9\xcd\xcd\xcd\xbb", {.fg = 11, .row = 4, .col = 3});
-        PrintAt("WILD", {.fg = 12, .bg = 7, .blink = true, .row = 5, .col = 4});
-        PrintAt("Enter Command", {.fg = 10, .row = 21, .col = 20});
-        PrintAt(std::string(79, '\xb0'), {.fg = 8, .row = 23, .col = 1});
+        PrintAt(session, "Games Left  2", {.fg = 14, .bg = 1, .row = 2, .col = 60});
+        PrintAt(session, "\xc9\xcd\xcd\xcd\xbb", {.fg = 11, .row = 4, .col = 3});
+        PrintAt(session, "WILD", {.fg = 12, .bg = 7, .blink = true, .row = 5, .col = 4});
+        PrintAt(session, "Enter Command", {.fg = 10, .row = 21, .col = 20});
+        PrintAt(session, std::string(79, '\xb0'), {.fg = 8, .row = 23, .col = 1});
         session.cursorRow = 21;
         session.cursorCol = 34;
     }
@@ -158,12 +158,12 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
         session.callerAlarm = c.before.alarm;
         session.pcbExitFlag = c.before.pcb;
         session.helpLineShown = 0;
-        StatusLineToggle();
+        StatusLineToggle(session);
         session.cursorRow = 5;
         session.cursorCol = 1;
         sent().clear();
 
-        KeyCode(c.key);
+        KeyCode(session, c.key);
         EXPECT_EQ(session.lastKeyCode, c.code);
         PressDuringInput(c.key);
 
@@ -194,7 +194,7 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
 TEST_F(SysopTest, UpThreeTimesShowsFifteenMoreMinutes) {
     for (int i = 0; i < 3; ++i) platform().keys.Press(kUp);
     platform().keys.Press("\r", At(100));
-    LineInput({});
+    LineInput(session, {});
     EXPECT_EQ(session.timeAdjust, -15);
     EXPECT_EQ(session.minutesLeft, 75);
     EXPECT_EQ(platform().screen.RowText(25).substr(70, 3), " 75");
@@ -205,24 +205,24 @@ TEST_F(SysopTest, KeysArrivingWithTheCallersAreNeitherLost) {
     platform().line.Type("ab\r");
     platform().keys.Press(kUp);
     platform().keys.Press("z");
-    LineInput({});
+    LineInput(session, {});
     EXPECT_EQ(session.inputText, "zab");
     EXPECT_EQ(session.timeAdjust, -5);
 }
 
 TEST_F(SysopTest, F8SendsTheCallerBackWithThanks) {
     platform().keys.Press(kF8);
-    EXPECT_TRUE(Ends([] { LineInput({}); }));
+    EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
     EXPECT_NE(harness.CallerText().find("Thank you for using RUF"), std::string::npos);
 }
 
 TEST_F(SysopTest, F9TwiceBlanksTheLocalScreenWhileTheCallerSeesNoChange) {
     DrawSomeScreen();
-    DrawStatusLine();
+    DrawStatusLine(session);
     LocalScreen& screen = platform().screen;
     const std::string callerBytes = sent();
 
-    SysopKey(17152);
+    SysopKey(session, 17152);
     EXPECT_EQ(session.localDisplay, 0);
     EXPECT_EQ(sent(), callerBytes);
     for (int row = 1; row <= 25; ++row) {
@@ -232,15 +232,15 @@ TEST_F(SysopTest, F9TwiceBlanksTheLocalScreenWhileTheCallerSeesNoChange) {
     EXPECT_FALSE(screen.CursorVisible());
 
     // While it is off, output and the sysop's keys reach only the caller and the session.
-    PrintAt("For the caller", {.row = 6, .col = 1});
-    SysopKey(18432);
+    PrintAt(session, "For the caller", {.row = 6, .col = 1});
+    SysopKey(session, 18432);
     EXPECT_EQ(session.timeAdjust, -5);
     EXPECT_EQ(screen.RowText(6), kBlankRow);
     EXPECT_EQ(screen.RowText(25), kBlankRow);
     EXPECT_EQ(harness.CallerScreen().RowText(6).substr(0, 14), "For the caller");
     const std::string callerBytesWhileOff = sent();
 
-    SysopKey(17152);
+    SysopKey(session, 17152);
     EXPECT_EQ(session.localDisplay, -1);
     EXPECT_EQ(sent(), callerBytesWhileOff);
     EXPECT_TRUE(screen.CursorVisible());
@@ -252,7 +252,7 @@ TEST_F(SysopTest, F9TwiceBlanksTheLocalScreenWhileTheCallerSeesNoChange) {
     EXPECT_EQ(screen.RowText(25).substr(70, 3), " 65");
 
     // The game area comes back as the game prints.
-    PrintAt("Again", {.row = 7, .col = 1});
+    PrintAt(session, "Again", {.row = 7, .col = 1});
     EXPECT_EQ(screen.RowText(7).substr(0, 5), "Again");
 }
 
@@ -295,9 +295,9 @@ TEST_F(SysopTest, RepaintRebuildsTheSavedScreenOnTheCallersTerminal) {
         cells[i] = static_cast<uint16_t>(ch | attr << 8);
         expected.SetCell(row, col, {static_cast<uint8_t>(shown), static_cast<uint8_t>(attr)});
     }
-    DrawStatusLine();
+    DrawStatusLine(session);
     sent().clear();
-    RepaintScreen(cells);
+    RepaintScreen(session, cells);
 
     LocalScreen caller;
     caller.Write(sent());
@@ -315,7 +315,7 @@ TEST_F(SysopTest, ChatAcrossMidnightGivesTheMinutesBack) {
     platform().SetStart({1995, 1, 15, 23, 50, 0});
     session.startMinute = 1430;
     session.logonMinute = 1430;
-    UpdateTimeAccounting();
+    UpdateTimeAccounting(session);
     const int64_t minute = 60000;
     const int64_t start = platform().NowMs();
     platform().keys.Press(kF10, start);
@@ -325,7 +325,7 @@ TEST_F(SysopTest, ChatAcrossMidnightGivesTheMinutesBack) {
     platform().keys.Press(kEscKey, start + 20 * minute);
     platform().keys.Press("\r", start + 20 * minute + 1000);
     platform().line.Type("\r", start + 20 * minute + 2000);
-    LineInput({});
+    LineInput(session, {});
 
     EXPECT_NE(sent().find("Sysop CHAT active at 23:50"), std::string::npos);
     EXPECT_NE(sent().find("Sysop CHAT ended at 00:10"), std::string::npos);
@@ -363,7 +363,7 @@ TEST_F(SysopTest, ChatLinesFromBothSidesWrapAndTheScreenComesBack) {
         duringChat = harness.CallerScreen();
         lastChatWaitMs = platform().NowMs();
     };
-    LineInput({.echo = 0});
+    LineInput(session, {.echo = 0});
 
     EXPECT_GE(lastChatWaitMs, start + 2300);
     EXPECT_EQ(duringChat.RowText(1).substr(0, 26), "Sysop CHAT active at 12:00");
@@ -393,7 +393,7 @@ TEST_F(SysopTest, ChatFromAPressEnterPromptAdvancesOnTheFirstLine) {
     };
     session.cursorRow = 8;
     session.cursorCol = 1;
-    PressEnter();
+    PressEnter(session);
 
     EXPECT_EQ(duringChat.RowText(3).substr(0, 4), "one ");
     EXPECT_EQ(duringChat.RowText(4).substr(0, 4), "two ");
@@ -402,8 +402,8 @@ TEST_F(SysopTest, ChatFromAPressEnterPromptAdvancesOnTheFirstLine) {
 
 TEST_F(SysopTest, ChatAndShellWithTheLocalScreenOffGiveTheCallerTheScreenBack) {
     DrawSomeScreen();
-    SysopKey(17152);
-    PrintAt("Printed while the sysop looked away", {.fg = 13, .row = 12, .col = 5});
+    SysopKey(session, 17152);
+    PrintAt(session, "Printed while the sysop looked away", {.fg = 13, .row = 12, .col = 5});
     session.cursorRow = 21;
     session.cursorCol = 34;
     const LocalScreen callerBefore = harness.CallerScreen();
@@ -422,7 +422,7 @@ TEST_F(SysopTest, ChatAndShellWithTheLocalScreenOffGiveTheCallerTheScreenBack) {
             platform().keys.Press("\r", At(2000));
         }
         platform().line.Type("\r", At(5000));
-        LineInput({.echo = 0});
+        LineInput(session, {.echo = 0});
         EXPECT_EQ(session.localDisplay, 0);
         for (int row = 1; row <= 25; ++row) EXPECT_EQ(platform().screen.RowText(row), kBlankRow);
         EXPECT_EQ(FirstTextAreaDifference(callerBefore, harness.CallerScreen()), "");
@@ -446,7 +446,7 @@ TEST_F(SysopTest, ShellTimeCountsAndTheCallersKeysWait) {
     };
     platform().line.Type("a");
     platform().keys.Press(kF5, At(100));
-    LineInput({.echo = 0});
+    LineInput(session, {.echo = 0});
 
     EXPECT_EQ(platform().shellRuns, 1);
     EXPECT_TRUE(clearedForShell);
@@ -476,7 +476,7 @@ class ChatEndTest : public DoorFixture, public ::testing::WithParamInterface<Cha
 TEST_P(ChatEndTest, EndsTheCallFromInsideChat) {
     const ChatEndCase& c = GetParam();
     session.minutesAllowed = c.minutesAllowed;
-    UpdateTimeAccounting();
+    UpdateTimeAccounting(session);
     const int64_t start = platform().NowMs();
     platform().keys.Press(kF10, start);
     if (c.callerTypes)
@@ -484,7 +484,7 @@ TEST_P(ChatEndTest, EndsTheCallFromInsideChat) {
             platform().line.Type("z", t);
     if (c.carrierDropMs >= 0) platform().line.DropCarrierAt(start + c.carrierDropMs);
 
-    EXPECT_TRUE(Ends([] { LineInput({}); }));
+    EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
     EXPECT_EQ(session.chatActive, 1);
     EXPECT_NE(harness.CallerText().find(c.callerText), std::string::npos) << harness.CallerText();
     EXPECT_NE(harness.LocalText().find(c.localText), std::string::npos) << harness.LocalText();

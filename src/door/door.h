@@ -3,10 +3,12 @@
 #pragma once
 
 #include "door/config_file.h"
+#include "session/session.h"
 
 namespace ruf {
 
 struct Door {
+    DoorSession session;
     ConfigFile configFile;
 };
 

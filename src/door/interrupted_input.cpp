@@ -7,7 +7,7 @@
 
 namespace ruf {
 
-InterruptedInput HoldInput(bool localScreenShown) {
+InterruptedInput HoldInput(DoorSession& session, bool localScreenShown) {
     InterruptedInput held;
     if (localScreenShown) {
         SaveScreen(held.cells, 0, 1);
@@ -20,11 +20,11 @@ InterruptedInput HoldInput(bool localScreenShown) {
     return held;
 }
 
-void ResumeInput(const InterruptedInput& held) {
-    RepaintScreen(held.cells);
+void ResumeInput(DoorSession& session, const InterruptedInput& held) {
+    RepaintScreen(session, held.cells);
     session.cursorRow = held.row;
     session.cursorCol = held.col;
-    PrintAt("", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
+    PrintAt(session, "", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
     session.inputText = held.text;
 }
 

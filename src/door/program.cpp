@@ -1,5 +1,6 @@
 #include "door/program.h"
 
+#include "door/door.h"
 #include "door/line_stall.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
@@ -10,15 +11,25 @@
 
 namespace ruf {
 
-int RunProgram(const std::function<void()>& entry) {
-    // The caller's line waits for a caller who stops reading as the input loop would.
-    SetLineStallWait(&AwaitLineRoom);
+namespace {
+
+// The caller's line waits for a caller who stops reading as the input loop would, in this
+// session.
+void HandLineStallWait(DoorSession& session) {
+    SetLineStallWait([&session](size_t limit) { return AwaitLineRoom(session, limit); });
+}
+
+}  // namespace
+
+int RunProgram(Door& door, const std::function<void()>& entry) {
+    DoorSession& session = door.session;
+    HandLineStallWait(session);
     try {
         try {
             entry();
         } catch (const RunTimeError& error) {
             // The module error handler: report, log and end; nothing is resumed.
-            ReportError(error.number, error.line, error.file);
+            ReportError(session, error.number, error.line, error.file);
         }
     } catch (const ProgramEnd& end) {
         return end.exitCode;
@@ -26,10 +37,9 @@ int RunProgram(const std::function<void()>& entry) {
     return kExitNormal;
 }
 
-void ResetDoorState() {
-    session = DoorSession{};
+void ResetDoorState(Door& door) {
     ResetSerialPort();
-    SetLineStallWait(&AwaitLineRoom);
+    HandLineStallWait(door.session);
     ResetCallerView();
 }
 

@@ -33,12 +33,12 @@ std::string TakeWaitingInput() {
 
 }  // namespace
 
-void SysopShell() {
-    InterruptedInput held = HoldInput(session.localDisplay == -1);
+void SysopShell(DoorSession& session) {
+    InterruptedInput held = HoldInput(session, session.localDisplay == -1);
 
-    NewLines(1);
-    PrintAt("Sysop has exited to DOS ...", {.fg = 12, .newline = true});
-    NewLines(1);
+    NewLines(session, 1);
+    PrintAt(session, "Sysop has exited to DOS ...", {.fg = 12, .newline = true});
+    NewLines(session, 1);
 
     // The platform hands the tty over in its normal mode and takes it back in raw mode.
     ClearWholeLocalScreen();
@@ -49,12 +49,12 @@ void SysopShell() {
     // The shell's minutes count as the caller's time, but not as idle time.
     session.lastActivity = SecondsSinceMidnight();
 
-    ClearScreen(0);
-    NewLines(2);
-    PrintAt("I'm back. Thanks for waiting!", {.fg = 11, .newline = true, .centre = true});
-    PressEnter();
+    ClearScreen(session, 0);
+    NewLines(session, 2);
+    PrintAt(session, "I'm back. Thanks for waiting!", {.fg = 11, .newline = true, .centre = true});
+    PressEnter(session);
 
-    ResumeInput(held);
+    ResumeInput(session, held);
     PortReturnInput(typedMeanwhile);
 }
 

@@ -47,7 +47,7 @@ void ReplaceToken(std::string& path, const std::string& token) {
     path.replace(at, token.size() + 2, System().GetEnv(token).value_or(""));
 }
 
-void SetUpLocalSession() {
+void SetUpLocalSession(DoorSession& session) {
     LocalTime now = System().Now();
     session.userName = "SysOp";
     session.userFirstName = "SysOp";
@@ -68,26 +68,26 @@ void SetUpLocalSession() {
     session.colorGraphics = true;
 }
 
-[[noreturn]] void NoConfigurationFile() {
+[[noreturn]] void NoConfigurationFile(DoorSession& session) {
     ShowErrorBanner();
     LocalLine("No Configuration file has been specified!");
     System().Notice("no configuration file named: ruf CONFIG-FILE [/FD], or ruf LOCAL");
-    WaitSeconds(3);
+    WaitSeconds(session, 3);
     throw ProgramEnd{kExitStartFailed};
 }
 
-[[noreturn]] void UnknownDropFile() {
+[[noreturn]] void UnknownDropFile(DoorSession& session) {
     LocalLine("");
     LocalLine("Configuration error!  You must specify the path to one of the following:");
     LocalLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
     LocalLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS");
     System().Notice("the configuration's first line names no drop file ruf reads: " +
                     session.dropFilePath);
-    WaitSeconds(3);
+    WaitSeconds(session, 3);
     throw ProgramEnd{kExitStartFailed};
 }
 
-void ReadCommandLine() {
+void ReadCommandLine(DoorSession& session) {
     session.commandLineAsWritten = System().CommandLine();
     session.fullCommandLine = UpperCase(session.commandLineAsWritten);
     const std::string& fullCommandLine = session.fullCommandLine;
@@ -110,23 +110,23 @@ void ReadCommandLine() {
 }
 
 // The configuration file's path as the sysop wrote it: case matters on Linux.
-std::string ConfigPathAsWritten() {
+std::string ConfigPathAsWritten(DoorSession& session) {
     std::string trimmed = Trim(session.commandLineAsWritten);
     return trimmed.substr(0, trimmed.find(' '));
 }
 
 // The command line's socket stands above the drop file's, and its telnet choice above the
 // drop file's host.
-void TakeCommandLineConnection() {
+void TakeCommandLineConnection(DoorSession& session) {
     CallerConnection given = System().Connection();
     if (given.socketFd >= 0) session.callerSocket = given.socketFd;
     if (given.telnet != TelnetChoice::kByHost)
         session.socketTelnet = given.telnet == TelnetChoice::kOn;
 }
 
-void OpenPort() {
-    OpenCallerPort();
-    ArmCarrierEvent(&OnCarrierLost);
+void OpenPort(DoorSession& session) {
+    OpenCallerPort(session);
+    ArmCarrierEvent([&session] { OnCarrierLost(session); });
 }
 
 // The column of the cursor report at the end of the reply (ESC [ row ; column R).
@@ -155,7 +155,7 @@ struct CursorReply {
 // Reads the terminal's bytes until a whole cursor report is in, the deadline passes or the
 // caller goes; the bytes are used up. serveCarrier: a carrier loss on the way is handled
 // as any wait of the door handles it.
-CursorReply AwaitCursorReport(int64_t deadline, bool serveCarrier) {
+CursorReply AwaitCursorReport(DoorSession& session, int64_t deadline, bool serveCarrier) {
     Platform& system = System();
     CursorReply answer;
     std::string reply;
@@ -177,16 +177,16 @@ CursorReply AwaitCursorReport(int64_t deadline, bool serveCarrier) {
 
 // The terminal's next cursor report within two seconds, as its column; none when the
 // terminal stays silent or the caller goes.
-std::optional<int> AwaitCursorColumn() {
-    return AwaitCursorReport(System().MonotonicMs() + 2000, false).column;
+std::optional<int> AwaitCursorColumn(DoorSession& session) {
+    return AwaitCursorReport(session, System().MonotonicMs() + 2000, false).column;
 }
 
 // A terminal that speaks UTF-8 takes EF BB BF for one zero-width character, where a CP437
 // one draws three glyphs: from column 1 only a CP437 terminal ends in column 4. A terminal
 // that does not answer stays CP437. What was drawn is erased.
-void ProbeCharset() {
+void ProbeCharset(DoorSession& session) {
     PortSendText(std::string("\r\xEF\xBB\xBF") + kEscape + "[6n");
-    std::optional<int> column = AwaitCursorColumn();
+    std::optional<int> column = AwaitCursorColumn(session);
     if (column && *column < 4) PortUseUtf8(true);
     PortPurgeInput();
     PortSendText(std::string("\r") + kEscape + "[K");
@@ -194,11 +194,11 @@ void ProbeCharset() {
 
 }  // namespace
 
-const std::string& FullCommandLine() {
+const std::string& FullCommandLine(DoorSession& session) {
     return session.fullCommandLine;
 }
 
-bool IsLocalCommandLine() {
+bool IsLocalCommandLine(DoorSession& session) {
     return HasWord(session.fullCommandLine, "LOCAL");
 }
 
@@ -206,7 +206,7 @@ int MakeAttribute(int fg, int bg) {
     return bg * 16 + (fg & 16) * 8 + (fg & 15);
 }
 
-void DoorStart(ConfigFile& configFile) {
+void DoorStart(DoorSession& session, ConfigFile& configFile) {
     int major = 0;
     int minor = 0;
     System().DosVersion(major, minor);
@@ -217,8 +217,8 @@ void DoorStart(ConfigFile& configFile) {
         LocalLine("This program requires the use of DOS 3.x and above!!");
         System().Notice("DOS 3 or later is needed, the system says " + std::to_string(major) + "." +
                         std::to_string(minor));
-        WaitSeconds(3);
-        DoorExit("N", kExitStartFailed);
+        WaitSeconds(session, 3);
+        DoorExit(session, "N", kExitStartFailed);
     }
     session.timeAdjust = 0;
     LocalTime now = System().Now();
@@ -226,13 +226,13 @@ void DoorStart(ConfigFile& configFile) {
     session.lastActivity = SecondsSinceMidnight();
     session.cursorRow = 1;
     session.cursorCol = 1;
-    ReadCommandLine();
+    ReadCommandLine(session);
 
-    if (IsLocalCommandLine()) {
-        SetUpLocalSession();
+    if (IsLocalCommandLine(session)) {
+        SetUpLocalSession(session);
     } else {
-        if (Trim(session.commandLine).empty()) NoConfigurationFile();
-        configFile.Open(ConfigPathAsWritten());
+        if (Trim(session.commandLine).empty()) NoConfigurationFile(session);
+        configFile.Open(ConfigPathAsWritten(session));
         std::string dropPath = configFile.ReadLine();
         for (const char* token : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"})
             ReplaceToken(dropPath, token);
@@ -242,12 +242,12 @@ void DoorStart(ConfigFile& configFile) {
         session.sysopFirstName = configFile.ReadLine();
         session.sysopLastName = configFile.ReadLine();
         session.sysopName = session.sysopFirstName + " " + session.sysopLastName;
-        const bool known = ReadDropFile([&configFile]() -> std::optional<std::string> {
+        const bool known = ReadDropFile(session, [&configFile]() -> std::optional<std::string> {
             if (configFile.AtEnd()) return std::nullopt;
             return configFile.ReadLine();
         });
-        if (!known) UnknownDropFile();
-        TakeCommandLineConnection();
+        if (!known) UnknownDropFile(session);
+        TakeCommandLineConnection(session);
     }
     session.securityAtStart = session.securityLevel;
     if (session.userFirstName.empty() && session.userName.find(' ') != std::string::npos)
@@ -255,16 +255,16 @@ void DoorStart(ConfigFile& configFile) {
     // Under /FD, and with a socket, the BBS hands over the connection even for a local logon.
     bool handedOver = session.useFossil == 1 || session.callerSocket >= 0;
     session.localMode = session.callerBaud == "LOCAL" && !handedOver;
-    if (IsLocalCommandLine()) session.localMode = true;
+    if (IsLocalCommandLine(session)) session.localMode = true;
 
     System().Screen().SetViewport(1, 23);
-    DrawStatusLine();
+    DrawStatusLine(session);
     session.cursorRow = static_cast<int16_t>(System().Screen().CursorRow());
     session.cursorCol = static_cast<int16_t>(System().Screen().CursorCol());
-    if (!session.localMode) OpenPort();
+    if (!session.localMode) OpenPort(session);
 }
 
-void ProbeTerminal() {
+void ProbeTerminal(DoorSession& session) {
     if (session.localMode) {
         session.ansiDetected = true;
         return;
@@ -276,17 +276,17 @@ void ProbeTerminal() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         PortPurgeInput();
         PortSendText(std::string(kEscape) + "[6n");
-        if (AwaitCursorReport(System().MonotonicMs() + PcClockMs(2), true).sawBracket) {
+        if (AwaitCursorReport(session, System().MonotonicMs() + PcClockMs(2), true).sawBracket) {
             session.ansiDetected = true;
             PortPurgeInput();
-            if (chosen == CallerCharset::kProbed) ProbeCharset();
+            if (chosen == CallerCharset::kProbed) ProbeCharset(session);
             return;
         }
     }
 }
 
-void OpenLocalConfigFile(ConfigFile& configFile) {
-    std::string path = ConfigPathAsWritten();
+void OpenLocalConfigFile(DoorSession& session, ConfigFile& configFile) {
+    std::string path = ConfigPathAsWritten(session);
     if (UpperCase(path) == "LOCAL" || !FileExists(path)) return;
     configFile.Open(path);
     std::string dropPath;

@@ -36,30 +36,30 @@ constexpr uint8_t kBlackOnLightGrey = 0x70;
 
 // -1 becomes 0, anything else (a drop file may hold 1) becomes -1; the help form then shows
 // the new settings.
-void Toggle(int16_t& flag) {
+void Toggle(DoorSession& session, int16_t& flag) {
     flag = flag == -1 ? 0 : -1;
     session.helpLineShown = 0;
-    StatusLineToggle();
+    StatusLineToggle(session);
 }
 
-void AdjustSecurityLevel(int delta) {
+void AdjustSecurityLevel(DoorSession& session, int delta) {
     int64_t level = static_cast<int64_t>(session.securityLevel) + delta;
     if (level > std::numeric_limits<int32_t>::max() || level < std::numeric_limits<int32_t>::min())
         throw RunTimeError{errors::kOverflow, 0};
     session.securityLevel = static_cast<int32_t>(level);
-    DrawStatusLine();
+    DrawStatusLine(session);
 }
 
 // The PCBoard marker for what the BBS does after the door: a second press clears it.
-void TogglePcbExitFlag(const char* mark) {
+void TogglePcbExitFlag(DoorSession& session, const char* mark) {
     if (IsPcboardKind(session.dropFileKind))
         session.pcbExitFlag = session.pcbExitFlag == mark ? " " : mark;
-    if (session.localDisplay == -1) DrawStatusLine();
+    if (session.localDisplay == -1) DrawStatusLine(session);
 }
 
 // Off: the local screen goes blank and stays so; the caller's screen is not touched.
 // On: the status rows come back at once, the text area as the game prints again.
-void ToggleLocalDisplay() {
+void ToggleLocalDisplay(DoorSession& session) {
     LocalScreen& screen = System().Screen();
     if (session.localDisplay != 0) {
         session.localDisplay = 0;
@@ -79,12 +79,12 @@ void ToggleLocalDisplay() {
     screen.SetViewport(1, 23);
     screen.SetCursor(1, 1);
     screen.SetCursorVisible(true);
-    DrawStatusLine();
+    DrawStatusLine(session);
 }
 
 }  // namespace
 
-void AdjustCallerTime(int minutes) {
+void AdjustCallerTime(DoorSession& session, int minutes) {
     int adjusted = session.timeAdjust + minutes;
     if (adjusted > std::numeric_limits<int16_t>::max() ||
         adjusted < std::numeric_limits<int16_t>::min())
@@ -92,50 +92,50 @@ void AdjustCallerTime(int minutes) {
     session.timeAdjust = static_cast<int16_t>(adjusted);
 }
 
-void SysopKey(int keyCode) {
+void SysopKey(DoorSession& session, int keyCode) {
     switch (keyCode) {
         case kKeyUp:
-            AdjustCallerTime(-5);
-            DrawStatusLine();
+            AdjustCallerTime(session, -5);
+            DrawStatusLine(session);
             break;
         case kKeyDown:
-            AdjustCallerTime(5);
-            DrawStatusLine();
+            AdjustCallerTime(session, 5);
+            DrawStatusLine(session);
             break;
         case kKeyRight:
-            AdjustSecurityLevel(1);
+            AdjustSecurityLevel(session, 1);
             break;
         case kKeyLeft:
-            AdjustSecurityLevel(-1);
+            AdjustSecurityLevel(session, -1);
             break;
         case kKeyHome:
-            StatusLineToggle();
+            StatusLineToggle(session);
             break;
         case kKeyF3:
-            Toggle(session.printerOn);
+            Toggle(session, session.printerOn);
             break;
         case kKeyF4:
-            Toggle(session.pageBell);
+            Toggle(session, session.pageBell);
             break;
         case kKeyF5:
-            SysopShell();
+            SysopShell(session);
             break;
         case kKeyF7:
-            Toggle(session.callerAlarm);
+            Toggle(session, session.callerAlarm);
             break;
         case kKeyF8:
-            DoorExit("Y");
+            DoorExit(session, "Y");
         case kKeyF9:
-            ToggleLocalDisplay();
+            ToggleLocalDisplay(session);
             break;
         case kKeyF10:
-            if (session.chatActive == 0) SysopChat();
+            if (session.chatActive == 0) SysopChat(session);
             break;
         case kKeyAltX:
-            TogglePcbExitFlag("X");
+            TogglePcbExitFlag(session, "X");
             break;
         case kKeyAltN:
-            TogglePcbExitFlag("N");
+            TogglePcbExitFlag(session, "N");
             break;
         case kKeyEsc:
             // Ends chat: the LineInput that took it returns the ESC string while chat runs.

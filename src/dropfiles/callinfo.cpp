@@ -43,7 +43,7 @@ std::string CodeOfSpeed(const std::string& speed) {
     return speed;
 }
 
-std::string CallinfoLine(int line);
+std::string CallinfoLine(DoorSession& session, int line);
 
 constexpr std::array kCallinfoLines{
     Text(1, &S::userName),
@@ -90,19 +90,19 @@ constexpr TextFormat kCallinfo{.kind = DropFileKind::kCallinfoBbs,
                                .rules = kCallinfoLines,
                                .formatLine = CallinfoLine};
 
-std::string CallinfoLine(int line) {
+std::string CallinfoLine(DoorSession& session, int line) {
     return line == 2 ? CodeOfSpeed(session.callerBaud) : session.portSpeed;
 }
 
 }  // namespace
 
-void ReadCallinfoBbs() {
-    const std::vector<std::string> lines = ReadTextFormat(kCallinfo);
+void ReadCallinfoBbs(DoorSession& session) {
+    const std::vector<std::string> lines = ReadTextFormat(session, kCallinfo);
     session.callerBaud = SpeedOfCode(lines[2]);
     if (session.callerBaud == "LOCAL") session.localMode = true;
     session.colorGraphics = session.graphicsMode == "COLOR";
     session.userIsSysop = session.userRecord == 1 ? 1 : 0;
-    SetLogonTime(Trim(lines[11].substr(0, 5)));
+    SetLogonTime(session, Trim(lines[11].substr(0, 5)));
     std::string date = lines[18].substr(0, 8);
     std::replace(date.begin(), date.end(), '/', '-');
     session.lastCallDate = date;
@@ -110,15 +110,15 @@ void ReadCallinfoBbs() {
         session.callerBaud = "LOCAL";
         session.localMode = true;
     }
-    if (!PortFromText()) MakeSessionLocal();
+    if (!PortFromText(session)) MakeSessionLocal(session);
     if (!lines[31].empty()) session.portSpeed = lines[31];
     if (lines[33].find("MNP") != std::string::npos) session.errorCorrecting = -1;
     session.nodeNumber = lines[35].empty() ? int16_t{1} : std::max<int16_t>(session.nodeNumber, 1);
     session.localDisplay = -1;
 }
 
-void WriteCallinfoBbs() {
-    WriteTextFormat(kCallinfo);
+void WriteCallinfoBbs(DoorSession& session) {
+    WriteTextFormat(session, kCallinfo);
 }
 
 }  // namespace ruf

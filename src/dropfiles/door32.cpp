@@ -43,7 +43,7 @@ constexpr int kMinutesInADay = 1440;
 
 // Where the caller is: the socket on line 2, a COM port, or (for 0 and -1) elsewhere, which
 // start-up then finds on standard I/O under /FD or on the command line.
-void TakeConnection(const std::vector<std::string>& lines) {
+void TakeConnection(DoorSession& session, const std::vector<std::string>& lines) {
     const double type = std::nearbyint(LeadingNumber(lines[1]));
     const double handle = std::nearbyint(LeadingNumber(lines[2]));
     session.callerBaud = Decimal(LongNumber(lines[3], readers::kDoor32Sys));
@@ -54,7 +54,7 @@ void TakeConnection(const std::vector<std::string>& lines) {
         session.comPortText = "COM" + Decimal(static_cast<int64_t>(handle)) + ":";
         session.comPort = static_cast<int16_t>(handle);
     } else {
-        MakeSessionLocal();
+        MakeSessionLocal(session);
     }
     session.portSpeed = session.callerBaud;
     // Its socket carries the caller's bytes already decoded, and 255 doubled by the host.
@@ -63,9 +63,9 @@ void TakeConnection(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void ReadDoor32Sys() {
-    std::vector<std::string> lines = ReadTextFormat(kDoor32Sys);
-    TakeConnection(lines);
+void ReadDoor32Sys(DoorSession& session) {
+    std::vector<std::string> lines = ReadTextFormat(session, kDoor32Sys);
+    TakeConnection(session, lines);
     if (session.userName.empty()) session.userName = session.userAlias;
     session.userIsSysop = session.userRecord == 1 ? 1 : 0;
     int64_t left = LongNumber(lines[9], readers::kDoor32Sys);
@@ -80,7 +80,7 @@ void ReadDoor32Sys() {
     session.localDisplay = -1;
     session.timesOn = 1;
     session.lastCallDate = "01-01-80";
-    SetLogonTimeToNow();
+    SetLogonTimeToNow(session);
 }
 
 }  // namespace ruf

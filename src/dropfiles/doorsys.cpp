@@ -85,23 +85,23 @@ std::string DashedDate(const std::string& date) {
 
 }  // namespace
 
-void ReadDoorSys() {
-    ReadTextFormat(kDoorSys);
+void ReadDoorSys(DoorSession& session) {
+    ReadTextFormat(session, kDoorSys);
     if (UpperCase(session.comPortText) == "LOCAL") session.comPortText = "COM0:";
     session.callerBaud = session.keptLines[2];
-    if (!PortFromText()) MakeSessionLocal();
+    if (!PortFromText(session)) MakeSessionLocal(session);
     session.lastCallDate = DashedDate(session.lastCallDate);
     session.graphicsMode = UpperCase(session.graphicsMode);
     session.colorGraphics = session.graphicsMode == "GR" || session.graphicsMode == "RIP";
     session.userIsSysop = session.userRecord == 1 ? 1 : 0;
     if (session.logonTime.empty())
-        SetLogonTimeToNow();
+        SetLogonTimeToNow(session);
     else
-        SetLogonTime(session.logonTime);
+        SetLogonTime(session, session.logonTime);
 }
 
-void WriteDoorSys() {
-    WriteTextFormat(kDoorSys);
+void WriteDoorSys(DoorSession& session) {
+    WriteTextFormat(session, kDoorSys);
 }
 
 }  // namespace ruf

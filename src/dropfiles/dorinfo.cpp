@@ -18,7 +18,7 @@ namespace {
 
 using S = DoorSession;
 
-std::string DorinfoLine(int line);
+std::string DorinfoLine(DoorSession& session, int line);
 
 constexpr std::array kDorinfoLines{
     Text(1, &S::dropBbsName),
@@ -53,35 +53,35 @@ int16_t NodeOfName(const std::string& path) {
     return static_cast<int16_t>(std::max(node, 1.0));
 }
 
-std::string DorinfoLine(int) {
+std::string DorinfoLine(DoorSession& session, int) {
     return session.localMode ? "COM0" : session.comPortText;
 }
 
 }  // namespace
 
-void ReadDorinfoDef() {
-    const std::vector<std::string> lines = ReadTextFormat(kDorinfo);
+void ReadDorinfoDef(DoorSession& session) {
+    const std::vector<std::string> lines = ReadTextFormat(session, kDorinfo);
     session.comPortText = lines[4];
     // The connect speed is the speed line's first word ("9600 BAUD,N,8,1").
     session.callerBaud = lines[5].substr(0, lines[5].find(' '));
     session.userName = session.userFirstName + " " + session.userLastName;
     session.colorGraphics = session.graphicsMode != "0";
-    if (PortFromText()) {
+    if (PortFromText(session)) {
         session.localMode = false;
     } else {
-        MakeSessionLocal();
+        MakeSessionLocal(session);
         session.userIsSysop = 1;
     }
     session.nodeNumber = NodeOfName(session.dropFilePath);
     session.localDisplay = -1;
     session.portSpeed = session.callerBaud;
-    SetLogonTimeToNow();
+    SetLogonTimeToNow(session);
     session.timesOn = 1;
     session.lastCallDate = "01-01-80";
 }
 
-void WriteDorinfoDef() {
-    WriteTextFormat(kDorinfo);
+void WriteDorinfoDef(DoorSession& session) {
+    WriteTextFormat(session, kDorinfo);
 }
 
 }  // namespace ruf

@@ -51,7 +51,7 @@ std::string Decimal(int64_t value) {
     return std::to_string(value);
 }
 
-void SetLogonTime(const std::string& hhmm) {
+void SetLogonTime(DoorSession& session, const std::string& hhmm) {
     session.logonTime = hhmm;
     const std::string last = hhmm.size() >= 2 ? hhmm.substr(hhmm.size() - 2) : hhmm;
     const double minute =
@@ -59,8 +59,8 @@ void SetLogonTime(const std::string& hhmm) {
     session.logonMinute = static_cast<int16_t>(minute);
 }
 
-void SetLogonTimeToNow() {
-    SetLogonTime(ClockText());
+void SetLogonTimeToNow(DoorSession& session) {
+    SetLogonTime(session, ClockText());
 }
 
 std::string ClockText() {
@@ -72,7 +72,7 @@ std::string TodayText() {
     return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
 }
 
-bool PortFromText() {
+bool PortFromText(DoorSession& session) {
     const std::string& text = session.comPortText;
     const double port = std::nearbyint(LeadingNumber(text.size() > 3 ? text.substr(3) : ""));
     if (port >= 1 && port <= 15) {
@@ -83,7 +83,7 @@ bool PortFromText() {
     return false;
 }
 
-void MakeSessionLocal() {
+void MakeSessionLocal(DoorSession& session) {
     session.comPort = 0;
     session.localMode = true;
     session.callerBaud = "LOCAL";

@@ -30,7 +30,7 @@ void WaitSecondsOrKey(int seconds) {
     }
 }
 
-void ReadLine(const LineRule& rule, const std::string& line, int location) {
+void ReadLine(DoorSession& session, const LineRule& rule, const std::string& line, int location) {
     switch (rule.kind) {
         case LineKind::kText:
             session.*rule.text = line;
@@ -64,10 +64,10 @@ void ReadLine(const LineRule& rule, const std::string& line, int location) {
 
 // The file's lines; its first line end is taken as the host's (a file of one unended line
 // gets CR LF), for the write back.
-std::vector<std::string> ReadWholeDropFile(int readerNumber) {
-    CheckDropFile(session.dropFilePath, readerNumber);
+std::vector<std::string> ReadWholeDropFile(DoorSession& session, int readerNumber) {
+    CheckDropFile(session, session.dropFilePath, readerNumber);
     const std::string text =
-        AtLocation(readerNumber, [] { return ReadWholeFile(session.dropFilePath); });
+        AtLocation(readerNumber, [&session] { return ReadWholeFile(session.dropFilePath); });
     size_t lineFeed = text.find('\n');
     bool lfOnly = lineFeed != std::string::npos && (lineFeed == 0 || text[lineFeed - 1] != '\r');
     session.dropFileLineEnd = lfOnly ? "\n" : "\r\n";
@@ -82,34 +82,34 @@ std::vector<std::string> NumberedLines(const std::vector<std::string>& fileLines
 
 }  // namespace
 
-void ShowDropFileError(const std::string& text) {
+void ShowDropFileError(DoorSession& session, const std::string& text) {
     // The port is not open yet: the sysop at the console is the one to tell.
     session.localMode = true;
     session.localDisplay = -1;
-    ClearScreen(0);
+    ClearScreen(session, 0);
     System().Screen().Write("\a");
-    PrintAt(text, {.fg = 12, .row = 19, .col = 20});
+    PrintAt(session, text, {.fg = 12, .row = 19, .col = 20});
     WaitSecondsOrKey(4);
 }
 
-void CheckDropFile(const std::string& path, int readerNumber) {
+void CheckDropFile(DoorSession& session, const std::string& path, int readerNumber) {
     if (FileExists(path)) return;
-    ShowDropFileError("Error reading System File!!");
-    ReportError(errors::kFileNotFound, readerNumber, path);
+    ShowDropFileError(session, "Error reading System File!!");
+    ReportError(session, errors::kFileNotFound, readerNumber, path);
 }
 
-void MakeCallerNamesPrintable() {
+void MakeCallerNamesPrintable(DoorSession& session) {
     for (std::string* name : {&session.userName, &session.userFirstName, &session.userLastName})
         *name = PrintableText(*name);
 }
 
-std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count) {
-    return NumberedLines(ReadWholeDropFile(readerNumber), count);
+std::vector<std::string> ReadDropFileLines(DoorSession& session, int readerNumber, size_t count) {
+    return NumberedLines(ReadWholeDropFile(session, readerNumber), count);
 }
 
-std::vector<std::string> ReadTextFormat(const TextFormat& format) {
+std::vector<std::string> ReadTextFormat(DoorSession& session, const TextFormat& format) {
     session.dropFileKind = format.kind;
-    const std::vector<std::string> fileLines = ReadWholeDropFile(format.readerNumber);
+    const std::vector<std::string> fileLines = ReadWholeDropFile(session, format.readerNumber);
     const size_t count = format.rules.size();
     std::vector<std::string> lines = NumberedLines(fileLines, count);
     session.keptLines = {};
@@ -118,7 +118,7 @@ std::vector<std::string> ReadTextFormat(const TextFormat& format) {
         fileLines.begin() + static_cast<std::ptrdiff_t>(std::min(count, fileLines.size())),
         fileLines.end());
     for (const LineRule& rule : format.rules)
-        ReadLine(rule, lines[static_cast<size_t>(rule.line)], format.readerNumber);
+        ReadLine(session, rule, lines[static_cast<size_t>(rule.line)], format.readerNumber);
     return lines;
 }
 

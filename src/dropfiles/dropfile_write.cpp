@@ -16,16 +16,16 @@ std::string NumberLine(int64_t value, const LineRule& rule) {
 
 // A text field goes back as the BBS wrote it unless the door changed it: the door holds
 // the caller's name in printable form, and the BBS's own bytes are the BBS's business.
-std::string WrittenText(const LineRule& rule) {
+std::string WrittenText(DoorSession& session, const LineRule& rule) {
     const std::string& asRead = session.textAsRead[rule.line];
     const std::string& now = session.*rule.text;
     return now == PrintableText(asRead) ? asRead : now;
 }
 
-std::string WrittenLine(const TextFormat& format, const LineRule& rule) {
+std::string WrittenLine(DoorSession& session, const TextFormat& format, const LineRule& rule) {
     switch (rule.kind) {
         case LineKind::kText:
-            return WrittenText(rule);
+            return WrittenText(session, rule);
         case LineKind::kShort:
             return NumberLine(session.*rule.shortField, rule);
         case LineKind::kLong:
@@ -41,18 +41,18 @@ std::string WrittenLine(const TextFormat& format, const LineRule& rule) {
         case LineKind::kSpeed:
             return session.*rule.text == "LOCAL" ? "0" : session.*rule.text;
         case LineKind::kByFormat:
-            return format.formatLine(rule.line);
+            return format.formatLine(session, rule.line);
     }
     return "";
 }
 
 }  // namespace
 
-void WriteTextFormat(const TextFormat& format) {
+void WriteTextFormat(DoorSession& session, const TextFormat& format) {
     std::string contents;
     const bool morePast = !session.linesPastFormat.empty();
     for (const LineRule& rule : format.rules) {
-        const std::string line = WrittenLine(format, rule);
+        const std::string line = WrittenLine(session, format, rule);
         if (rule.omitWhenEmpty && line.empty() && !morePast) continue;
         contents += line + session.dropFileLineEnd;
     }

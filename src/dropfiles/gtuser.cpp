@@ -44,9 +44,9 @@ std::array<std::string, 10> SplitFields(const std::string& line) {
 
 }  // namespace
 
-void ReadGtuserBbs() {
+void ReadGtuserBbs(DoorSession& session) {
     session.dropFileKind = DropFileKind::kGtuserBbs;
-    const std::string line = ReadDropFileLines(readers::kGtuserBbs, 1)[1];
+    const std::string line = ReadDropFileLines(session, readers::kGtuserBbs, 1)[1];
     const std::array<std::string, 10> field = SplitFields(line);
 
     session.securityLevel = SecurityOfCode(line[0]);
@@ -70,7 +70,7 @@ void ReadGtuserBbs() {
     if (field[6] == "ANSI") session.colorGraphics = true;
     session.lastCallDate = field[7];
 
-    SetLogonTime(line.substr(line.size() - 5));
+    SetLogonTime(session, line.substr(line.size() - 5));
     const LocalTime now = System().Now();
     int32_t minutesOn = now.hour * 60 + now.minute - session.logonMinute;
     if (minutesOn < 0) minutesOn += 1440;  // logged on before midnight

@@ -81,7 +81,7 @@ struct TextFormat {
     int readerNumber = 0;
     std::span<const LineRule> rules;  // lines 1 to n in order; n is the most lines read
     // The lines of kind kByFormat, as written.
-    std::string (*formatLine)(int line) = nullptr;
+    std::string (*formatLine)(DoorSession& session, int line) = nullptr;
 };
 
 // The table has one rule per line, numbered from 1 without gaps, and fits the kept lines.

@@ -12,7 +12,7 @@ namespace ruf {
 namespace {
 
 // Where the faults of the two PCBoard readers are reported.
-int Location() {
+int Location(DoorSession& session) {
     return session.dropFileKind == DropFileKind::kPcboardSys ? readers::kPcboardSys
                                                              : readers::kUsersSys;
 }
@@ -37,14 +37,14 @@ std::string YymmddOfDate(const std::string& date) {
 
 // Said on standard error, for the host's log: the session goes on without the PCBoard user
 // record, which is then neither read nor written back.
-void PlayWithoutUserFile(const std::string& why) {
+void PlayWithoutUserFile(DoorSession& session, const std::string& why) {
     const std::string dropFile =
         session.dropFileKind == DropFileKind::kPcboardSys ? "PCBOARD.SYS" : "USERS.SYS";
     System().Notice(why + "; playing from " + dropFile +
                     " alone, no PCBoard user record is updated");
 }
 
-void PutUserRecordFields(std::string& user) {
+void PutUserRecordFields(DoorSession& session, std::string& user) {
     constexpr int kUnmarked = 0;
     user.resize(kPcbUserRecordLength, '\0');
     PutText(user, 25, 24, session.userCity);
@@ -65,8 +65,8 @@ void PutUserRecordFields(std::string& user) {
 
 }  // namespace
 
-void ReadPcboardDat() {
-    const int location = Location();
+void ReadPcboardDat(DoorSession& session) {
+    const int location = Location(session);
     const std::string path = Trim(session.dropFilePath);
     std::string datPath = System().GetEnv("PCBDAT").value_or("");
     if (datPath.empty())
@@ -77,7 +77,7 @@ void ReadPcboardDat() {
     session.pcbCallerLogPath.clear();
     // Hosts that only write the PCBoard drop files for their doors have no PCBOARD.DAT.
     if (!FileExists(datPath)) {
-        PlayWithoutUserFile("there is no " + datPath);
+        PlayWithoutUserFile(session, "there is no " + datPath);
         return;
     }
     std::vector<std::string> lines = AtLocation(location, [&] { return ReadTextLines(datPath); });
@@ -86,7 +86,7 @@ void ReadPcboardDat() {
     session.pcbCallerLogPath = Trim(lines[29]);
 }
 
-void TakePcboardSysFields(bool asPcboardSys) {
+void TakePcboardSysFields(DoorSession& session, bool asPcboardSys) {
     const std::string& record = session.pcbSysRecord;
     session.localDisplay = FlagField(record, 0);
     session.printerOn = FlagField(record, 2);
@@ -118,14 +118,14 @@ void TakePcboardSysFields(bool asPcboardSys) {
     if (session.callerBaud.empty()) throw ProgramEnd{0};
 }
 
-void ReadPcbUserRecord(bool asPcboardSys, int location) {
+void ReadPcbUserRecord(DoorSession& session, bool asPcboardSys, int location) {
     session.pcbUserRecord.clear();
     if (session.pcbUsersPath.empty()) return;  // no PCBOARD.DAT, already said
     // A record beyond the end of the user file is a fault: the record would be read as zeros
     // and, at exit, written back past the end of the BBS's user file.
     const std::string path = OpenablePath(session.pcbUsersPath);
     if (!FileExists(path)) {
-        PlayWithoutUserFile("the user file " + path + " named in PCBOARD.DAT is missing");
+        PlayWithoutUserFile(session, "the user file " + path + " named in PCBOARD.DAT is missing");
         return;
     }
     std::string record = AtLocation(location, [&] {
@@ -153,9 +153,9 @@ void ReadPcbUserRecord(bool asPcboardSys, int location) {
     session.elapsedMinutes = FieldInt16(record, 183);
 }
 
-PcboardRecords PcboardRecordsToWrite(bool asPcboardSys) {
+PcboardRecords PcboardRecordsToWrite(DoorSession& session, bool asPcboardSys) {
     PcboardRecords records{.pcbSys = session.pcbSysRecord, .pcbUser = session.pcbUserRecord};
-    if (!records.pcbUser.empty()) PutUserRecordFields(records.pcbUser);
+    if (!records.pcbUser.empty()) PutUserRecordFields(session, records.pcbUser);
 
     std::string& sys = records.pcbSys;
     sys.resize(kPcboardSysLength, ' ');
@@ -172,7 +172,8 @@ PcboardRecords PcboardRecordsToWrite(bool asPcboardSys) {
     return records;
 }
 
-void WritePcboardRecords(const PcboardRecords& records, const std::string& pcboardSysPath) {
+void WritePcboardRecords(DoorSession& session, const PcboardRecords& records,
+                         const std::string& pcboardSysPath) {
     if (!records.pcbUser.empty()) {
         RecordFile users(OpenablePath(session.pcbUsersPath), kPcbUserRecordLength);
         users.Write(session.userRecord, records.pcbUser);

@@ -16,7 +16,7 @@ namespace {
 
 using S = DoorSession;
 
-std::string SfdoorsLine(int line);
+std::string SfdoorsLine(DoorSession& session, int line);
 
 constexpr std::array kSfdoorsLines{
     Short(1, &S::userRecord),
@@ -60,18 +60,18 @@ constexpr TextFormat kSfdoors{.kind = DropFileKind::kSfdoorsDat,
                               .rules = kSfdoorsLines,
                               .formatLine = SfdoorsLine};
 
-std::string SfdoorsLine(int) {
+std::string SfdoorsLine(DoorSession& session, int) {
     return session.errorCorrecting == 1 ? "TRUE" : "FALSE";
 }
 
 }  // namespace
 
-void ReadSfdoorsDat() {
+void ReadSfdoorsDat(DoorSession& session) {
     session.localDisplay = -1;
     session.lastCallDate = TodayText();
-    SetLogonTimeToNow();
+    SetLogonTimeToNow(session);
     session.timesOn = 1;
-    const std::vector<std::string> lines = ReadTextFormat(kSfdoors);
+    const std::vector<std::string> lines = ReadTextFormat(session, kSfdoors);
     if (UpperCase(lines[10]) == "TRUE") {
         session.ansiDetected = true;
         session.colorGraphics = true;
@@ -82,8 +82,8 @@ void ReadSfdoorsDat() {
     if (UpperCase(lines[21]) == "TRUE") session.errorCorrecting = 1;
 }
 
-void WriteSfdoorsDat() {
-    WriteTextFormat(kSfdoors);
+void WriteSfdoorsDat(DoorSession& session) {
+    WriteTextFormat(session, kSfdoors);
 }
 
 }  // namespace ruf

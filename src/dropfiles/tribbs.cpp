@@ -43,8 +43,8 @@ constexpr TextFormat kTribbs{
 
 }  // namespace
 
-void ReadTribbsSys() {
-    ReadTextFormat(kTribbs);
+void ReadTribbsSys(DoorSession& session) {
+    ReadTextFormat(session, kTribbs);
     session.userIsSysop = session.userRecord == 1 ? 1 : 0;
     const size_t blank = session.userName.find(' ');
     if (blank != std::string::npos) session.userFirstName = session.userName.substr(0, blank);
@@ -56,13 +56,13 @@ void ReadTribbsSys() {
         session.sysopLastName = session.sysopName.substr(sysopBlank + 1);
     }
     session.localDisplay = -1;
-    SetLogonTimeToNow();
+    SetLogonTimeToNow(session);
     session.timesOn = 1;
     session.lastCallDate = "01-01-80";
 }
 
-void WriteTribbsSys() {
-    WriteTextFormat(kTribbs);
+void WriteTribbsSys(DoorSession& session) {
+    WriteTextFormat(session, kTribbs);
 }
 
 }  // namespace ruf

@@ -45,13 +45,13 @@ constexpr TextFormat kUserinfo{.kind = DropFileKind::kUserinfoDat,
 
 }  // namespace
 
-void ReadUserinfoDat() {
-    const std::vector<std::string> lines = ReadTextFormat(kUserinfo);
-    SetLogonTime(Trim(lines[6].substr(0, 5)));
+void ReadUserinfoDat(DoorSession& session) {
+    const std::vector<std::string> lines = ReadTextFormat(session, kUserinfo);
+    SetLogonTime(session, Trim(lines[6].substr(0, 5)));
 }
 
-void WriteUserinfoDat() {
-    WriteTextFormat(kUserinfo);
+void WriteUserinfoDat(DoorSession& session) {
+    WriteTextFormat(session, kUserinfo);
 }
 
 }  // namespace ruf

@@ -25,11 +25,11 @@ constexpr size_t kRecordLengthV15 = 285;  // and the alias after them
 constexpr int16_t kFirstVersion15 = 1500;
 constexpr int kLocation = readers::kUsersSys;
 
-std::string PcboardSysBeside() {
+std::string PcboardSysBeside(DoorSession& session) {
     return SiblingPath(session.dropFilePath, 9, "PCBOARD.SYS");
 }
 
-void TakeUsersSysFields() {
+void TakeUsersSysFields(DoorSession& session) {
     const std::string& record = session.usersSysRecord;
     session.userName = FieldName(record, 40, 26);
     session.userCity = FieldName(record, 66, 25);
@@ -49,7 +49,7 @@ void TakeUsersSysFields() {
 
 // The record as read with the door's fields in it, as long as it was read: bytes the file
 // never had are not added.
-std::string UsersSysRecordToWrite() {
+std::string UsersSysRecordToWrite(DoorSession& session) {
     std::string record = session.usersSysRecord;
     PutByte(record, 39, 1, kLocation);
     PutText(record, 134, 6, ClockText());
@@ -95,44 +95,44 @@ uint16_t PcbDateNumber(const std::string& yymmdd) {
         (years * 36525 / 100 + daysBefore + day - (beforeLeapDay ? 1 : 0)) & 0xFFFF);
 }
 
-void ReadUsersSys() {
+void ReadUsersSys(DoorSession& session) {
     session.dropFileKind = DropFileKind::kUsersSys;
-    CheckDropFile(session.dropFilePath, kLocation);
-    const std::string pcboardSys = PcboardSysBeside();
+    CheckDropFile(session, session.dropFilePath, kLocation);
+    const std::string pcboardSys = PcboardSysBeside(session);
     if (FileSize(pcboardSys) < static_cast<int64_t>(kPcboardSysLength)) {
-        ShowDropFileError("Error reading PCBOARD.SYS");
+        ShowDropFileError(session, "Error reading PCBOARD.SYS");
         System().Notice("the PCBOARD.SYS beside USERS.SYS is missing or too short: " + pcboardSys);
         throw ProgramEnd{kExitStartFailed};
     }
     session.pcbSysRecord = ReadFileHead(pcboardSys, kPcboardSysLength, kLocation);
-    TakePcboardSysFields(false);
-    ReadPcboardDat();
-    ReadPcbUserRecord(false, kLocation);
+    TakePcboardSysFields(session, false);
+    ReadPcboardDat(session);
+    ReadPcbUserRecord(session, false, kLocation);
 
     session.usersSysRecord = ReadFileHead(session.dropFilePath, kRecordLength, kLocation);
     session.usersSysVersion = FieldInt16(session.usersSysRecord, 0);
     if (session.usersSysVersion >= kFirstVersion15) {
-        ReadUsersSysV15();
+        ReadUsersSysV15(session);
         return;
     }
-    TakeUsersSysFields();
+    TakeUsersSysFields(session);
 }
 
-void ReadUsersSysV15() {
+void ReadUsersSysV15(DoorSession& session) {
     const size_t length = RecordLengthOfHeader(session.usersSysRecord);
     session.usersSysRecord = ReadFileHead(session.dropFilePath, length, kLocation);
-    TakeUsersSysFields();
+    TakeUsersSysFields(session);
     const std::string& record = session.usersSysRecord;
     session.userAlias = length >= kRecordLengthV15 && FieldText(record, 258, 1) != "0"
                             ? FieldName(record, 259, 26)
                             : "";
 }
 
-void WriteUsersSys() {
+void WriteUsersSys(DoorSession& session) {
     // Every record is made, and checked, before the first file is touched.
-    const PcboardRecords pcboard = PcboardRecordsToWrite(false);
-    const std::string users = UsersSysRecordToWrite();
-    WritePcboardRecords(pcboard, PcboardSysBeside());
+    const PcboardRecords pcboard = PcboardRecordsToWrite(session, false);
+    const std::string users = UsersSysRecordToWrite(session);
+    WritePcboardRecords(session, pcboard, PcboardSysBeside(session));
     ReplaceFileHead(session.dropFilePath, users);
 }
 

@@ -21,8 +21,8 @@ void SetFace(GameSession& game, const std::string& line1, const std::string& lin
     game.board.faceLines = {line1, line2, line3};
 }
 
-void PrintLine(GameSession& game, int line, int colour, bool markup) {
-    PrintAt(std::string_view(game.board.faceLines[static_cast<size_t>(line)]),
+void PrintLine(DoorSession& session, GameSession& game, int line, int colour, bool markup) {
+    PrintAt(session, std::string_view(game.board.faceLines[static_cast<size_t>(line)]),
             {.fg = colour,
              .bg = 0,
              .row = game.board.faceRows[static_cast<size_t>(line)],
@@ -30,22 +30,22 @@ void PrintLine(GameSession& game, int line, int colour, bool markup) {
              .markup = markup});
 }
 
-void ShowSidePanel(GameSession& game) {
-    ShowText("Games Left", 2, 2, 64);
-    ShowText(game.gamesLeftText, 14, 2, 75);
-    ShowText("Your Points", 2, 3, 64);
-    ShowText(game.pointsText, 14, 4, 67);
-    ShowText("Computer's", 2, 5, 64);
-    ShowText(" Cards", 2, 6, 64);
-    ShowText(game.board.computerCountText, 14, 6, 75);
-    ShowText("Pla<{Y{> Card", 2, 7, 64, false, false, true);
-    ShowText("<{={>Draw Card", 2, 8, 64, false, false, true);
-    ShowText("<{*{>Hotkey ", 2, 9, 64, false, false, true);
-    ShowHotkeyState(game);
-    ShowText("<{${>Top Scores", 2, 10, 64, false, false, true);
-    ShowText("<{?{>Instructions", 2, 11, 64, false, false, true);
-    ShowText("<{!{>Screen Redraw", 2, 12, 64, false, false, true);
-    ShowText("<{+{>Quit to BBS", 2, 13, 64, false, false, true);
+void ShowSidePanel(DoorSession& session, GameSession& game) {
+    ShowText(session, "Games Left", 2, 2, 64);
+    ShowText(session, game.gamesLeftText, 14, 2, 75);
+    ShowText(session, "Your Points", 2, 3, 64);
+    ShowText(session, game.pointsText, 14, 4, 67);
+    ShowText(session, "Computer's", 2, 5, 64);
+    ShowText(session, " Cards", 2, 6, 64);
+    ShowText(session, game.board.computerCountText, 14, 6, 75);
+    ShowText(session, "Pla<{Y{> Card", 2, 7, 64, false, false, true);
+    ShowText(session, "<{={>Draw Card", 2, 8, 64, false, false, true);
+    ShowText(session, "<{*{>Hotkey ", 2, 9, 64, false, false, true);
+    ShowHotkeyState(session, game);
+    ShowText(session, "<{${>Top Scores", 2, 10, 64, false, false, true);
+    ShowText(session, "<{?{>Instructions", 2, 11, 64, false, false, true);
+    ShowText(session, "<{!{>Screen Redraw", 2, 12, 64, false, false, true);
+    ShowText(session, "<{+{>Quit to BBS", 2, 13, 64, false, false, true);
 }
 
 }  // namespace
@@ -74,17 +74,18 @@ int SlotOfKey(const std::string& key) {
     return 0;
 }
 
-void DrawBoard(GameSession& game) {
-    ClearScreen(0);
-    DrawBox(1, 1, 22, 80, 2, 15, 0, 0, 0, ' ', -1, std::string(kDoorName) + kDoorVersion, 1, 7);
-    DrawBox(16, 64, 20, 69, 1, 2, 0, 15, 0, 176, -1, "", 0, 0);
-    ShowText("Draw", 15, 21, 65);
-    DrawBox(16, 71, 20, 76, 1, 2, 0, 0, 0, ' ', -1, "", 0, 0);
-    ShowText("Discard", 15, 21, 71);
-    ShowSidePanel(game);
+void DrawBoard(DoorSession& session, GameSession& game) {
+    ClearScreen(session, 0);
+    DrawBox(session, 1, 1, 22, 80, 2, 15, 0, 0, 0, ' ', -1, std::string(kDoorName) + kDoorVersion,
+            1, 7);
+    DrawBox(session, 16, 64, 20, 69, 1, 2, 0, 15, 0, 176, -1, "", 0, 0);
+    ShowText(session, "Draw", 15, 21, 65);
+    DrawBox(session, 16, 71, 20, 76, 1, 2, 0, 0, 0, ' ', -1, "", 0, 0);
+    ShowText(session, "Discard", 15, 21, 71);
+    ShowSidePanel(session, game);
 }
 
-Step ShowHand(GameSession& game) {
+Step ShowHand(DoorSession& session, GameSession& game) {
     const bool all = game.board.redrawAll;
     const int from = all ? 1 : game.board.showFrom;
     const int to = all ? kShownSlots : game.board.showTo;
@@ -92,7 +93,7 @@ Step ShowHand(GameSession& game) {
     for (int slot = from; slot <= to; ++slot) {
         const HandSlot& held = game.table.playerHand[slot];
         if (all && held.card == 0) continue;
-        if (Step next = DrawHandSlot(game, slot, held.value, held.colour);
+        if (Step next = DrawHandSlot(session, game, slot, held.value, held.colour);
             next != Step::kContinue) {
             return next;
         }
@@ -100,20 +101,21 @@ Step ShowHand(GameSession& game) {
     return Step::kContinue;
 }
 
-Step DrawHandSlot(GameSession& game, int slot, int16_t value, int16_t colour) {
+Step DrawHandSlot(DoorSession& session, GameSession& game, int slot, int16_t value,
+                  int16_t colour) {
     if (slot < 1 || slot > kShownSlots) return Step::kContinue;  // no place on the screen
     const SlotPlace place = PlaceOfSlot(slot);
-    DrawSlotBox(place.boxTop, place.boxLeft, place.boxTop + 4, place.boxLeft + 5);
-    ShowText(KeyOfSlot(slot), 15, place.keyRow, place.keyCol);
+    DrawSlotBox(session, place.boxTop, place.boxLeft, place.boxTop + 4, place.boxLeft + 5);
+    ShowText(session, KeyOfSlot(slot), 15, place.keyRow, place.keyCol);
     game.table.topColour = colour;
     game.board.faceRows = {place.faceRow, place.faceRow + 1, place.faceRow + 2};
     game.board.faceCol = place.faceCol;
     // An empty slot shows its box and key only: a face would show a card that is not there.
     if (colour == cards::kEmpty) return Step::kContinue;
-    return DrawCardFace(game, value);
+    return DrawCardFace(session, game, value);
 }
 
-Step DrawCardFace(GameSession& game, int16_t value) {
+Step DrawCardFace(DoorSession& session, GameSession& game, int16_t value) {
     game.board.faceMarkup = false;
     switch (value) {
         case cards::kDrawTwo:
@@ -142,40 +144,41 @@ Step DrawCardFace(GameSession& game, int16_t value) {
             SetFace(game, digit, " " + digit, "  " + digit);
         }
     }
-    return PrintCardLines(game);
+    return PrintCardLines(session, game);
 }
 
-Step PrintCardLines(GameSession& game) {
-    PrintLine(game, 0, game.board.faceLineColour1, false);
-    PrintLine(game, 1, game.table.topColour, game.board.faceMarkup);
-    PrintLine(game, 2, game.board.faceLineColour3, false);
+Step PrintCardLines(DoorSession& session, GameSession& game) {
+    PrintLine(session, game, 0, game.board.faceLineColour1, false);
+    PrintLine(session, game, 1, game.table.topColour, game.board.faceMarkup);
+    PrintLine(session, game, 2, game.board.faceLineColour3, false);
     game.board.faceMarkup = false;
     game.board.wildColourShown = false;
     if (!game.turn.actionPending) return Step::kContinue;
     game.turn.actionPending = false;
-    if (Step next = ApplyPlayerAction(game); next != Step::kContinue) return next;
+    if (Step next = ApplyPlayerAction(session, game); next != Step::kContinue) return next;
     return Step::kCommandLoop;
 }
 
-void DrawSlotBox(int top, int left, int bottom, int right) {
-    DrawBox(static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
-            static_cast<int16_t>(right), 1, 1, 0, 0, 0, ' ', -1, "", 0, 0);
+void DrawSlotBox(DoorSession& session, int top, int left, int bottom, int right) {
+    DrawBox(session, static_cast<int16_t>(top), static_cast<int16_t>(left),
+            static_cast<int16_t>(bottom), static_cast<int16_t>(right), 1, 1, 0, 0, 0, ' ', -1, "",
+            0, 0);
 }
 
-void ShowHotkeyState(GameSession& game) {
-    ShowText(game.hotkeyMode != 0 ? "On " : "Off", 2, 9, 74);
+void ShowHotkeyState(DoorSession& session, GameSession& game) {
+    ShowText(session, game.hotkeyMode != 0 ? "On " : "Off", 2, 9, 74);
 }
 
-void EraseHandSlot(int slot) {
+void EraseHandSlot(DoorSession& session, int slot) {
     const SlotPlace place = PlaceOfSlot(slot);
     for (int row = place.boxTop; row < place.boxTop + 6; ++row) {
-        ShowText(std::string(6, ' '), 0, row, place.boxLeft);
+        ShowText(session, std::string(6, ' '), 0, row, place.boxLeft);
     }
 }
 
-void EraseDiscardFace() {
+void EraseDiscardFace(DoorSession& session) {
     for (int row = kDiscardFaceRow; row < kDiscardFaceRow + 3; ++row) {
-        ShowText(std::string(4, ' '), 0, row, kDiscardFaceCol);
+        ShowText(session, std::string(4, ' '), 0, row, kDiscardFaceCol);
     }
 }
 
@@ -184,7 +187,7 @@ void SetDiscardPlace(GameSession& game) {
     game.board.faceCol = kDiscardFaceCol;
 }
 
-Step ShowDiscardPile(GameSession& game) {
+Step ShowDiscardPile(DoorSession& session, GameSession& game) {
     game.table.topCard = game.table.discardPile[game.table.discardCount];
     SetDiscardPlace(game);
     const Card& top = game.table.cardTable[game.table.topCard];
@@ -194,10 +197,11 @@ Step ShowDiscardPile(GameSession& game) {
         game.table.topColour = game.chosenColour;
     } else {
         game.table.topColour = top.colour;
-        if (Step next = DrawCardFace(game, top.value); next != Step::kContinue) return next;
+        if (Step next = DrawCardFace(session, game, top.value); next != Step::kContinue)
+            return next;
     }
-    if (Step next = PrintCardLines(game); next != Step::kContinue) return next;
-    CheckDrawPile(game);
+    if (Step next = PrintCardLines(session, game); next != Step::kContinue) return next;
+    CheckDrawPile(session, game);
     return Step::kCommandLoop;
 }
 

@@ -19,52 +19,53 @@ namespace ruf {
 
 namespace {
 
-[[nodiscard]] Step FullRedraw(GameSession& game) {
+[[nodiscard]] Step FullRedraw(DoorSession& session, GameSession& game) {
     game.board.redrawAll = true;
-    return DrawGameScreen(game);
+    return DrawGameScreen(session, game);
 }
 
 }  // namespace
 
-Step CommandLoop(GameSession& game) {
-    if (Step next = ComputerWinCheck(game); next != Step::kContinue) return next;
+Step CommandLoop(DoorSession& session, GameSession& game) {
+    if (Step next = ComputerWinCheck(session, game); next != Step::kContinue) return next;
     game.board.minutesText = NumberText(session.minutesLeft) + " ";
     FlushInput(0);
     if (game.computerStarts == 1) {
         game.computerStarts = 0;
         return Step::kComputerTurn;
     }
-    ShowText("Mins. Left:", 2, 21, 3);
-    ShowText(game.board.minutesText, 14, 21, 14);
-    if (Step next = CallerWinCheck(game); next != Step::kContinue) return next;
-    ShowText("Enter Command ", 2, 21, 20);
-    const std::string command = ReadOneKey(game);
-    ShowText(" ", 0, 21, 34);
+    ShowText(session, "Mins. Left:", 2, 21, 3);
+    ShowText(session, game.board.minutesText, 14, 21, 14);
+    if (Step next = CallerWinCheck(session, game); next != Step::kContinue) return next;
+    ShowText(session, "Enter Command ", 2, 21, 20);
+    const std::string command = ReadOneKey(session, game);
+    ShowText(session, " ", 0, 21, 34);
     if (session.minutesLeft < 5) {
-        PrintAt(std::string_view("Less than 5 minutes left, (Q)uit soon to save your score."),
+        PrintAt(session,
+                std::string_view("Less than 5 minutes left, (Q)uit soon to save your score."),
                 {.fg = 14, .bg = 0, .blink = true, .row = 22, .col = 20, .centre = true});
     }
 
     if (command == "=") {
         game.turn.voluntaryDraw = true;
-        const Step next = PlayerDraws(game);
+        const Step next = PlayerDraws(session, game);
         return next == Step::kContinue ? Step::kCommandLoop : next;
     }
-    if (command == "!") return FullRedraw(game);
+    if (command == "!") return FullRedraw(session, game);
     if (command == "*") game.hotkeyMode = game.hotkeyMode == 0 ? 1 : 0;
-    ShowHotkeyState(game);
+    ShowHotkeyState(session, game);
     if (command == "?") {
-        ShowInstructions();
-        return FullRedraw(game);
+        ShowInstructions(session);
+        return FullRedraw(session, game);
     }
-    if (command == "Y") return SelectCard(game);
+    if (command == "Y") return SelectCard(session, game);
     if (command == "+") {
         ChargeBegunGame(game);
         return Step::kEndSession;
     }
     if (command == "$") {
-        ShowTopScores(game);
-        return FullRedraw(game);
+        ShowTopScores(session, game);
+        return FullRedraw(session, game);
     }
     return Step::kCommandLoop;
 }

@@ -5,8 +5,9 @@
 
 namespace ruf {
 
+struct DoorSession;
 struct GameSession;
 
-[[nodiscard]] Step CommandLoop(GameSession& game);
+[[nodiscard]] Step CommandLoop(DoorSession& session, GameSession& game);
 
 }  // namespace ruf

@@ -43,35 +43,35 @@ ColourCounts CountColours(GameSession& game) {
 }
 
 // The caller draws the computer's penalty; each card is checked against the over-30 rule.
-[[nodiscard]] Step CallerTakesPenalty(GameSession& game, int count) {
+[[nodiscard]] Step CallerTakesPenalty(DoorSession& session, GameSession& game, int count) {
     for (int i = 0; i < count; ++i) {
-        if (Step next = PlayerDraws(game); next != Step::kContinue) return next;
+        if (Step next = PlayerDraws(session, game); next != Step::kContinue) return next;
     }
     return Step::kContinue;
 }
 
 }  // namespace
 
-Step ComputerTurn(GameSession& game) {
+Step ComputerTurn(DoorSession& session, GameSession& game) {
     game.turn.voluntaryDraw = false;
-    if (Step next = CallerWinCheck(game); next != Step::kContinue) return next;
-    HoldMessage(game, "Computer's Turn..", 14, 1);
+    if (Step next = CallerWinCheck(session, game); next != Step::kContinue) return next;
+    HoldMessage(session, game, "Computer's Turn..", 14, 1);
     return Step::kComputerScan;
 }
 
-Step ComputerScan(GameSession& game) {
-    if (Step next = ComputerWinCheck(game); next != Step::kContinue) return next;
+Step ComputerScan(DoorSession& session, GameSession& game) {
+    if (Step next = ComputerWinCheck(session, game); next != Step::kContinue) return next;
     if (const int slot = ComputerChoice(game); slot != 0) {
         const int16_t value = game.table.computerHand[slot].value;
         if (value == cards::kWild || value == cards::kWildDrawFour) PickColour(game);
-        return ComputerPlays(game, slot);
+        return ComputerPlays(session, game, slot);
     }
     if (game.turn.computerHasDrawn) {
-        HoldMessage(game, "Computer Passes..", 14, 1);
+        HoldMessage(session, game, "Computer Passes..", 14, 1);
         game.turn.computerHasDrawn = false;
         return Step::kCommandLoop;
     }
-    if (Step next = ComputerDraws(game); next != Step::kContinue) return next;
+    if (Step next = ComputerDraws(session, game); next != Step::kContinue) return next;
     return Step::kComputerScan;
 }
 
@@ -125,16 +125,16 @@ void PickColour(GameSession& game) {
     game.chosenColour = colour;
 }
 
-Step ComputerPicksOpeningColour(GameSession& game) {
+Step ComputerPicksOpeningColour(DoorSession& session, GameSession& game) {
     PickColour(game);
-    HoldMessage(game, "Computer Picks Color..", 14, 1);
-    ShowText("WILD", game.chosenColour, 18, 72);
+    HoldMessage(session, game, "Computer Picks Color..", 14, 1);
+    ShowText(session, "WILD", game.chosenColour, 18, 72);
     game.table.playColour = game.table.cardTable[game.table.topCard].colour = game.chosenColour;
     game.computerStarts = 0;
     return Step::kComputerTurn;
 }
 
-Step ComputerPlays(GameSession& game, int slot) {
+Step ComputerPlays(DoorSession& session, GameSession& game, int slot) {
     HandSlot& held = game.table.computerHand[slot];
     const int16_t card = held.card;
     const int16_t value = held.value;
@@ -144,19 +144,19 @@ Step ComputerPlays(GameSession& game, int slot) {
     game.table.playColour = held.colour;
     game.table.cardTable[card].colour = game.table.topColour = game.table.playColour;
 
-    EraseDiscardFace();
+    EraseDiscardFace(session);
     --game.table.computerCardCount;
-    ShowComputerCount(game);
+    ShowComputerCount(session, game);
     SetDiscardPlace(game);
-    if (Step next = DrawCardFace(game, value); next != Step::kContinue) return next;
+    if (Step next = DrawCardFace(session, game, value); next != Step::kContinue) return next;
     if (value == cards::kWild || value == cards::kWildDrawFour) {
         const bool four = value == cards::kWildDrawFour;
         game.board.faceLines = {four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD"};
         game.table.topColour = game.table.playColour = game.table.cardTable[card].colour =
             game.chosenColour;
-        if (Step next = PrintCardLines(game); next != Step::kContinue) return next;
+        if (Step next = PrintCardLines(session, game); next != Step::kContinue) return next;
     }
-    CheckDrawPile(game);
+    CheckDrawPile(session, game);
     held = HandSlot{};
 
     int penalty = 0;
@@ -164,31 +164,32 @@ Step ComputerPlays(GameSession& game, int slot) {
     if (value == cards::kWildDrawFour) penalty = 4;
     if (value == cards::kDrawTwo || value == cards::kReverse || value == cards::kSkip ||
         value == cards::kWildDrawFour) {
-        if (Step next = CallerTakesPenalty(game, penalty); next != Step::kContinue) return next;
+        if (Step next = CallerTakesPenalty(session, game, penalty); next != Step::kContinue)
+            return next;
         game.turn.computerHasDrawn = false;
-        WaitSeconds(1);
+        WaitSeconds(session, 1);
         return Step::kComputerScan;
     }
-    ClearMessageLine();
+    ClearMessageLine(session);
     game.turn.computerHasDrawn = false;
     return Step::kCommandLoop;
 }
 
-Step ComputerDraws(GameSession& game) {
+Step ComputerDraws(DoorSession& session, GameSession& game) {
     if (!game.turn.penaltyDraw) {
-        ShowText("Computer Draws.. ", 14, 21, 20);
-        if (Step next = CheckCardLimit(game); next != Step::kContinue) return next;
+        ShowText(session, "Computer Draws.. ", 14, 21, 20);
+        if (Step next = CheckCardLimit(session, game); next != Step::kContinue) return next;
         game.pauseSeconds = 1;
-        PauseSeconds(game);
-        ClearMessageLine();
+        PauseSeconds(session, game);
+        ClearMessageLine(session);
     }
     game.turn.computerHasDrawn = true;
     const int16_t card = PickDrawPileCard(game);
     game.table.cardTable[card].place = cards::kComputer;
     PlaceInHand(game, game.table.computerHand, game.table.computerCardCount, card);
-    CheckDrawPile(game);
+    CheckDrawPile(session, game);
     if (game.turn.penaltyDraw) return Step::kContinue;
-    ShowComputerCount(game);
+    ShowComputerCount(session, game);
     return Step::kComputerScan;
 }
 

@@ -8,6 +8,7 @@
 
 namespace ruf {
 
+struct DoorSession;
 struct GameSession;
 
 struct ColourCounts {
@@ -17,8 +18,8 @@ struct ColourCounts {
     int yellow = 0;
 };
 
-[[nodiscard]] Step ComputerTurn(GameSession& game);
-[[nodiscard]] Step ComputerScan(GameSession& game);
+[[nodiscard]] Step ComputerTurn(DoorSession& session, GameSession& game);
+[[nodiscard]] Step ComputerScan(DoorSession& session, GameSession& game);
 // The slot (1-30) the scan plays, or 0 when nothing fits.
 int ComputerChoice(GameSession& game);
 bool ComputerMayPlayWildFour(GameSession& game);
@@ -27,9 +28,9 @@ int16_t ColourByChain(const ColourCounts& counts, int16_t start);
 // Sets chosenColour for the computer's wild card.
 void PickColour(GameSession& game);
 // The first discard is a Wild and the computer leads: it names the colour and moves.
-[[nodiscard]] Step ComputerPicksOpeningColour(GameSession& game);
-[[nodiscard]] Step ComputerPlays(GameSession& game, int slot);
+[[nodiscard]] Step ComputerPicksOpeningColour(DoorSession& session, GameSession& game);
+[[nodiscard]] Step ComputerPlays(DoorSession& session, GameSession& game, int slot);
 // One card for the computer; a penalty card returns quietly, its own draw scans again.
-[[nodiscard]] Step ComputerDraws(GameSession& game);
+[[nodiscard]] Step ComputerDraws(DoorSession& session, GameSession& game);
 
 }  // namespace ruf

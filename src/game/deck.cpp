@@ -55,11 +55,11 @@ int DrawPileCount(GameSession& game) {
 }
 
 // Every discard but the top one goes back to the draw pile, and wild cards lose their colour.
-void Reshuffle(GameSession& game) {
-    ClearMessageLine();
-    ShowText("Shuffling..", 15, 21, 20);
-    PauseSeconds(game);
-    ClearMessageLine();
+void Reshuffle(DoorSession& session, GameSession& game) {
+    ClearMessageLine(session);
+    ShowText(session, "Shuffling..", 15, 21, 20);
+    PauseSeconds(session, game);
+    ClearMessageLine(session);
     for (int n = 1; n <= kCardCount; ++n) {
         Card& card = game.table.cardTable[n];
         if (card.place == cards::kDiscard) card.place = cards::kDrawPile;
@@ -138,16 +138,16 @@ int PlaceInHand(GameSession& game, Hand& hand, int16_t& count, int16_t card) {
     return slot;
 }
 
-void CheckDrawPile(GameSession& game) {
+void CheckDrawPile(DoorSession& session, GameSession& game) {
     for (;;) {
         const int count = DrawPileCount(game);
-        ShowText(std::to_string(count) + static_cast<char>(176), 15, 18, 66);
+        ShowText(session, std::to_string(count) + static_cast<char>(176), 15, 18, 66);
         if (count != 0) return;
-        Reshuffle(game);
+        Reshuffle(session, game);
     }
 }
 
-Step TurnFirstCard(GameSession& game) {
+Step TurnFirstCard(DoorSession& session, GameSession& game) {
     for (;;) {
         const int16_t card = PickDrawPileCard(game);
         game.table.discardPile[++game.table.discardCount] = card;
@@ -155,20 +155,20 @@ Step TurnFirstCard(GameSession& game) {
         game.table.topCard = card;
         game.table.topColour = game.table.playColour = game.table.cardTable[card].colour;
         if (game.table.cardTable[card].value != cards::kWildDrawFour) break;
-        ShowText("DRAW 4.. PICKING AGAIN!", 11, 21, 20);
+        ShowText(session, "DRAW 4.. PICKING AGAIN!", 11, 21, 20);
         game.pauseSeconds = 1;
-        PauseSeconds(game);
-        ClearMessageLine();
+        PauseSeconds(session, game);
+        ClearMessageLine(session);
         game.table.cardTable[card].place = cards::kDrawPile;
         --game.table.discardCount;
     }
     SetDiscardPlace(game);
-    if (Step next = DrawCardFace(game, game.table.cardTable[game.table.topCard].value);
+    if (Step next = DrawCardFace(session, game, game.table.cardTable[game.table.topCard].value);
         next != Step::kContinue) {
         return next;
     }
-    CheckDrawPile(game);
-    return OpenGame(game);
+    CheckDrawPile(session, game);
+    return OpenGame(session, game);
 }
 
 }  // namespace ruf

@@ -11,6 +11,7 @@
 
 namespace ruf {
 
+struct DoorSession;
 struct GameSession;
 
 // One attempt of the random pick: a card number 1 to 108.
@@ -107,8 +108,8 @@ void DealHands(GameSession& game);
 // value and colour from the table; the count grows by 1. Returns the slot.
 int PlaceInHand(GameSession& game, Hand& hand, int16_t& count, int16_t card);
 // Shows the draw pile's count and gives the discards back to it when it is empty.
-void CheckDrawPile(GameSession& game);
+void CheckDrawPile(DoorSession& session, GameSession& game);
 // Turns the first discard (never a Wild Draw Four) and applies its effect.
-[[nodiscard]] Step TurnFirstCard(GameSession& game);
+[[nodiscard]] Step TurnFirstCard(DoorSession& session, GameSession& game);
 
 }  // namespace ruf

@@ -53,39 +53,40 @@ void TakeDate(GameSession& game) {
 }  // namespace
 
 void GameMain(Door& door, GameSession& game) {
+    DoorSession& session = door.session;
     ConfigFile& configFile = door.configFile;
     session.doorName = kDoorName;
     session.doorVersion = kDoorVersion;
     session.bulletinBaseName = "RUF";
-    session.saveOnEarlyEnd = [&game] { SaveEarlyEnd(game); };
-    DoorStart(configFile);
-    if (IsLocalCommandLine()) OpenLocalConfigFile(configFile);
-    ProbeTerminal();
+    session.saveOnEarlyEnd = [&session, &game] { SaveEarlyEnd(session, game); };
+    DoorStart(session, configFile);
+    if (IsLocalCommandLine(session)) OpenLocalConfigFile(session, configFile);
+    ProbeTerminal(session);
     game.pauseSeconds = 2;
     game.gameUncounted = false;  // until NewGame deals, no game can be charged
     game.hotkeyMode = 1;
     if (session.ansiDetected) {
         session.colorGraphics = true;
     } else {
-        PrintAt("Sorry, this game requires ANSI capability...",
+        PrintAt(session, "Sorry, this game requires ANSI capability...",
                 {.fg = 14, .row = 12, .col = 25, .centre = true});
-        PauseSeconds(game);
-        DoorExit("Y");
+        PauseSeconds(session, game);
+        DoorExit(session, "Y");
     }
     if (configFile.IsOpen()) NextGameField(configFile);  // reserved
     game.points = 0;
     game.pointsText = " 0";
     game.computerStarts = 0;
-    ShowTextFile("INTRO.RUF", 0, 1, kInputLoopWaits);
-    ShowText("}Running} on}:} ", 14, 18, 25, false, false, true);
-    ShowText(session.bbsName, 10, 18, 37);
+    ShowTextFile(session, "INTRO.RUF", 0, 1, kInputLoopWaits);
+    ShowText(session, "}Running} on}:} ", 14, 18, 25, false, false, true);
+    ShowText(session, session.bbsName, 10, 18, 37);
     ReadGameSettings(game, configFile);
-    PressEnter();
+    PressEnter(session);
     TakeDate(game);
     PrepareHallOfFameBuffer(game);
-    MonthlyMaintenance(game);
-    FindCaller(game);
-    PlayGames(game);
+    MonthlyMaintenance(session, game);
+    FindCaller(session, game);
+    PlayGames(session, game);
 }
 
 }  // namespace ruf

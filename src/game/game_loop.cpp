@@ -11,25 +11,25 @@
 
 namespace ruf {
 
-void PlayGames(GameSession& game) {
+void PlayGames(DoorSession& session, GameSession& game) {
     Step step = Step::kNewGame;
-    for (;;) step = RunStep(game, step);
+    for (;;) step = RunStep(session, game, step);
 }
 
-Step RunStep(GameSession& game, Step step) {
+Step RunStep(DoorSession& session, GameSession& game, Step step) {
     switch (step) {
         case Step::kNewGame:
-            return NewGame(game);
+            return NewGame(session, game);
         case Step::kCommandLoop:
-            return CommandLoop(game);
+            return CommandLoop(session, game);
         case Step::kComputerTurn:
-            return ComputerTurn(game);
+            return ComputerTurn(session, game);
         case Step::kComputerScan:
-            return ComputerScan(game);
+            return ComputerScan(session, game);
         case Step::kGameOver:
-            return AfterGame(game);
+            return AfterGame(session, game);
         case Step::kEndSession:
-            EndSession(game);
+            EndSession(session, game);
         case Step::kContinue:
             break;
     }
@@ -37,7 +37,7 @@ Step RunStep(GameSession& game, Step step) {
     return Step::kCommandLoop;
 }
 
-Step NewGame(GameSession& game) {
+Step NewGame(DoorSession& session, GameSession& game) {
     game.turn = TurnFlags{};
     game.gameUncounted = true;
     BuildCardTable(game);
@@ -48,23 +48,23 @@ Step NewGame(GameSession& game) {
     game.table.discardCount = 0;
     game.board.redrawAll = false;
     game.board.wildColourShown = false;
-    return DrawGameScreen(game);
+    return DrawGameScreen(session, game);
 }
 
-Step DrawGameScreen(GameSession& game) {
-    DrawBoard(game);
+Step DrawGameScreen(DoorSession& session, GameSession& game) {
+    DrawBoard(session, game);
     game.board.showFrom = 1;
     game.board.showTo = game.table.playerCardCount;
-    if (Step next = ShowHand(game); next != Step::kContinue) return next;
-    CheckDrawPile(game);
-    if (!game.turn.firstCardDone) return TurnFirstCard(game);
-    return ShowDiscardPile(game);
+    if (Step next = ShowHand(session, game); next != Step::kContinue) return next;
+    CheckDrawPile(session, game);
+    if (!game.turn.firstCardDone) return TurnFirstCard(session, game);
+    return ShowDiscardPile(session, game);
 }
 
-Step AfterGame(GameSession& game) {
+Step AfterGame(DoorSession& session, GameSession& game) {
     if (game.gamesLeft == 0) {
-        ShowText("SORRY, NO GAMES LEFT...", 13, 17, 27, true);
-        EndSession(game);
+        ShowText(session, "SORRY, NO GAMES LEFT...", 13, 17, 27, true);
+        EndSession(session, game);
     }
     game.table = GameTable{};
     return Step::kNewGame;

@@ -9,6 +9,7 @@
 
 namespace ruf {
 
+struct DoorSession;
 struct GameSession;
 
 constexpr int16_t kAbort = -1;  // ChooseColour: the caller took the Wild back
@@ -18,18 +19,18 @@ constexpr int16_t kAbort = -1;  // ChooseColour: the caller took the Wild back
 // card of the colour in force.
 bool IsLegalPlay(GameSession& game, int slot);
 
-[[nodiscard]] Step SelectCard(GameSession& game);
-[[nodiscard]] Step TryPlay(GameSession& game, int slot);
+[[nodiscard]] Step SelectCard(DoorSession& session, GameSession& game);
+[[nodiscard]] Step TryPlay(DoorSession& session, GameSession& game, int slot);
 // 9, 10, 12, 14 or kAbort (offered only once the first discard is done and the caller did
 // not just draw).
-[[nodiscard]] int16_t ChooseColour(GameSession& game);
+[[nodiscard]] int16_t ChooseColour(DoorSession& session, GameSession& game);
 void PlaceOnDiscard(GameSession& game, int slot);
 void RemoveFromHand(GameSession& game, int slot);
 // One card from the draw pile; after the Draw command it offers to play the card.
-[[nodiscard]] Step PlayerDraws(GameSession& game);
+[[nodiscard]] Step PlayerDraws(DoorSession& session, GameSession& game);
 // The placed Draw Two or Wild Draw Four hits the computer.
-[[nodiscard]] Step ApplyPlayerAction(GameSession& game);
-[[nodiscard]] Step OpenGame(GameSession& game);
-void ShowComputerCount(GameSession& game);
+[[nodiscard]] Step ApplyPlayerAction(DoorSession& session, GameSession& game);
+[[nodiscard]] Step OpenGame(DoorSession& session, GameSession& game);
+void ShowComputerCount(DoorSession& session, GameSession& game);
 
 }  // namespace ruf

@@ -32,20 +32,20 @@ void SettleGame(GameSession& game, int32_t change) {
     AddPoints(game, change);
 }
 
-void ShowGamesLeft(GameSession& game) {
-    ShowText(game.gamesLeftText, 14, 2, 75);
+void ShowGamesLeft(DoorSession& session, GameSession& game) {
+    ShowText(session, game.gamesLeftText, 14, 2, 75);
 }
 
-void ShowComputerHand(GameSession& game) {
-    ShowText("Here's what the computer had..", 14, 21, 20);
+void ShowComputerHand(DoorSession& session, GameSession& game) {
+    ShowText(session, "Here's what the computer had..", 14, 21, 20);
     for (int slot = 1; slot <= kShownSlots; ++slot) {
         const HandSlot& held = game.table.computerHand[slot];
         if (held.colour == cards::kEmpty) continue;
         // The game is over, so no action card of the caller's is pending to hand anything over.
-        static_cast<void>(DrawHandSlot(game, slot, held.value, held.colour));
+        static_cast<void>(DrawHandSlot(session, game, slot, held.value, held.colour));
     }
-    PressEnter();
-    ClearMessageLine();
+    PressEnter(session);
+    ClearMessageLine(session);
 }
 
 }  // namespace
@@ -70,41 +70,41 @@ int32_t HandScore(const Hand& hand) {
     return score;
 }
 
-Step CheckCardLimit(GameSession& game) {
+Step CheckCardLimit(DoorSession& session, GameSession& game) {
     if (game.table.playerCardCount > 30) {
-        HoldMessage(game, "You have more than 30 cards.. You lose!", 12, 3);
+        HoldMessage(session, game, "You have more than 30 cards.. You lose!", 12, 3);
         game.table.computerCardCount = 0;
-        return ComputerWinCheck(game);
+        return ComputerWinCheck(session, game);
     }
     if (game.table.computerCardCount > 30) {
-        HoldMessage(game, "Computer has more than 30 cards.. It loses!", 14, 3);
+        HoldMessage(session, game, "Computer has more than 30 cards.. It loses!", 14, 3);
         game.table.playerCardCount = 0;
-        return CallerWinCheck(game);
+        return CallerWinCheck(session, game);
     }
     return Step::kContinue;
 }
 
-Step CallerWinCheck(GameSession& game) {
+Step CallerWinCheck(DoorSession& session, GameSession& game) {
     if (game.table.playerCardCount != 0) return Step::kContinue;
     const int32_t score = HandScore(game.table.computerHand);
     SettleGame(game, score);
-    ShowGamesLeft(game);
-    if (UpperCase(game.settings.showComputerHand) == "Y") ShowComputerHand(game);
-    HoldMessage(game, "You Win" + NumberText(score) + " Points!", 15, 2);
+    ShowGamesLeft(session, game);
+    if (UpperCase(game.settings.showComputerHand) == "Y") ShowComputerHand(session, game);
+    HoldMessage(session, game, "You Win" + NumberText(score) + " Points!", 15, 2);
     game.computerStarts = 0;
-    ShowText(game.pointsText, 14, 4, 67);
+    ShowText(session, game.pointsText, 14, 4, 67);
     return Step::kGameOver;
 }
 
-Step ComputerWinCheck(GameSession& game) {
+Step ComputerWinCheck(DoorSession& session, GameSession& game) {
     if (game.table.computerCardCount != 0) return Step::kContinue;
     const int32_t score = HandScore(game.table.playerHand);
     SettleGame(game, -score);
-    HoldMessage(game, "Computer Wins!  ", 14, 2);
-    ShowGamesLeft(game);
-    HoldMessage(game, "You Lose" + NumberText(score) + " Points!", 12, 2);
+    HoldMessage(session, game, "Computer Wins!  ", 14, 2);
+    ShowGamesLeft(session, game);
+    HoldMessage(session, game, "You Lose" + NumberText(score) + " Points!", 12, 2);
     game.computerStarts = 1;
-    ShowText(game.pointsText, 14, 4, 67);
+    ShowText(session, game.pointsText, 14, 4, 67);
     return Step::kGameOver;
 }
 

@@ -5,13 +5,14 @@
 
 namespace ruf {
 
+struct DoorSession;
 struct GameSession;
 
-void ShowText(const std::string& text, int colour, int row, int col, bool blink = false,
-              bool centre = false, bool markup = false);
+void ShowText(DoorSession& session, const std::string& text, int colour, int row, int col,
+              bool blink = false, bool centre = false, bool markup = false);
 // Blanks the message line, row 21 from column 20.
-void ClearMessageLine();
+void ClearMessageLine(DoorSession& session);
 // Waits game.pauseSeconds, then sets it back to 2.
-void PauseSeconds(GameSession& game);
+void PauseSeconds(DoorSession& session, GameSession& game);
 
 }  // namespace ruf

@@ -8,9 +8,9 @@
 
 namespace ruf {
 
-void ClearToEol(int row, int col, int background) {
+void ClearToEol(DoorSession& session, int row, int col, int background) {
     if (row < 1 || row > 23 || col < 1 || col > 80) return;
-    std::string clear = ColorSequence(15, background, false) + kEscape + "[0K";
+    std::string clear = ColorSequence(session, 15, background, false) + kEscape + "[0K";
     if (session.localDisplay == -1) {
         LocalScreen& screen = System().Screen();
         screen.SetCursor(row, col);
@@ -19,10 +19,10 @@ void ClearToEol(int row, int col, int background) {
         screen.Write(clear);
     }
     if (!session.localMode) {
-        PrintAt("", {.fg = 0, .bg = 0, .row = row, .col = col});
+        PrintAt(session, "", {.fg = 0, .bg = 0, .row = row, .col = col});
         PortSendText(clear);
     }
-    PrintAt("", {.row = session.cursorRow, .col = session.cursorCol});
+    PrintAt(session, "", {.row = session.cursorRow, .col = session.cursorCol});
     System().Screen().SetCursor(session.cursorRow, session.cursorCol);
 }
 

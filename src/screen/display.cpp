@@ -24,7 +24,7 @@ void ApplyCaseMode(std::string& text, int caseMode) {
     if (caseMode == -1) text = LowerCase(text);
 }
 
-void WriteLocal(std::string_view bytes) {
+void WriteLocal(DoorSession& session, std::string_view bytes) {
     LocalScreen& screen = System().Screen();
     screen.SetCursor(session.cursorRow, session.cursorCol);
     // The console device's colour is its own: every ANSI output string ends with a reset, so
@@ -34,10 +34,10 @@ void WriteLocal(std::string_view bytes) {
     screen.Write(bytes);
 }
 
-void ShowFileNotFound() {
-    NewLines(1);
-    PrintAt("File not found!", {.fg = 12, .beep = true, .newline = true, .centre = true});
-    WaitSeconds(2);
+void ShowFileNotFound(DoorSession& session) {
+    NewLines(session, 1);
+    PrintAt(session, "File not found!", {.fg = 12, .beep = true, .newline = true, .centre = true});
+    WaitSeconds(session, 2);
 }
 
 bool IsCursorMovementScreen(const std::vector<std::string>& lines) {
@@ -57,21 +57,21 @@ bool IsStopKey(uint8_t byte) {
 
 }  // namespace
 
-void PrintAt(std::string& text, const PrintOptions& options) {
+void PrintAt(DoorSession& session, std::string& text, const PrintOptions& options) {
     // The caller's variable keeps the converted text; converting twice changes nothing.
     ApplyCaseMode(text, options.caseMode);
-    PrintAt(std::string_view(text), options);
+    PrintAt(session, std::string_view(text), options);
 }
 
-void PrintAt(std::string_view textView, const PrintOptions& options) {
+void PrintAt(DoorSession& session, std::string_view textView, const PrintOptions& options) {
     ServeCarrierEvent();
     std::string text(textView);
     ApplyCaseMode(text, options.caseMode);
     if (options.row != 0) session.cursorRow = static_cast<int16_t>(options.row);
     if (options.col != 0) session.cursorCol = static_cast<int16_t>(options.col);
 
-    MarkedUpText marked = ApplyMarkup(text, options.fg, options.bg, options.blink, options.markup,
-                                      options.suppressPairs);
+    MarkedUpText marked = ApplyMarkup(session, text, options.fg, options.bg, options.blink,
+                                      options.markup, options.suppressPairs);
 
     session.cursorRow = static_cast<int16_t>(std::clamp<int>(session.cursorRow, 1, kLastTextRow));
     session.cursorCol = static_cast<int16_t>(std::clamp<int>(session.cursorCol, 1, kLastColumn));
@@ -98,23 +98,23 @@ void PrintAt(std::string_view textView, const PrintOptions& options) {
         output = std::move(marked.visible);
     }
 
-    if (session.localDisplay == -1) WriteLocal(output);
+    if (session.localDisplay == -1) WriteLocal(session, output);
     if (!session.localMode) {
         if (options.beep) output += '\a';
         PortSendText(output);
     }
     session.cursorCol =
         static_cast<int16_t>(std::min(session.cursorCol + visibleLength, kLastColumn));
-    if (options.newline) NewLines(1);
+    if (options.newline) NewLines(session, 1);
     System().Screen().SetAttribute(0x0F);
 }
 
-void ClearScreen(int& background) {
+void ClearScreen(DoorSession& session, int& background) {
     session.cursorRow = 1;
     session.cursorCol = 1;
     if (background >= 8 && background <= 31) background %= 8;
     if (background >= 32) background = 0;
-    std::string clear = ColorSequence(15, background, false) + kEscape + "[2J";
+    std::string clear = ColorSequence(session, 15, background, false) + kEscape + "[2J";
     // Only ANSI.SYS-style terminals home the cursor on a clear; the caller's may not, and the
     // screens that follow are drawn line by line from wherever the cursor stands.
     if (!session.localMode) PortSendText(session.ansiDetected ? clear + kEscape + "[H" : "\f");
@@ -127,16 +127,16 @@ void ClearScreen(int& background) {
             screen.SetAttribute(0x07);
             screen.ClearViewport();
         }
-        DrawStatusLine();
+        DrawStatusLine(session);
     }
 }
 
-void ClearScreen(int&& background) {
+void ClearScreen(DoorSession& session, int&& background) {
     int normalised = background;
-    ClearScreen(normalised);
+    ClearScreen(session, normalised);
 }
 
-void NewLines(int count) {
+void NewLines(DoorSession& session, int count) {
     for (int i = 0; i < count; ++i) {
         if (!session.localMode) PortSendText(kLineEnd);
         if (session.localDisplay == -1) System().Screen().Write(kLineEnd);
@@ -149,16 +149,17 @@ void NewLines(int count) {
     if (count >= 1) session.cursorCol = 1;
 }
 
-void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const PageWaits& waits) {
+void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAtEnd, int mode,
+                  const PageWaits& waits) {
     std::string name = Trim(fileName);
     if (!FileExists(name)) {
-        ShowFileNotFound();
+        ShowFileNotFound(session);
         return;
     }
     if (mode == 1) {
-        ClearScreen(0);
+        ClearScreen(session, 0);
     } else {
-        PrintAt("", {.row = 1, .col = 1});
+        PrintAt(session, "", {.row = 1, .col = 1});
     }
     std::vector<std::string> lines = ReadTextLines(name);
     if (IsCursorMovementScreen(lines)) {
@@ -171,7 +172,7 @@ void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const P
         int counter = 1;
         for (const std::string& line : lines) {
             if (mode == 2) {
-                PrintAt(line, {.row = session.cursorRow, .col = session.cursorCol});
+                PrintAt(session, line, {.row = session.cursorRow, .col = session.cursorCol});
             } else {
                 if (session.localDisplay == -1) {
                     System().Screen().SetAttribute(0x0F);
@@ -182,20 +183,21 @@ void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const P
             ++session.cursorRow;
             session.cursorCol = 1;
             if (++counter > 21) {
-                waits.pressEnterOrExit();
+                waits.pressEnterOrExit(session);
                 if (UpperCase(session.inputText) == "E") break;
                 counter = 1;
-                ClearScreen(0);
+                ClearScreen(session, 0);
             }
         }
     }
-    if (pauseAtEnd == 1) waits.pressEnter();
+    if (pauseAtEnd == 1) waits.pressEnter(session);
 }
 
-void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const PageWaits& waits) {
+void SendFileBlocks(DoorSession& session, const std::string& fileName, int waitMode, int noStop,
+                    const PageWaits& waits) {
     std::string name = Trim(fileName);
     if (!FileExists(name)) {
-        ShowFileNotFound();
+        ShowFileNotFound(session);
         return;
     }
     std::string contents = ReadWholeFile(name);
@@ -215,7 +217,7 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const
     screen.SetViewport(1, 23);
 
     if (waitMode == 1) {
-        waits.pressEnter();
+        waits.pressEnter(session);
     } else if (waitMode == 2) {
         while (!System().HangupRequested()) {
             ServeCarrierEvent();
@@ -304,7 +306,8 @@ std::string NumberField(int value) {
 
 }  // namespace
 
-void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
+void ReportError(DoorSession& session, int errorNumber, int lineNumber,
+                 const std::string& fileName) {
     // First, so the report is out even when the BBS does not wait for the end.
     System().Notice(std::string(ErrorText(errorNumber)) + " (error " + std::to_string(errorNumber) +
                     " in line " + std::to_string(lineNumber) + ")" +
@@ -349,7 +352,7 @@ int64_t PcClockMs(int seconds) {
     return static_cast<int64_t>(seconds) * 18 * 10000 / 182;
 }
 
-void WaitSeconds(int seconds) {
+void WaitSeconds(DoorSession& session, int seconds) {
     if (seconds <= 0) return;
     int64_t until = System().MonotonicMs() + PcClockMs(seconds);
     while (System().MonotonicMs() < until) {

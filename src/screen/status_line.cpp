@@ -68,15 +68,15 @@ std::string TimesOnText(int timesOn) {
     return (timesOn < 0 ? "" : " ") + std::to_string(timesOn) + " ";
 }
 
-std::string NodeText() {
+std::string NodeText(DoorSession& session) {
     return std::to_string(session.nodeNumber) + (session.nodeNumber < 10 ? " " : "");
 }
 
-bool PcBoardKind() {
+bool PcBoardKind(DoorSession& session) {
     return IsPcboardKind(session.dropFileKind);
 }
 
-void RestoreTextArea(LocalScreen& screen) {
+void RestoreTextArea(DoorSession& session, LocalScreen& screen) {
     screen.SetViewport(1, 23);
     screen.SetAttribute(0x0F);
     screen.SetCursor(session.cursorRow, session.cursorCol);
@@ -85,7 +85,7 @@ void RestoreTextArea(LocalScreen& screen) {
 
 }  // namespace
 
-void UpdateTimeAccounting() {
+void UpdateTimeAccounting(DoorSession& session) {
     LocalTime now = System().Now();
     int minute = now.hour * 60 + now.minute;
     if (minute < session.startMinute) minute += 1440;
@@ -98,8 +98,8 @@ void UpdateTimeAccounting() {
     session.minutesLeft = static_cast<int16_t>(left > 0 ? left : 0);
 }
 
-void DrawStatusLine() {
-    UpdateTimeAccounting();
+void DrawStatusLine(DoorSession& session) {
+    UpdateTimeAccounting(session);
     if (session.localDisplay != -1) return;
     LocalScreen& screen = System().Screen();
     screen.SetCursorVisible(false);
@@ -108,7 +108,7 @@ void DrawStatusLine() {
 
     StatusWriter out(screen);
     out.At(24, 1);
-    out.Put(NodeText(), kNodeAttr);
+    out.Put(NodeText(session), kNodeAttr);
     bool errorFree = !session.localMode && session.errorCorrecting != 0;
     out.Put("(" + session.callerBaud + (errorFree ? "E" : "") + ") " + session.userName);
     int nameEnd = out.Col();
@@ -121,7 +121,7 @@ void DrawStatusLine() {
 
     out.At(24, session.minutesUsed > 999 ? 70 : 71);
     out.Put(RightAligned(session.minutesUsed));
-    if (PcBoardKind()) {
+    if (PcBoardKind(session)) {
         out.At(24, 74);
         out.Put(session.pcbExitFlag, kBlinkAttr);
     }
@@ -145,13 +145,13 @@ void DrawStatusLine() {
     out.At(25, 75);
     out.Put(ClockText(System().Now()));
 
-    RestoreTextArea(screen);
+    RestoreTextArea(session, screen);
 }
 
-void StatusLineToggle() {
+void StatusLineToggle(DoorSession& session) {
     if (session.helpLineShown != 0) {
         session.helpLineShown = 0;
-        if (session.localDisplay == -1) DrawStatusLine();
+        if (session.localDisplay == -1) DrawStatusLine(session);
         return;
     }
     session.helpLineShown = 1;
@@ -162,9 +162,9 @@ void StatusLineToggle() {
 
     StatusWriter out(screen);
     out.At(24, 1);
-    out.Put(NodeText(), kNodeAttr);
+    out.Put(NodeText(session), kNodeAttr);
     const std::string up(1, '\x18'), down(1, '\x19'), right(1, '\x1a'), left(1, '\x1b');
-    if (PcBoardKind()) {
+    if (PcBoardKind(session)) {
         for (const std::string& piece :
              {std::string("ALT-N = NEXT   "), std::string("ALT-X = DOS    "), up + " = Time+   ",
               down + " = Time-   ", right + " = Level+   ", left + " = Level-"})
@@ -185,7 +185,7 @@ void StatusLineToggle() {
     mark(24, session.pageBell);
     mark(47, session.callerAlarm);
 
-    RestoreTextArea(screen);
+    RestoreTextArea(session, screen);
 }
 
 }  // namespace ruf

@@ -11,7 +11,7 @@ namespace ruf {
 namespace {
 
 struct CarrierEvent {
-    void (*handler)() = nullptr;
+    std::function<void()> handler;
     bool armed = false;
     bool pending = false;
 };
@@ -131,8 +131,8 @@ void PortReturnInput(std::string_view bytes) {
     returnedInput.insert(0, bytes);
 }
 
-void ArmCarrierEvent(void (*handler)()) {
-    carrierEvent.handler = handler;
+void ArmCarrierEvent(std::function<void()> handler) {
+    carrierEvent.handler = std::move(handler);
     carrierEvent.armed = true;
     carrierEvent.pending = false;
 }
@@ -146,11 +146,13 @@ void ServeCarrierEvent() {
     if (!carrierEvent.armed || !carrierEvent.pending || carrierEvent.handler == nullptr) return;
     // The handler ends the call; its own output meets the dropped line too.
     DisableCarrierEvent();
-    carrierEvent.handler();
+    // A copy: the handler may arm the event again, replacing the one that runs.
+    const std::function<void()> handler = carrierEvent.handler;
+    handler();
 }
 
 void SetLineStallWait(LineStallWait wait) {
-    stallWait = wait;
+    stallWait = std::move(wait);
 }
 
 void PortUseUtf8(bool utf8) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace ruf {
@@ -29,13 +30,13 @@ void PortReturnInput(std::string_view bytes);
 
 // The carrier-loss event: armed after every open, raised by a send or a receive check that
 // meets a dropped line, served at the next poll point by running the armed handler.
-void ArmCarrierEvent(void (*handler)());
+void ArmCarrierEvent(std::function<void()> handler);
 void DisableCarrierEvent();
 void ServeCarrierEvent();
 // How a send waits for a line that holds too much back: until no more than limit bytes wait,
 // false when the call ended meanwhile. The door hands in its wait, which serves the sysop's
 // keys and its own deadlines.
-using LineStallWait = bool (*)(size_t limit);
+using LineStallWait = std::function<bool(size_t limit)>;
 void SetLineStallWait(LineStallWait wait);
 
 // The caller's terminal speaks UTF-8: from now on the door's CP437 is sent as UTF-8 and the

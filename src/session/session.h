@@ -154,8 +154,6 @@ struct DoorSession {
     std::vector<std::string> linesPastFormat;
 };
 
-extern DoorSession session;
-
 // The three strings built once at start.
 inline constexpr char kLineEnd[] = "\r\n";
 inline constexpr char kEscape[] = "\x1b";

@@ -15,23 +15,22 @@ namespace ruf::test {
 // it) with a fresh session record; the test clock starts on 1995-01-15 at 12:00.
 class InTemporaryDirectory {
   public:
-    InTemporaryDirectory() { session = DoorSession{}; }
-
     void Put(const std::string& name, const std::string& contents) {
         harness.WriteFile(name, contents);
     }
     std::string Get(const std::string& name) { return harness.ReadFile(name); }
-    void Read(const std::string& path, void (*reader)()) {
+    void Read(const std::string& path, void (*reader)(DoorSession& session)) {
         session.dropFilePath = path;
-        reader();
+        reader(session);
     }
     DoorHarness harness;
+    DoorSession& session = harness.door.session;
 };
 
 class DropFiles : public ::testing::Test, public InTemporaryDirectory {};
 
 // The sysop's changes every write-back test makes before the door ends.
-inline void ChangeBySysop() {
+inline void ChangeBySysop(DoorSession& session) {
     session.minutesLeft = 42;
     session.securityLevel = 200;
     session.printerOn = -1;

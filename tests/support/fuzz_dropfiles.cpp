@@ -25,8 +25,8 @@ namespace {
 
 struct DropFileCase {
     std::vector<std::string> files;  // the input's files, the drop file first
-    void (*read)();
-    void (*write)();  // nothing for a format that is never written back
+    void (*read)(DoorSession& session);
+    void (*write)(DoorSession& session);  // nothing for a format that is never written back
 };
 
 // PCBOARD.DAT names the PCBoard user file, which the door reads and writes back: a fuzzed
@@ -50,8 +50,7 @@ std::string WithLocalUserFile(const std::string& pcboardDat) {
 // pass, and is left out).
 using Fields = std::vector<std::pair<const char*, std::string>>;
 
-Fields Carried() {
-    const DoorSession& s = session;
+Fields Carried(const DoorSession& s) {
     Fields fields = {
         {"userName", s.userName},
         {"userCity", s.userCity},
@@ -76,8 +75,8 @@ Fields Carried() {
 }
 
 // The written-back file must give the same caller again, or the BBS would see another one.
-void RequireSameCaller(const Fields& read) {
-    const auto again = Carried();
+void RequireSameCaller(const DoorSession& session, const Fields& read) {
+    const auto again = Carried(session);
     for (size_t i = 0; i < read.size(); ++i)
         Require(again[i].second == read[i].second,
                 std::string("the written-back drop file changes ") + read[i].first + " from \"" +
@@ -86,6 +85,7 @@ void RequireSameCaller(const Fields& read) {
 
 void Run(const DropFileCase& format, std::string_view input) {
     DoorHarness harness;
+    DoorSession& session = harness.door.session;
     std::vector<std::string> contents = SplitFiles(input, format.files.size());
     for (size_t i = 0; i < contents.size(); ++i) {
         const std::string& name = format.files[i];
@@ -96,11 +96,11 @@ void Run(const DropFileCase& format, std::string_view input) {
     Fields read;
     RunToItsEnd([&] {
         session.dropFilePath = format.files.front();
-        format.read();
-        DrawStatusLine();
-        read = Carried();
+        format.read(session);
+        DrawStatusLine(session);
+        read = Carried(session);
         if (!format.write) return;
-        format.write();
+        format.write(session);
         written = true;
     });
     if (!written) return;
@@ -108,18 +108,18 @@ void Run(const DropFileCase& format, std::string_view input) {
     RunToItsEnd([&] {
         session = DoorSession{};
         session.dropFilePath = format.files.front();
-        format.read();
+        format.read(session);
         readAgain = true;
     });
     Require(readAgain, "the written-back drop file does not read");
-    RequireSameCaller(read);
+    RequireSameCaller(session, read);
 }
 
-void ReadUserinfoBesideDoorSys() {
+void ReadUserinfoBesideDoorSys(DoorSession& session) {
     session.dropFilePath = "DOOR.SYS";
-    ReadDoorSys();
+    ReadDoorSys(session);
     session.dropFilePath = "USERINFO.DAT";
-    ReadUserinfoDat();
+    ReadUserinfoDat(session);
 }
 
 }  // namespace

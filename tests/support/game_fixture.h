@@ -22,7 +22,7 @@ class GameFixture : public DoorFixture {
         platform().line.sent.clear();
         platform().onIdle = nullptr;
         session.minutesAllowed = 999;
-        UpdateTimeAccounting();
+        UpdateTimeAccounting(session);
         game.gamesLeft = 5;
         game.gamesLeftText = " 5 ";
         ResetCardGame(game);

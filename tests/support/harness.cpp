@@ -20,7 +20,7 @@ DoorHarness::DoorHarness() {
     if (::getcwd(cwd, sizeof cwd) != nullptr) previous_ = cwd;
     if (::chdir(Directory().c_str()) != 0) throw std::runtime_error("chdir failed");
     InstallPlatform(&platform);
-    ResetDoorState();
+    ResetDoorState(door);
 }
 
 DoorHarness::~DoorHarness() {
@@ -30,7 +30,7 @@ DoorHarness::~DoorHarness() {
 
 int DoorHarness::Run(const std::string& commandLine) {
     platform.commandLine = commandLine;
-    return RunProgram([this] { GameMain(door, game); });
+    return RunProgram(door, [this] { GameMain(door, game); });
 }
 
 void DoorHarness::WriteFile(const std::string& name, const std::string& contents) const {

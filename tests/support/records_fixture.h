@@ -32,7 +32,7 @@ class RecordsFixture : public DoorFixture {
         if (!platform().line.IsOpen()) platform().line.Open(1, false);
         session.startMinute = static_cast<int16_t>(hour * 60 + minute);
         session.logonMinute = session.startMinute;
-        UpdateTimeAccounting();
+        UpdateTimeAccounting(session);
     }
 
     std::string ReadFile(const std::string& path) const { return harness.ReadFile(path); }

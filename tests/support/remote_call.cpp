@@ -5,7 +5,9 @@
 
 namespace ruf::test {
 
-void StartRemoteCall(TestPlatform& platform) {
+void StartRemoteCall(DoorHarness& harness) {
+    DoorSession& session = harness.door.session;
+    TestPlatform& platform = harness.platform;
     session.ansiDetected = true;
     session.colorGraphics = true;
     session.localDisplay = -1;
@@ -21,7 +23,7 @@ void StartRemoteCall(TestPlatform& platform) {
     LocalTime now = platform.Now();
     session.startMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
     session.logonMinute = session.startMinute;
-    UpdateTimeAccounting();
+    UpdateTimeAccounting(session);
 }
 
 }  // namespace ruf::test
