@@ -136,7 +136,7 @@ TEST_F(PrintAtTest, MirrorsLocallyAndRingsOnlyTheCaller) {
     EXPECT_EQ(sent().back(), '\a');
     EXPECT_EQ(platform().screen.At(3, 4).ch, 'H');
     EXPECT_EQ(platform().screen.At(3, 4).attr, 0x0E);
-    session.localDisplay = 0;
+    session.localDisplay = false;
     PrintAt(session, "Yo", {.row = 4, .col = 4});
     EXPECT_EQ(platform().screen.At(4, 4).ch, ' ');
     session.localMode = true;
@@ -289,7 +289,7 @@ TEST_F(ReportErrorTest, TellsTheHostAndEndsWithTheErrorsExitCode) {
 TEST_F(ReportErrorTest, ReaderLocationsTurnRemoteOutputOff) {
     EXPECT_TRUE(Ends([this] { ReportError(session, 57, 40); }));
     EXPECT_TRUE(session.localMode);
-    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_TRUE(session.localDisplay);
     EXPECT_TRUE(Ends([this] { ReportError(session, 999, 41); }));
     std::string log = harness.ReadFile("GANTRY.ERR");
     EXPECT_NE(log.find("ERROR #  57  in Line 40 "), std::string::npos);

@@ -69,7 +69,7 @@ TEST_F(Door32Sys, ReadsTheCallerAndTheSocketWithEitherLineEnd) {
         EXPECT_EQ(session.callerBaud, "38400");
         EXPECT_EQ(session.portSpeed, "38400");
         EXPECT_EQ(session.userRecord, 7);
-        EXPECT_EQ(session.userIsSysop, 0);
+        EXPECT_FALSE(session.userIsSysop);
         EXPECT_EQ(session.userName, "Jane Q Caller");
         EXPECT_EQ(session.userAlias, "JaneQ");
         EXPECT_EQ(session.securityLevel, 110);
@@ -77,7 +77,7 @@ TEST_F(Door32Sys, ReadsTheCallerAndTheSocketWithEitherLineEnd) {
         EXPECT_TRUE(session.ansiDetected);
         EXPECT_TRUE(session.colorGraphics);
         EXPECT_EQ(session.nodeNumber, 3);
-        EXPECT_EQ(session.localDisplay, -1);
+        EXPECT_TRUE(session.localDisplay);
         EXPECT_EQ(session.timesOn, 1);
         EXPECT_EQ(session.logonTime, "12:00");
         EXPECT_EQ(session.logonMinute, 720);
@@ -165,7 +165,7 @@ TEST_F(Door32Sys, ShortFileAndMissingNamesAndNodes) {
     // out read as empty.
     ReadLines({"2", std::to_string(socket_), "0", "ENiGMA", "1", "", "Jq", "20", "30", "1", "0"});
     EXPECT_EQ(session.userName, "Jq");
-    EXPECT_EQ(session.userIsSysop, 1);
+    EXPECT_TRUE(session.userIsSysop);
     EXPECT_EQ(session.nodeNumber, 1);
     EXPECT_EQ(session.callerBaud, "0");
     ReadLines({"2", std::to_string(socket_), "19200"});

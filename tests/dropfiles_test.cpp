@@ -70,9 +70,9 @@ void ExpectDoorSys(const DoorSession& session) {
     EXPECT_EQ(session.dataBits, 8);
     EXPECT_EQ(session.nodeNumber, 3);
     EXPECT_EQ(session.portSpeed, "38400");
-    EXPECT_EQ(session.localDisplay, -1);
-    EXPECT_EQ(session.printerOn, 0);
-    EXPECT_EQ(session.pageBell, -1);
+    EXPECT_TRUE(session.localDisplay);
+    EXPECT_FALSE(session.printerOn);
+    EXPECT_TRUE(session.pageBell);
     EXPECT_EQ(session.userName, "JANE Q CALLER");
     EXPECT_EQ(session.userCity, "Springfield, IL");
     EXPECT_EQ(session.securityLevel, 110);
@@ -82,10 +82,10 @@ void ExpectDoorSys(const DoorSession& session) {
     EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.screenLength, 24);
     EXPECT_EQ(session.userRecord, 7);
-    EXPECT_EQ(session.userIsSysop, 0);
+    EXPECT_FALSE(session.userIsSysop);
     EXPECT_EQ(session.totalDownloads, 34);
     EXPECT_EQ(session.userAlias, "Janie");
-    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_TRUE(session.errorCorrecting);
     EXPECT_EQ(session.logonTime, "11:45");
     EXPECT_EQ(session.logonMinute, 11 * 60 + 45);
 }
@@ -106,9 +106,9 @@ void ExpectCallinfoBbs(const DoorSession& session) {
     EXPECT_EQ(session.timesOn, 33);
     EXPECT_EQ(session.comPort, 1);
     EXPECT_EQ(session.portSpeed, "38400");
-    EXPECT_EQ(session.errorCorrecting, -1);
+    EXPECT_TRUE(session.errorCorrecting);
     EXPECT_EQ(session.nodeNumber, 2);
-    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_TRUE(session.localDisplay);
 }
 
 void ExpectDorinfoDef(const DoorSession& session) {
@@ -123,7 +123,7 @@ void ExpectDorinfoDef(const DoorSession& session) {
     EXPECT_EQ(session.securityLevel, 75);
     EXPECT_EQ(session.minutesAllowed, 30);
     EXPECT_EQ(session.nodeNumber, 1);
-    EXPECT_EQ(session.userIsSysop, 0);
+    EXPECT_FALSE(session.userIsSysop);
     EXPECT_EQ(session.timesOn, 1);
     EXPECT_EQ(session.lastCallDate, "01-01-80");
     EXPECT_EQ(session.logonTime, "12:00");
@@ -142,7 +142,7 @@ void ExpectSfdoorsDat(const DoorSession& session) {
     EXPECT_EQ(session.logonSeconds, 34200);
     EXPECT_EQ(session.logonTime, "9:30");
     EXPECT_EQ(session.logonMinute, 720) << "the logon minute stays the door's start";
-    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_TRUE(session.errorCorrecting);
     EXPECT_EQ(session.nodeNumber, 2);
     EXPECT_EQ(session.userCity, "Dallas, TX");
     EXPECT_EQ(session.lastCallDate, "01-15-95");
@@ -150,7 +150,7 @@ void ExpectSfdoorsDat(const DoorSession& session) {
 
 void ExpectTribbsSys(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kTribbsSys);
-    EXPECT_EQ(session.userIsSysop, 1);
+    EXPECT_TRUE(session.userIsSysop);
     EXPECT_EQ(session.userFirstName, "SAM");
     EXPECT_EQ(session.securityLevel, 255);
     EXPECT_TRUE(session.ansiDetected);
@@ -159,7 +159,7 @@ void ExpectTribbsSys(const DoorSession& session) {
     EXPECT_EQ(session.comPort, 3);
     EXPECT_EQ(session.callerBaud, "28800");
     EXPECT_EQ(session.portSpeed, "57600");
-    EXPECT_EQ(session.errorCorrecting, -1);
+    EXPECT_TRUE(session.errorCorrecting);
     EXPECT_EQ(session.dropBbsName, "TRI BBS");
     EXPECT_EQ(session.sysopFirstName, "Sam");
     EXPECT_EQ(session.sysopLastName, "Sysop");
@@ -176,7 +176,7 @@ void ExpectUserinfoDat(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kUserinfoDat);
     EXPECT_EQ(session.userName, "ANN USER");
     EXPECT_EQ(session.callerBaud, "2400");
-    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_TRUE(session.errorCorrecting);
     EXPECT_EQ(session.logonTime, "08:15");
     EXPECT_EQ(session.logonMinute, 495);
     EXPECT_EQ(session.minutesAllowed, 25);
@@ -407,7 +407,7 @@ TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
     Read("door.sys", ReadDoorSys);
     EXPECT_EQ(session.comPort, 1);
     EXPECT_EQ(session.callerBaud, "2400");
-    EXPECT_EQ(session.localDisplay, 0) << "a lower-case y is not yes";
+    EXPECT_FALSE(session.localDisplay) << "a lower-case y is not yes";
     EXPECT_EQ(session.userName, "Joe Caller");
     EXPECT_EQ(session.securityLevel, 20);
     EXPECT_EQ(session.lastCallDate, "01-31-95");
@@ -564,7 +564,7 @@ TEST_F(DropFiles, DorinfoComZeroIsTheSysopAtTheConsoleAndTwelveLinesStayTwelve) 
     Read("DORINFO1.DEF", ReadDorinfoDef);
     EXPECT_TRUE(session.localMode);
     EXPECT_EQ(session.comPort, 0);
-    EXPECT_EQ(session.userIsSysop, 1);
+    EXPECT_TRUE(session.userIsSysop);
     EXPECT_EQ(session.callerBaud, "LOCAL");
     EXPECT_EQ(session.portSpeed, "LOCAL");
     EXPECT_FALSE(session.colorGraphics);
@@ -618,14 +618,14 @@ TEST_F(DropFiles, GtuserReadsItsOneLine) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kGtuserBbs);
     EXPECT_EQ(session.securityLevel, 52);
     EXPECT_EQ(session.userName, "JOHN  ") << "a last name of ; is a blank";
-    EXPECT_EQ(session.userIsSysop, 1);
+    EXPECT_TRUE(session.userIsSysop);
     EXPECT_EQ(session.portSpeed, "38400");
     EXPECT_EQ(session.callerBaud, "9600");
     EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.lastCallDate, "01/01/95");
     EXPECT_EQ(session.logonTime, "11:30");
     EXPECT_EQ(session.minutesAllowed, 60 - 30) << "the smaller limit less the time since logon";
-    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_TRUE(session.localDisplay);
 }
 
 TEST_F(DropFiles, GtuserSecurityFromTheFirstCharacter) {
@@ -678,7 +678,7 @@ TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
         EXPECT_NE(Get("GANTRY.ERR").find("ERROR #  53  in Line " + std::to_string(c.number) + " "),
                   std::string::npos)
             << c.name << ": " << Get("GANTRY.ERR");
-        EXPECT_EQ(session.localDisplay, -1) << "the error is shown on the local screen";
+        EXPECT_TRUE(session.localDisplay) << "the error is shown on the local screen";
         EXPECT_FALSE(harness.HasFile(c.name)) << "nothing is created in its place";
     }
 }

@@ -131,9 +131,9 @@ TEST_F(LineInputTest, KeyboardTimeoutMessage) {
 TEST_F(LineInputTest, TheBbsConnectionAndASocketAreNeverRefreshed) {
     struct Case {
         const char* why;
-        int16_t useFossil;
+        bool useFossil;
         int32_t callerSocket;
-    } cases[] = {{"/FD", 1, -1}, {"a socket", 0, 5}};
+    } cases[] = {{"/FD", true, -1}, {"a socket", false, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         session.useFossil = c.useFossil;
@@ -176,11 +176,11 @@ TEST_F(LineInputTest, LocalSessionTouchesNoPort) {
 
 TEST_F(LineInputTest, FdCallersTypeStarsAndTheirKeysNeverReachTheSysop) {
     // "*" is the game's hotkey command, so a caller on the BBS's connection must get it through.
-    session.useFossil = 1;
+    session.useFossil = true;
     platform().line.Type("a*b\r");
     EXPECT_EQ(Read({}), "a*b");
     // The caller's ESC is ignored even in chat; the sysop's ends the chat line.
-    session.chatActive = 1;
+    session.chatActive = true;
     platform().line.Type("q\x1b");
     platform().keys.Press("\x1b", platform().NowMs() + 100);
     EXPECT_EQ(Read({}), "\x1b");

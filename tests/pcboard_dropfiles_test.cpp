@@ -48,11 +48,11 @@ TEST_F(PcboardFiles, PcboardSysReadsTheCallerAndWritesBothRecordsBack) {
     PutPcboardFiles();
     Read("PCBOARD.SYS", ReadPcboardSys);
     EXPECT_EQ(session.dropFileKind, DropFileKind::kPcboardSys);
-    EXPECT_EQ(session.localDisplay, -1);
-    EXPECT_EQ(session.printerOn, 0);
-    EXPECT_EQ(session.pageBell, -1);
+    EXPECT_TRUE(session.localDisplay);
+    EXPECT_FALSE(session.printerOn);
+    EXPECT_TRUE(session.pageBell);
     EXPECT_EQ(session.pcbExitFlag, "");
-    EXPECT_EQ(session.errorCorrecting, 1);
+    EXPECT_TRUE(session.errorCorrecting);
     EXPECT_EQ(session.graphicsMode, "Y");
     EXPECT_TRUE(session.colorGraphics);
     EXPECT_EQ(session.portSpeed, "38400");

@@ -71,11 +71,11 @@ TEST(StartUp, CommandLineSwitches) {
         std::string line;
         std::string irqEnvironment;
         int16_t irq;
-        int16_t fossil;
+        bool fossil;
     } cases[] = {
-        {"RUF.CFG /7 /FD LOCAL", "", 7, 1},      {"RUF.CFG /FD /7 LOCAL", "", 0, 1},
-        {"RUF.CFG /%IRQ% LOCAL", "5", 5, 0},     {"RUF.CFG LOCAL", "5", 0, 0},
-        {"/bbs/fdoors/RUF.CFG LOCAL", "", 0, 0},
+        {"RUF.CFG /7 /FD LOCAL", "", 7, true},       {"RUF.CFG /FD /7 LOCAL", "", 0, true},
+        {"RUF.CFG /%IRQ% LOCAL", "5", 5, false},     {"RUF.CFG LOCAL", "5", 0, false},
+        {"/bbs/fdoors/RUF.CFG LOCAL", "", 0, false},
     };
     for (const Case& c : cases) {
         DoorHarness harness;

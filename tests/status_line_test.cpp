@@ -46,7 +46,7 @@ TEST_F(StatusLineTest, StatusFormLayout) {
     session.securityLevel = 20;
     session.securityAtStart = 10;
     session.timesOn = 7;
-    session.errorCorrecting = 1;
+    session.errorCorrecting = true;
     DrawStatusLine(session);
     LocalScreen& screen = platform().screen;
     EXPECT_EQ(screen.RowText(24).substr(0, 23), "3 (38400E) John Caller ");
@@ -76,18 +76,18 @@ TEST_F(StatusLineTest, StatusFormLayout) {
 }
 
 TEST_F(StatusLineTest, HelpFormShowsTheToggles) {
-    session.printerOn = -1;
-    session.pageBell = 0;
-    session.callerAlarm = 5;
+    session.printerOn = true;
+    session.pageBell = false;
+    session.callerAlarm = false;
     StatusLineToggle(session);
     LocalScreen& screen = platform().screen;
-    EXPECT_EQ(session.helpLineShown, 1);
+    EXPECT_TRUE(session.helpLineShown);
     EXPECT_EQ(screen.RowText(24).substr(2, 16), " \x18 = Add Time   ");
     EXPECT_EQ(screen.RowText(25).substr(0, 79),
               "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat");
     session.dropFileKind = DropFileKind::kPcboardSys;
     StatusLineToggle(session);
-    EXPECT_EQ(session.helpLineShown, 0);
+    EXPECT_FALSE(session.helpLineShown);
     StatusLineToggle(session);
     EXPECT_EQ(screen.RowText(24).substr(2, 15), "ALT-N = NEXT   ");
     // The pieces that do not fit on row 24 start row 25, which the key list then fills.
@@ -95,7 +95,7 @@ TEST_F(StatusLineTest, HelpFormShowsTheToggles) {
 }
 
 TEST_F(StatusLineTest, NothingIsDrawnWithTheLocalScreenOff) {
-    session.localDisplay = 0;
+    session.localDisplay = false;
     session.minutesAllowed = 50;
     DrawStatusLine(session);
     EXPECT_EQ(session.minutesLeft, 50);

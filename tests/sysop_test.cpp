@@ -69,9 +69,9 @@ class SysopTest : public DoorFixture {
 struct SysopState {
     int16_t timeAdjust = 0;
     int32_t level = 10;
-    int16_t printer = 0;
-    int16_t page = 0;
-    int16_t alarm = 0;
+    bool printer = false;
+    bool page = false;
+    bool alarm = false;
     const char* pcb = " ";
 };
 
@@ -100,19 +100,12 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
         {"Right raises the level", kRight, 19712, DropFileKind::kDoorSys, {}, {.level = 11}, 0},
         {"Left below 0", kLeft, 19200, DropFileKind::kDoorSys, {.level = 0}, {.level = -1}, 0},
         {"Home takes the help away", kHome, 18176, DropFileKind::kDoorSys, {}, {}, 0},
-        {"F3 on", kF3, 15616, DropFileKind::kDoorSys, {}, {.printer = -1}, 1},
-        {"F3 off", kF3, 15616, DropFileKind::kDoorSys, {.printer = -1}, {}, 1},
-        {"F3 from a drop file's 1",
-         kF3,
-         15616,
-         DropFileKind::kDoorSys,
-         {.printer = 1},
-         {.printer = -1},
-         1},
-        {"F4 from 5", kF4, 15872, DropFileKind::kDoorSys, {.page = 5}, {.page = -1}, 1},
-        {"F4 off", kF4, 15872, DropFileKind::kDoorSys, {.page = -1}, {}, 1},
-        {"F7 from 1", kF7, 16640, DropFileKind::kDoorSys, {.alarm = 1}, {.alarm = -1}, 1},
-        {"F7 off", kF7, 16640, DropFileKind::kDoorSys, {.alarm = -1}, {}, 1},
+        {"F3 on", kF3, 15616, DropFileKind::kDoorSys, {}, {.printer = true}, 1},
+        {"F3 off", kF3, 15616, DropFileKind::kDoorSys, {.printer = true}, {}, 1},
+        {"F4 on", kF4, 15872, DropFileKind::kDoorSys, {}, {.page = true}, 1},
+        {"F4 off", kF4, 15872, DropFileKind::kDoorSys, {.page = true}, {}, 1},
+        {"F7 on", kF7, 16640, DropFileKind::kDoorSys, {}, {.alarm = true}, 1},
+        {"F7 off", kF7, 16640, DropFileKind::kDoorSys, {.alarm = true}, {}, 1},
         {"Alt-X with PCBOARD.SYS", kAltX, 11520, DropFileKind::kPcboardSys, {}, {.pcb = "X"}, 0},
         {"Alt-X again clears it",
          kAltX,
@@ -157,7 +150,7 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
         session.pageBell = c.before.page;
         session.callerAlarm = c.before.alarm;
         session.pcbExitFlag = c.before.pcb;
-        session.helpLineShown = 0;
+        session.helpLineShown = false;
         StatusLineToggle(session);
         session.cursorRow = 5;
         session.cursorCol = 1;
@@ -173,11 +166,11 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
         EXPECT_EQ(session.pageBell, c.after.page);
         EXPECT_EQ(session.callerAlarm, c.after.alarm);
         EXPECT_EQ(session.pcbExitFlag, c.after.pcb);
-        EXPECT_EQ(session.helpLineShown, c.helpAfter);
+        EXPECT_EQ(session.helpLineShown, c.helpAfter == 1);
         if (c.helpAfter == 1) {
-            EXPECT_EQ(screen.At(25, 12).ch, c.after.printer == -1 ? 'Y' : 'N');
-            EXPECT_EQ(screen.At(25, 24).ch, c.after.page == -1 ? 'Y' : 'N');
-            EXPECT_EQ(screen.At(25, 47).ch, c.after.alarm == -1 ? 'Y' : 'N');
+            EXPECT_EQ(screen.At(25, 12).ch, c.after.printer ? 'Y' : 'N');
+            EXPECT_EQ(screen.At(25, 24).ch, c.after.page ? 'Y' : 'N');
+            EXPECT_EQ(screen.At(25, 47).ch, c.after.alarm ? 'Y' : 'N');
         } else {
             EXPECT_EQ(screen.RowText(25).substr(59, 9), "HOME=Help");
             EXPECT_EQ(screen.RowText(25).substr(70, 3), ThreeColumns(60 - c.after.timeAdjust));
@@ -223,7 +216,7 @@ TEST_F(SysopTest, F9TwiceBlanksTheLocalScreenWhileTheCallerSeesNoChange) {
     const std::string callerBytes = sent();
 
     SysopKey(session, 17152);
-    EXPECT_EQ(session.localDisplay, 0);
+    EXPECT_FALSE(session.localDisplay);
     EXPECT_EQ(sent(), callerBytes);
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(screen.RowText(row), kBlankRow) << row;
@@ -241,7 +234,7 @@ TEST_F(SysopTest, F9TwiceBlanksTheLocalScreenWhileTheCallerSeesNoChange) {
     const std::string callerBytesWhileOff = sent();
 
     SysopKey(session, 17152);
-    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_TRUE(session.localDisplay);
     EXPECT_EQ(sent(), callerBytesWhileOff);
     EXPECT_TRUE(screen.CursorVisible());
     EXPECT_EQ(screen.ViewTop(), 1);
@@ -330,7 +323,7 @@ TEST_F(SysopTest, ChatAcrossMidnightGivesTheMinutesBack) {
     EXPECT_NE(sent().find("Sysop CHAT active at 23:50"), std::string::npos);
     EXPECT_NE(sent().find("Sysop CHAT ended at 00:10"), std::string::npos);
     EXPECT_EQ(session.timeAdjust, -20);
-    EXPECT_EQ(session.chatActive, 0);
+    EXPECT_FALSE(session.chatActive);
     EXPECT_EQ(session.minutesInDoor, 20);
     EXPECT_EQ(session.minutesLeft, 60);
 }
@@ -359,7 +352,7 @@ TEST_F(SysopTest, ChatLinesFromBothSidesWrapAndTheScreenComesBack) {
     LocalScreen duringChat;
     int64_t lastChatWaitMs = 0;
     platform().onIdle = [&] {
-        if (session.chatActive != 1) return;
+        if (!session.chatActive) return;
         duringChat = harness.CallerScreen();
         lastChatWaitMs = platform().NowMs();
     };
@@ -389,7 +382,7 @@ TEST_F(SysopTest, ChatFromAPressEnterPromptAdvancesOnTheFirstLine) {
     platform().line.Type("\r", start + 5000);
     LocalScreen duringChat;
     platform().onIdle = [&] {
-        if (session.chatActive == 1) duringChat = harness.CallerScreen();
+        if (session.chatActive) duringChat = harness.CallerScreen();
     };
     session.cursorRow = 8;
     session.cursorCol = 1;
@@ -409,7 +402,7 @@ TEST_F(SysopTest, ChatAndShellWithTheLocalScreenOffGiveTheCallerTheScreenBack) {
     const LocalScreen callerBefore = harness.CallerScreen();
     bool sysopSawChat = false;
     platform().onIdle = [&] {
-        if (session.chatActive == 1)
+        if (session.chatActive)
             sysopSawChat = platform().screen.RowText(1).starts_with("Sysop CHAT active");
     };
     platform().onShell = [&] { platform().keys.Press("\r", At(1000)); };
@@ -423,7 +416,7 @@ TEST_F(SysopTest, ChatAndShellWithTheLocalScreenOffGiveTheCallerTheScreenBack) {
         }
         platform().line.Type("\r", At(5000));
         LineInput(session, {.echo = 0});
-        EXPECT_EQ(session.localDisplay, 0);
+        EXPECT_FALSE(session.localDisplay);
         for (int row = 1; row <= 25; ++row) EXPECT_EQ(platform().screen.RowText(row), kBlankRow);
         EXPECT_EQ(FirstTextAreaDifference(callerBefore, harness.CallerScreen()), "");
     }
@@ -485,7 +478,7 @@ TEST_P(ChatEndTest, EndsTheCallFromInsideChat) {
     if (c.carrierDropMs >= 0) platform().line.DropCarrierAt(start + c.carrierDropMs);
 
     EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
-    EXPECT_EQ(session.chatActive, 1);
+    EXPECT_TRUE(session.chatActive);
     EXPECT_NE(harness.CallerText().find(c.callerText), std::string::npos) << harness.CallerText();
     EXPECT_NE(harness.LocalText().find(c.localText), std::string::npos) << harness.LocalText();
 }

@@ -40,15 +40,15 @@ void ChatLines(DoorSession& session) {
 
 void SysopChat(DoorSession& session) {
     // The sysop must see the chat even with the local screen switched off.
-    int16_t display = session.localDisplay;
-    session.localDisplay = -1;
-    InterruptedInput held = HoldInput(session, display == -1);
+    const bool display = session.localDisplay;
+    session.localDisplay = true;
+    InterruptedInput held = HoldInput(session, display);
 
     ClearScreen(session, 0);
     LocalTime start = System().Now();
     PrintAt(session, "Sysop CHAT active at " + ClockText(start), {.fg = 15, .newline = true});
     int startMinute = MinuteOfDay(start);
-    session.chatActive = 1;
+    session.chatActive = true;
     session.cursorRow = 3;
     session.cursorCol = 1;
     session.inputText.clear();
@@ -62,10 +62,10 @@ void SysopChat(DoorSession& session) {
     if (chatMinutes < 0) chatMinutes += kMinutesPerDay;
     AdjustCallerTime(session, -chatMinutes);
     DrawStatusLine(session);
-    session.chatActive = 0;
+    session.chatActive = false;
 
     session.localDisplay = display;
-    if (session.localDisplay == 0) {
+    if (!session.localDisplay) {
         LocalScreen& screen = System().Screen();
         screen.SetAttribute(kLightGreyOnBlack);
         screen.SetViewport(1, 25);

@@ -63,7 +63,7 @@ void Backspace(DoorSession& session, InputLine& line) {
     if (!session.inputText.empty()) {
         int row = session.cursorRow;
         int col = session.cursorCol;
-        if (session.localDisplay == -1) {
+        if (session.localDisplay) {
             LocalBackspace(row, col);
         } else if (col > 1) {
             --col;  // the caller's cursor moves back even when the local screen is off
@@ -115,7 +115,7 @@ bool IsPrintable(const std::string& key) {
 bool PortRefreshWanted(DoorSession& session) {
     // Only a COM port the door opens itself has a modem to wake; the BBS's connection (/FD)
     // and a socket stay as they are.
-    return session.useFossil != 1 && session.callerSocket < 0 &&
+    return !session.useFossil && session.callerSocket < 0 &&
            (!session.localMode || session.callerBaud != "LOCAL");
 }
 
@@ -130,7 +130,7 @@ int32_t NextCheckSecond(DoorSession& session, int32_t now, const InputLine& line
     auto consider = [&](int32_t second) {
         if (second > now) next = std::min(next, second);
     };
-    if (session.localDisplay == -1 && System().LocalTerminalShown()) consider(now + 1);
+    if (session.localDisplay && System().LocalTerminalShown()) consider(now + 1);
     const int32_t last = session.lastActivity < 1 ? now : session.lastActivity;
     consider(last + IdleLimitSeconds(session) + 1);
     if (PortRefreshWanted(session))
@@ -195,7 +195,7 @@ void OpenCallerPort(DoorSession& session) {
     if (session.callerSocket >= 0) {
         if (!PortOpenSocket(session.callerSocket, session.socketTelnet))
             throw RunTimeError{errors::kDeviceUnavailable, 0};
-    } else if (session.useFossil == 1) {
+    } else if (session.useFossil) {
         PortOpen(session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
         if (session.fossilStatus != kFossilPresent) {
             ClearScreen(session, 0);
@@ -304,7 +304,7 @@ void LineInput(DoorSession& session, const LineInputOptions& options) {
             session.lastActivity = SecondsSinceMidnight();
             KeyCode(session, local);
             SysopKey(session, session.lastKeyCode);
-            if (session.lastKeyCode == kEscKey && session.chatActive == 1) {
+            if (session.lastKeyCode == kEscKey && session.chatActive) {
                 session.inputText = kEscape;
                 return;
             }
@@ -435,7 +435,7 @@ void CheckIdle(DoorSession& session, int32_t& lastActivity) {
 
 void OnCarrierLost(DoorSession& session) {
     DisableCarrierEvent();
-    if (session.localDisplay == -1) {
+    if (session.localDisplay) {
         ClearScreen(session, 0);
         LocalScreen& screen = System().Screen();
         screen.SetCursor(10, 20);

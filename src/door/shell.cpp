@@ -34,7 +34,7 @@ std::string TakeWaitingInput() {
 }  // namespace
 
 void SysopShell(DoorSession& session) {
-    InterruptedInput held = HoldInput(session, session.localDisplay == -1);
+    InterruptedInput held = HoldInput(session, session.localDisplay);
 
     NewLines(session, 1);
     PrintAt(session, "Sysop has exited to DOS ...", {.fg = 12, .newline = true});

@@ -55,10 +55,10 @@ void SetUpLocalSession(DoorSession& session) {
     session.timesOn = 1;
     session.bbsName = "Local";
     session.comPort = 1;
-    session.userIsSysop = 1;
+    session.userIsSysop = true;
     session.localMode = true;
     session.nodeNumber = 1;
-    session.localDisplay = -1;
+    session.localDisplay = true;
     session.logonTime = ClockText(now);
     session.logonMinute = MinuteOfDay(session.logonTime);
     session.lastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
@@ -104,7 +104,7 @@ void ReadCommandLine(DoorSession& session) {
         }
     }
     // Switches count as words of their own: "/bbs/fdoors/RUF.CFG" asks for no /FD.
-    if (HasWord(fullCommandLine, "/FD")) session.useFossil = 1;
+    if (HasWord(fullCommandLine, "/FD")) session.useFossil = true;
     size_t blank = session.commandLine.find(' ');
     if (blank != std::string::npos) session.commandLine.resize(blank);
 }
@@ -253,7 +253,7 @@ void DoorStart(DoorSession& session, ConfigFile& configFile) {
     if (session.userFirstName.empty() && session.userName.find(' ') != std::string::npos)
         session.userFirstName = session.userName.substr(0, session.userName.find(' '));
     // Under /FD, and with a socket, the BBS hands over the connection even for a local logon.
-    bool handedOver = session.useFossil == 1 || session.callerSocket >= 0;
+    bool handedOver = session.useFossil || session.callerSocket >= 0;
     session.localMode = session.callerBaud == "LOCAL" && !handedOver;
     if (IsLocalCommandLine(session)) session.localMode = true;
 

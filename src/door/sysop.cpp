@@ -34,11 +34,10 @@ constexpr int kKeyEsc = 27;
 constexpr uint8_t kLightGreyOnBlack = 0x07;
 constexpr uint8_t kBlackOnLightGrey = 0x70;
 
-// -1 becomes 0, anything else (a drop file may hold 1) becomes -1; the help form then shows
-// the new settings.
-void Toggle(DoorSession& session, int16_t& flag) {
-    flag = flag == -1 ? 0 : -1;
-    session.helpLineShown = 0;
+// The toggle flips; the help form then shows the new settings.
+void Toggle(DoorSession& session, bool& flag) {
+    flag = !flag;
+    session.helpLineShown = false;
     StatusLineToggle(session);
 }
 
@@ -54,15 +53,15 @@ void AdjustSecurityLevel(DoorSession& session, int delta) {
 void TogglePcbExitFlag(DoorSession& session, const char* mark) {
     if (IsPcboardKind(session.dropFileKind))
         session.pcbExitFlag = session.pcbExitFlag == mark ? " " : mark;
-    if (session.localDisplay == -1) DrawStatusLine(session);
+    if (session.localDisplay) DrawStatusLine(session);
 }
 
 // Off: the local screen goes blank and stays so; the caller's screen is not touched.
 // On: the status rows come back at once, the text area as the game prints again.
 void ToggleLocalDisplay(DoorSession& session) {
     LocalScreen& screen = System().Screen();
-    if (session.localDisplay != 0) {
-        session.localDisplay = 0;
+    if (session.localDisplay) {
+        session.localDisplay = false;
         screen.SetViewport(1, 25);
         screen.SetAttribute(kLightGreyOnBlack);
         screen.SetCursor(1, 1);
@@ -70,7 +69,7 @@ void ToggleLocalDisplay(DoorSession& session) {
         screen.ClearViewport();
         return;
     }
-    session.localDisplay = -1;
+    session.localDisplay = true;
     screen.SetViewport(1, 25);
     for (int row = 24; row <= 25; ++row)
         for (int col = 1; col <= LocalScreen::kCols; ++col)
@@ -129,7 +128,7 @@ void SysopKey(DoorSession& session, int keyCode) {
             ToggleLocalDisplay(session);
             break;
         case kKeyF10:
-            if (session.chatActive == 0) SysopChat(session);
+            if (!session.chatActive) SysopChat(session);
             break;
         case kKeyAltX:
             TogglePcbExitFlag(session, "X");

@@ -101,7 +101,7 @@ void ReadCallinfoBbs(DoorSession& session) {
     session.callerBaud = SpeedOfCode(lines[2]);
     if (session.callerBaud == "LOCAL") session.localMode = true;
     session.colorGraphics = session.graphicsMode == "COLOR";
-    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
+    session.userIsSysop = session.userRecord == 1;
     SetLogonTime(session, Trim(lines[11].substr(0, 5)));
     std::string date = lines[18].substr(0, 8);
     std::replace(date.begin(), date.end(), '/', '-');
@@ -112,9 +112,9 @@ void ReadCallinfoBbs(DoorSession& session) {
     }
     if (!PortFromText(session)) MakeSessionLocal(session);
     if (!lines[31].empty()) session.portSpeed = lines[31];
-    if (lines[33].find("MNP") != std::string::npos) session.errorCorrecting = -1;
+    if (lines[33].find("MNP") != std::string::npos) session.errorCorrecting = true;
     session.nodeNumber = lines[35].empty() ? int16_t{1} : std::max<int16_t>(session.nodeNumber, 1);
-    session.localDisplay = -1;
+    session.localDisplay = true;
 }
 
 void WriteCallinfoBbs(DoorSession& session) {

@@ -67,7 +67,7 @@ void ReadDoor32Sys(DoorSession& session) {
     std::vector<std::string> lines = ReadTextFormat(session, kDoor32Sys);
     TakeConnection(session, lines);
     if (session.userName.empty()) session.userName = session.userAlias;
-    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
+    session.userIsSysop = session.userRecord == 1;
     int64_t left = LongNumber(lines[9], readers::kDoor32Sys);
     if (left > kMinutesInADay) left /= 60;  // seconds, as WWIV writes them
     session.minutesAllowed = CheckedShort(left, readers::kDoor32Sys);
@@ -77,7 +77,7 @@ void ReadDoor32Sys(DoorSession& session) {
     session.ansiDetected = ansi;
     session.colorGraphics = session.ansiDetected;
     if (session.nodeNumber < 1) session.nodeNumber = 1;
-    session.localDisplay = -1;
+    session.localDisplay = true;
     session.timesOn = 1;
     session.lastCallDate = "01-01-80";
     SetLogonTimeToNow(session);

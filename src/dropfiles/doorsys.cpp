@@ -23,10 +23,10 @@ constexpr std::array kDoorSysLines{
     Short(3, &S::dataBits),
     Short(4, &S::nodeNumber),
     Text(5, &S::portSpeed),
-    Flag(6, &S::localDisplay),
-    Flag(7, &S::printerOn),
-    Flag(8, &S::pageBell),
-    Flag(9, &S::callerAlarm),
+    YesNo(6, &S::localDisplay),
+    YesNo(7, &S::printerOn),
+    YesNo(8, &S::pageBell),
+    YesNo(9, &S::callerAlarm),
     Text(10, &S::userName),
     Text(11, &S::userCity),
     Text(12, &S::homePhone),
@@ -55,7 +55,7 @@ constexpr std::array kDoorSysLines{
     Kept(35),  // the sysop's name as the BBS shows it
     Text(36, &S::userAlias),
     Kept(37),  // event time
-    Flag(38, &S::errorCorrecting, 1),
+    YesNo(38, &S::errorCorrecting),
     Kept(39),
     Kept(40),
     Kept(41),  // default colour
@@ -93,7 +93,7 @@ void ReadDoorSys(DoorSession& session) {
     session.lastCallDate = DashedDate(session.lastCallDate);
     session.graphicsMode = UpperCase(session.graphicsMode);
     session.colorGraphics = session.graphicsMode == "GR" || session.graphicsMode == "RIP";
-    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
+    session.userIsSysop = session.userRecord == 1;
     if (session.logonTime.empty())
         SetLogonTimeToNow(session);
     else

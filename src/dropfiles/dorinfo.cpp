@@ -70,10 +70,10 @@ void ReadDorinfoDef(DoorSession& session) {
         session.localMode = false;
     } else {
         MakeSessionLocal(session);
-        session.userIsSysop = 1;
+        session.userIsSysop = true;
     }
     session.nodeNumber = NodeOfName(session.dropFilePath);
-    session.localDisplay = -1;
+    session.localDisplay = true;
     session.portSpeed = session.callerBaud;
     SetLogonTimeToNow(session);
     session.timesOn = 1;

@@ -42,9 +42,6 @@ void ReadLine(DoorSession& session, const LineRule& rule, const std::string& lin
         case LineKind::kLong:
             session.*rule.longField = LongNumber(line, location);
             break;
-        case LineKind::kFlag:
-            session.*rule.shortField = line == "Y" ? rule.flagTrue : int16_t{0};
-            break;
         case LineKind::kYesNo:
             session.*rule.yesNoField = line == "Y";
             break;
@@ -85,7 +82,7 @@ std::vector<std::string> NumberedLines(const std::vector<std::string>& fileLines
 void ShowDropFileError(DoorSession& session, const std::string& text) {
     // The port is not open yet: the sysop at the console is the one to tell.
     session.localMode = true;
-    session.localDisplay = -1;
+    session.localDisplay = true;
     ClearScreen(session, 0);
     System().Screen().Write("\a");
     PrintAt(session, text, {.fg = 12, .row = 19, .col = 20});

@@ -30,8 +30,6 @@ std::string WrittenLine(DoorSession& session, const TextFormat& format, const Li
             return NumberLine(session.*rule.shortField, rule);
         case LineKind::kLong:
             return NumberLine(session.*rule.longField, rule);
-        case LineKind::kFlag:
-            return session.*rule.shortField == rule.flagTrue ? "Y" : "N";
         case LineKind::kYesNo:
             return session.*rule.yesNoField ? "Y" : "N";
         case LineKind::kKept:

@@ -53,7 +53,7 @@ void ReadGtuserBbs(DoorSession& session) {
     session.userFirstName = field[2];
     session.userLastName = field[3] == ";" ? " " : field[3];
     session.userName = session.userFirstName + " " + session.userLastName;
-    if (line.find(" SY ") != std::string::npos) session.userIsSysop = 1;
+    if (line.find(" SY ") != std::string::npos) session.userIsSysop = true;
 
     const std::string& speed = field[5];
     const size_t comma = speed.find(',');
@@ -77,7 +77,7 @@ void ReadGtuserBbs(DoorSession& session) {
     const int32_t limit = std::min(LongNumber(field[8], readers::kGtuserBbs),
                                    LongNumber(field[9], readers::kGtuserBbs));
     session.minutesAllowed = CheckedShort(int64_t{limit} - minutesOn, readers::kGtuserBbs);
-    session.localDisplay = -1;
+    session.localDisplay = true;
 }
 
 }  // namespace ruf

@@ -19,7 +19,6 @@ enum class LineKind : uint8_t {
     kText,      // a text field; written as read while the door leaves it as it was
     kShort,     // a 16-bit field, written in decimal
     kLong,      // a 32-bit field, written in decimal
-    kFlag,      // "Y" gives flagTrue, anything else 0; written "Y" for flagTrue, else "N"
     kYesNo,     // "Y" is true, anything else false; written "Y" or "N"
     kKept,      // a line the door does not interpret, written back as read
     kMinutes,   // read into minutesAllowed, written from minutesLeft
@@ -34,7 +33,6 @@ struct LineRule {
     int16_t DoorSession::*shortField = nullptr;
     int32_t DoorSession::*longField = nullptr;
     bool DoorSession::*yesNoField = nullptr;
-    int16_t flagTrue = -1;
     bool numberField = false;    // numbers written with a blank in place of a plus sign
     bool omitWhenEmpty = false;  // a last line written only when it has text (and no line
                                  // past the format follows it)
@@ -48,9 +46,6 @@ constexpr LineRule Short(int line, int16_t DoorSession::*field) {
 }
 constexpr LineRule Long(int line, int32_t DoorSession::*field) {
     return {.line = line, .kind = LineKind::kLong, .longField = field};
-}
-constexpr LineRule Flag(int line, int16_t DoorSession::*field, int16_t flagTrue = -1) {
-    return {.line = line, .kind = LineKind::kFlag, .shortField = field, .flagTrue = flagTrue};
 }
 constexpr LineRule YesNo(int line, bool DoorSession::*field) {
     return {.line = line, .kind = LineKind::kYesNo, .yesNoField = field};

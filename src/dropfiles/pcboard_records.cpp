@@ -18,12 +18,13 @@ int Location(DoorSession& session) {
 }
 
 // PCBOARD.SYS keeps its flags as the text of a number: "-1" for true.
-int16_t FlagField(const std::string& record, size_t offset) {
-    return FieldText(record, offset, 2) == "-1" ? int16_t{-1} : int16_t{0};
+// The record's flags are "-1" for yes and " 0" for no.
+bool FlagField(const std::string& record, size_t offset) {
+    return FieldText(record, offset, 2) == "-1";
 }
 
-void PutFlagField(std::string& record, size_t offset, int16_t flag) {
-    PutText(record, offset, 2, NumberText(flag));
+void PutFlagField(std::string& record, size_t offset, bool flag) {
+    PutText(record, offset, 2, flag ? "-1" : " 0");
 }
 
 // The user file keeps dates as yymmdd; the session as mm-dd-yy.
@@ -93,14 +94,14 @@ void TakePcboardSysFields(DoorSession& session, bool asPcboardSys) {
     session.pageBell = FlagField(record, 4);
     session.callerAlarm = FlagField(record, 6);
     session.pcbExitFlag = Trim(FieldText(record, 8, 1));
-    session.errorCorrecting = FlagField(record, 9) == -1 ? 1 : 0;
+    session.errorCorrecting = FlagField(record, 9);
     const bool graphics = FieldText(record, 11, 1) == "Y";
     session.graphicsMode = graphics ? "Y" : "N";
     session.colorGraphics = graphics;
     session.portSpeed = Trim(FieldText(record, 13, 5));
     session.callerBaud = UpperCase(Trim(FieldText(record, 18, 5)));
     session.userRecord = FieldInt16(record, 23);
-    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
+    session.userIsSysop = session.userRecord == 1;
     session.userFirstName = Trim(FieldText(record, 25, 15));
     session.logonMinute = FieldInt16(record, 52);
     session.logonTime = FieldText(record, 56, 5);

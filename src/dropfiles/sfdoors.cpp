@@ -61,13 +61,13 @@ constexpr TextFormat kSfdoors{.kind = DropFileKind::kSfdoorsDat,
                               .formatLine = SfdoorsLine};
 
 std::string SfdoorsLine(DoorSession& session, int) {
-    return session.errorCorrecting == 1 ? "TRUE" : "FALSE";
+    return session.errorCorrecting ? "TRUE" : "FALSE";
 }
 
 }  // namespace
 
 void ReadSfdoorsDat(DoorSession& session) {
-    session.localDisplay = -1;
+    session.localDisplay = true;
     session.lastCallDate = TodayText();
     SetLogonTimeToNow(session);
     session.timesOn = 1;
@@ -79,7 +79,7 @@ void ReadSfdoorsDat(DoorSession& session) {
     // Hours and minutes without leading zeros (9:05 is "9:5"); the logon minute stays.
     const int32_t seconds = session.logonSeconds;
     session.logonTime = Decimal(seconds / 3600) + ":" + Decimal(seconds % 3600 / 60);
-    if (UpperCase(lines[21]) == "TRUE") session.errorCorrecting = 1;
+    if (UpperCase(lines[21]) == "TRUE") session.errorCorrecting = true;
 }
 
 void WriteSfdoorsDat(DoorSession& session) {

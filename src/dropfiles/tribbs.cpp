@@ -32,7 +32,7 @@ constexpr std::array kTribbsLines{
     Speed(13, &S::callerBaud),
     Speed(14, &S::portSpeed),
     Kept(15),
-    Flag(16, &S::errorCorrecting),
+    YesNo(16, &S::errorCorrecting),
     Text(17, &S::dropBbsName),
     Text(18, &S::sysopName),
 };
@@ -45,7 +45,7 @@ constexpr TextFormat kTribbs{
 
 void ReadTribbsSys(DoorSession& session) {
     ReadTextFormat(session, kTribbs);
-    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
+    session.userIsSysop = session.userRecord == 1;
     const size_t blank = session.userName.find(' ');
     if (blank != std::string::npos) session.userFirstName = session.userName.substr(0, blank);
     // A locked port speed of 0 means the port runs at the caller's speed.
@@ -55,7 +55,7 @@ void ReadTribbsSys(DoorSession& session) {
         session.sysopFirstName = session.sysopName.substr(0, sysopBlank);
         session.sysopLastName = session.sysopName.substr(sysopBlank + 1);
     }
-    session.localDisplay = -1;
+    session.localDisplay = true;
     SetLogonTimeToNow(session);
     session.timesOn = 1;
     session.lastCallDate = "01-01-80";

@@ -21,7 +21,7 @@ constexpr std::array kUserinfoLines{
     Text(2, &S::callerBaud),
     Kept(3),
     Kept(4),
-    Flag(5, &S::errorCorrecting, 1),
+    YesNo(5, &S::errorCorrecting),
     Kept(6),  // the logon time leads it
     Kept(7),
     Minutes(8),

@@ -11,7 +11,7 @@ namespace ruf {
 void ClearToEol(DoorSession& session, int row, int col, int background) {
     if (row < 1 || row > 23 || col < 1 || col > 80) return;
     std::string clear = ColorSequence(session, 15, background, false) + kEscape + "[0K";
-    if (session.localDisplay == -1) {
+    if (session.localDisplay) {
         LocalScreen& screen = System().Screen();
         screen.SetCursor(row, col);
         // Without the console's line end: on row 23 it would scroll the board away locally

@@ -98,7 +98,7 @@ void PrintAt(DoorSession& session, std::string_view textView, const PrintOptions
         output = std::move(marked.visible);
     }
 
-    if (session.localDisplay == -1) WriteLocal(session, output);
+    if (session.localDisplay) WriteLocal(session, output);
     if (!session.localMode) {
         if (options.beep) output += '\a';
         PortSendText(output);
@@ -118,7 +118,7 @@ void ClearScreen(DoorSession& session, int& background) {
     // Only ANSI.SYS-style terminals home the cursor on a clear; the caller's may not, and the
     // screens that follow are drawn line by line from wherever the cursor stands.
     if (!session.localMode) PortSendText(session.ansiDetected ? clear + kEscape + "[H" : "\f");
-    if (session.localDisplay == -1) {
+    if (session.localDisplay) {
         LocalScreen& screen = System().Screen();
         screen.SetCursor(1, 1);
         if (session.ansiDetected) {
@@ -139,7 +139,7 @@ void ClearScreen(DoorSession& session, int&& background) {
 void NewLines(DoorSession& session, int count) {
     for (int i = 0; i < count; ++i) {
         if (!session.localMode) PortSendText(kLineEnd);
-        if (session.localDisplay == -1) System().Screen().Write(kLineEnd);
+        if (session.localDisplay) System().Screen().Write(kLineEnd);
         if (++session.cursorRow > kLastTextRow) {
             // The caller's screen scrolls once more unless the last key was Enter.
             if (session.inputText != "\r" && !session.localMode) PortSendText(kLineEnd);
@@ -165,7 +165,7 @@ void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAt
     if (IsCursorMovementScreen(lines)) {
         std::string joined;
         for (const std::string& line : lines) joined += line;
-        if (session.localDisplay == -1) System().Screen().Write(joined + kLineEnd);
+        if (session.localDisplay) System().Screen().Write(joined + kLineEnd);
         if (!session.localMode) PortSendText(joined + std::string(1, '\0'));
         session.cursorRow = static_cast<int16_t>(lines.size());
     } else {
@@ -174,7 +174,7 @@ void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAt
             if (mode == 2) {
                 PrintAt(session, line, {.row = session.cursorRow, .col = session.cursorCol});
             } else {
-                if (session.localDisplay == -1) {
+                if (session.localDisplay) {
                     System().Screen().SetAttribute(0x0F);
                     System().Screen().Write(line + kLineEnd);
                 }
@@ -211,7 +211,7 @@ void SendFileBlocks(DoorSession& session, const std::string& fileName, int waitM
         if (!session.localMode && noStop == 0 && IsStopKey(PortReadByte())) break;
         if (!System().Keys().ReadKey().empty() && noStop == 0) break;
         std::string_view block = std::string_view(contents).substr(position, kBlock);
-        if (session.localDisplay == -1) screen.Write(block);
+        if (session.localDisplay) screen.Write(block);
         if (!session.localMode) PortSendText(block);
     }
     screen.SetViewport(1, 23);
@@ -314,7 +314,7 @@ void ReportError(DoorSession& session, int errorNumber, int lineNumber,
                     (fileName.empty() ? "" : ": " + fileName));
     if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
         session.localMode = true;
-        session.localDisplay = -1;
+        session.localDisplay = true;
     }
     LocalScreen& screen = System().Screen();
     screen.SetViewport(1, 23);

@@ -100,16 +100,16 @@ void UpdateTimeAccounting(DoorSession& session) {
 
 void DrawStatusLine(DoorSession& session) {
     UpdateTimeAccounting(session);
-    if (session.localDisplay != -1) return;
+    if (!session.localDisplay) return;
     LocalScreen& screen = System().Screen();
     screen.SetCursorVisible(false);
-    session.helpLineShown = 0;
+    session.helpLineShown = false;
     BlankStatusRows(screen);
 
     StatusWriter out(screen);
     out.At(24, 1);
     out.Put(NodeText(session), kNodeAttr);
-    bool errorFree = !session.localMode && session.errorCorrecting != 0;
+    bool errorFree = !session.localMode && session.errorCorrecting;
     out.Put("(" + session.callerBaud + (errorFree ? "E" : "") + ") " + session.userName);
     int nameEnd = out.Col();
 
@@ -149,13 +149,13 @@ void DrawStatusLine(DoorSession& session) {
 }
 
 void StatusLineToggle(DoorSession& session) {
-    if (session.helpLineShown != 0) {
-        session.helpLineShown = 0;
-        if (session.localDisplay == -1) DrawStatusLine(session);
+    if (session.helpLineShown) {
+        session.helpLineShown = false;
+        if (session.localDisplay) DrawStatusLine(session);
         return;
     }
-    session.helpLineShown = 1;
-    if (session.localDisplay != -1) return;
+    session.helpLineShown = true;
+    if (!session.localDisplay) return;
     LocalScreen& screen = System().Screen();
     screen.SetCursorVisible(false);
     BlankStatusRows(screen);
@@ -177,9 +177,9 @@ void StatusLineToggle(DoorSession& session) {
     }
     out.At(25, 1);
     out.Put("  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat");
-    auto mark = [&](int col, int16_t flag) {
+    auto mark = [&](int col, bool flag) {
         out.At(25, col);
-        out.Put(flag == -1 ? "Y" : "N");
+        out.Put(flag ? "Y" : "N");
     };
     mark(12, session.printerOn);
     mark(24, session.pageBell);

@@ -50,7 +50,7 @@ struct DoorSession {
     std::string homePhone;
     std::string businessPhone;
     int16_t userRecord = 0;
-    int16_t userIsSysop = 0;
+    bool userIsSysop = false;
     int32_t securityLevel = 0;
     int32_t securityAtStart = 0;  // as the drop file gave it, beside the sysop's changes
     int16_t timesOn = 0;
@@ -71,13 +71,13 @@ struct DoorSession {
     int16_t comPort = 0;
     std::string comPortText;
     int16_t irqNumber = 0;
-    int16_t useFossil = 0;
+    bool useFossil = false;
     int16_t fossilStatus = 0;
     std::string callerBaud;
     std::string portSpeed;
     int16_t nodeNumber = 0;
     bool localMode = false;  // a local session: no caller's line is opened
-    int16_t errorCorrecting = 0;
+    bool errorCorrecting = false;
     int16_t dataBits = 0;
     // The caller's socket (DOOR32.SYS line 2, or the command line's), -1 for none; whether
     // telnet runs on it (not on a host's socket that carries the caller's bytes decoded).
@@ -85,7 +85,7 @@ struct DoorSession {
     bool socketTelnet = true;
 
     // The terminal.
-    int16_t localDisplay = 0;
+    bool localDisplay = false;
     // The caller's terminal answered as ANSI; colour goes to it.
     bool ansiDetected = false;
     bool colorGraphics = false;
@@ -104,12 +104,12 @@ struct DoorSession {
     std::string commandLineAsWritten;  // as given: the configuration file opens by this
 
     // Sysop toggles and state.
-    int16_t printerOn = 0;
-    int16_t pageBell = 0;
-    int16_t callerAlarm = 0;
+    bool printerOn = false;
+    bool pageBell = false;
+    bool callerAlarm = false;
     std::string pcbExitFlag = " ";
-    int16_t chatActive = 0;
-    int16_t helpLineShown = 0;
+    bool chatActive = false;
+    bool helpLineShown = false;
 
     // Input.
     int16_t keyboardTimeout = 0;

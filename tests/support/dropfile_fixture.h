@@ -33,8 +33,8 @@ class DropFiles : public ::testing::Test, public InTemporaryDirectory {};
 inline void ChangeBySysop(DoorSession& session) {
     session.minutesLeft = 42;
     session.securityLevel = 200;
-    session.printerOn = -1;
-    session.pageBell = 0;
+    session.printerOn = true;
+    session.pageBell = false;
 }
 
 }  // namespace ruf::test

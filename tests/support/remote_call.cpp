@@ -10,7 +10,7 @@ void StartRemoteCall(DoorHarness& harness) {
     TestPlatform& platform = harness.platform;
     session.ansiDetected = true;
     session.colorGraphics = true;
-    session.localDisplay = -1;
+    session.localDisplay = true;
     session.localMode = false;
     session.minutesAllowed = 60;
     session.callerBaud = "38400";
