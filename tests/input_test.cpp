@@ -43,7 +43,7 @@ TEST_F(LineInputTest, CallersCursorAndFunctionKeysAreNoKeys) {
     for (const Case& c : cases) {
         platform().line.Type(c.typed);
         EXPECT_EQ(Read({.maxLength = 1, .autoReturn = 1}), c.key) << c.typed.substr(1);
-        FlushInput(0);
+        FlushInput(session, 0);
     }
 }
 

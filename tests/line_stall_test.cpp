@@ -37,7 +37,7 @@ class LineStallTest : public DoorFixture {
 TEST_F(LineStallTest, OutputWaitsForALineThatTakesAgainAndArrivesWhole) {
     line().StopTakingUntil(200000);
     platform().keys.Press(kSysopUp, 50000);
-    PortSendText(text);
+    PortSendText(session.port, text);
     EXPECT_GE(platform().NowMs(), 200000) << "went on before the line took the text";
     EXPECT_LT(platform().NowMs(), 201000);
     EXPECT_EQ(line().sent, text);
@@ -50,9 +50,9 @@ TEST_F(LineStallTest, OutputWaitsForALineThatTakesAgainAndArrivesWhole) {
 // The stall counts from the last byte the line took, not from the start of the call.
 TEST_F(LineStallTest, TheIdleLimitCountsFromTheLastByteTaken) {
     line().StopTakingUntil(250000);
-    PortSendText(text);
+    PortSendText(session.port, text);
     line().StopTakingUntil(kNever);
-    EXPECT_TRUE(Ends([&] { PortSendText(text); }));
+    EXPECT_TRUE(Ends([&] { PortSendText(session.port, text); }));
     EXPECT_GT(platform().NowMs(), 250000 + 300000);
     EXPECT_LT(platform().NowMs(), 250000 + 302000);
 }
@@ -61,7 +61,7 @@ TEST_F(LineStallTest, TheIdleLimitCountsFromTheLastByteTaken) {
 // the idle limit is taken for lost.
 TEST_F(LineStallTest, ASlowReaderIsNoLostCarrier) {
     line().TakeAtMost(10);
-    EXPECT_FALSE(Ends([&] { PortSendText(text); }));
+    EXPECT_FALSE(Ends([&] { PortSendText(session.port, text); }));
     EXPECT_GT(platform().NowMs(), 2 * 300000) << "the line took the text faster than it can";
     EXPECT_EQ(Stream(), text);
     EXPECT_LE(line().pending.size(), 4096u);
@@ -81,15 +81,16 @@ TEST_P(LineStallEndTest, TheDoorsOwnDeadlineEndsAStallThatLasts) {
     const EndCase& c = GetParam();
     DoorHarness harness;
     TestPlatform& platform = harness.platform;
+    DoorSession& session = harness.door.session;
     StartRemoteCall(harness);
-    ArmCarrierEvent([&harness] { OnCarrierLost(harness.door.session); });
-    c.arrange(platform, harness.door.session);
+    ArmCarrierEvent(session.port, [&session] { OnCarrierLost(session); });
+    c.arrange(platform, session);
     platform.line.StopTakingUntil(kNever);
     const std::string text = LongText();
     bool ended = false;
     try {
-        PortSendText(text);
-        ServeCarrierEvent();
+        PortSendText(session.port, text);
+        ServeCarrierEvent(session.port);
     } catch (const ProgramEnd&) {
         ended = true;
     }

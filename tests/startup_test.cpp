@@ -294,7 +294,7 @@ TEST_F(AnsiProbe, EndsWithTheReportAndGivesASilentTerminalItsTwoSeconds) {
         EXPECT_EQ(sent(), c.ansi ? probe : probe + probe);
         platform().Wait(startMs + 10000, false);
         std::string read;
-        while (PortInputReady()) read += static_cast<char>(PortReadByte());
+        while (PortInputReady(session.port)) read += static_cast<char>(PortReadByte(session.port));
         EXPECT_EQ(read, c.kept);
     }
 }

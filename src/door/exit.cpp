@@ -74,7 +74,7 @@ void DoorExit(DoorSession& session, const std::string& reason, int exitCode) {
     } else {
         if (UpperCase(reason) == "Y") SayGoodbye(session);
         if (!WriteDropFileBack(session) && exitCode == kExitNormal) exitCode = kExitNoDropFile;
-        if (!session.localMode) PortClose();
+        if (!session.localMode) PortClose(session.port);
     }
     throw ProgramEnd{exitCode};
 }

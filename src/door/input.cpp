@@ -73,7 +73,7 @@ void Backspace(DoorSession& session, InputLine& line) {
         }
         session.cursorRow = static_cast<int16_t>(row);
         session.cursorCol = static_cast<int16_t>(col);
-        if (!session.localMode) PortSendText("\b \b");
+        if (!session.localMode) PortSendText(session.port, "\b \b");
         session.inputText.pop_back();
         System().Screen().SetCursor(session.cursorRow, session.cursorCol);
     }
@@ -193,10 +193,10 @@ class CallerKeySequence {
 
 void OpenCallerPort(DoorSession& session) {
     if (session.callerSocket >= 0) {
-        if (!PortOpenSocket(session.callerSocket, session.socketTelnet))
+        if (!PortOpenSocket(session.port, session.callerSocket, session.socketTelnet))
             throw RunTimeError{errors::kDeviceUnavailable, 0};
     } else if (session.useFossil) {
-        PortOpen(session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
+        PortOpen(session.port, session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
         if (session.fossilStatus != kFossilPresent) {
             ClearScreen(session, 0);
             PrintAt(session, "Fossil driver not initialized!",
@@ -205,7 +205,7 @@ void OpenCallerPort(DoorSession& session) {
             WaitSeconds(session, 5);
             DoorExit(session, "Y", kExitStartFailed);
         }
-    } else if (!PortOpen(session.comPort, session.irqNumber, 0, 0, 0, 3, 0)) {
+    } else if (!PortOpen(session.port, session.comPort, session.irqNumber, 0, 0, 0, 3, 0)) {
         // A COM device that cannot be opened would leave the caller in silence.
         throw RunTimeError{errors::kDeviceUnavailable, 0};
     }
@@ -214,12 +214,12 @@ void OpenCallerPort(DoorSession& session) {
 namespace {
 
 void RefreshPort(DoorSession& session) {
-    DisableCarrierEvent();
-    PortClose();
+    DisableCarrierEvent(session.port);
+    PortClose(session.port);
     WaitSeconds(session, 2);
     OpenCallerPort(session);
     if (PortCarrierLost()) OnCarrierLost(session);
-    ArmCarrierEvent([&session] { OnCarrierLost(session); });
+    ArmCarrierEvent(session.port, [&session] { OnCarrierLost(session); });
     session.localMode = false;
 }
 
@@ -255,14 +255,14 @@ void LineInput(DoorSession& session, const LineInputOptions& options) {
         RefreshStatusLine(session, line.statusRefreshed);
         if ((!session.localMode && PortCarrierLost()) || System().HangupRequested())
             OnCarrierLost(session);
-        ServeCarrierEvent();
+        ServeCarrierEvent(session.port);
 
         // One key a turn, the sysop's first: a key from one side that arrives with the
         // other's stays queued for the next turn instead of being lost behind it.
         std::string local = System().Keys().ReadKey();
         std::string remote;
         if (!session.localMode && local.empty()) {
-            uint8_t byte = PortReadByte();
+            uint8_t byte = PortReadByte(session.port);
             // Many callers' terminals send DEL for their Backspace key.
             if (byte == kDeleteKey) byte = kBackspaceKey;
             if (byte != 0 && sequence.Swallows(byte)) byte = 0;
@@ -380,8 +380,8 @@ void PressEnterOrExit(DoorSession& session) {
     AwaitPromptAnswer(session, {.maxLength = 1, .echoFg = 10, .autoReturn = 1}, row, col);
 }
 
-void FlushInput(int which) {
-    if (which != 2) PortPurgeInput();
+void FlushInput(DoorSession& session, int which) {
+    if (which != 2) PortPurgeInput(session.port);
     if (which != 1) FlushLocalKeyboard();
 }
 
@@ -434,7 +434,7 @@ void CheckIdle(DoorSession& session, int32_t& lastActivity) {
 }
 
 void OnCarrierLost(DoorSession& session) {
-    DisableCarrierEvent();
+    DisableCarrierEvent(session.port);
     if (session.localDisplay) {
         ClearScreen(session, 0);
         LocalScreen& screen = System().Screen();

@@ -31,7 +31,7 @@ void PressEnter(DoorSession& session);
 void PressEnterOrExit(DoorSession& session);
 // The input loop's prompts, for the file displays to stop at.
 inline constexpr PageWaits kInputLoopWaits{&PressEnter, &PressEnterOrExit};
-void FlushInput(int which);
+void FlushInput(DoorSession& session, int which);
 void CheckIdle(DoorSession& session, int32_t& lastActivity);
 // The idle limit in seconds: keyboardTimeout, taken as 300 below 60.
 int IdleLimitSeconds(DoorSession& session);

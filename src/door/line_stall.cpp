@@ -14,16 +14,15 @@ namespace {
 // As the input loop's turns: every second of the clock is seen, at next to no cost.
 constexpr int64_t kTurnWaitMs = 500;
 
-bool waiting = false;
-
 }  // namespace
 
 bool AwaitLineRoom(DoorSession& session, size_t limit) {
-    if (waiting) return true;
-    waiting = true;
+    if (session.awaitingLineRoom) return true;
+    session.awaitingLineRoom = true;
     struct Done {
+        bool& waiting;
         ~Done() { waiting = false; }
-    } done;
+    } done{session.awaitingLineRoom};
 
     Platform& system = System();
     SerialLine& line = system.Line();

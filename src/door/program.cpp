@@ -16,7 +16,8 @@ namespace {
 // The caller's line waits for a caller who stops reading as the input loop would, in this
 // session.
 void HandLineStallWait(DoorSession& session) {
-    SetLineStallWait([&session](size_t limit) { return AwaitLineRoom(session, limit); });
+    SetLineStallWait(session.port,
+                     [&session](size_t limit) { return AwaitLineRoom(session, limit); });
 }
 
 }  // namespace
@@ -38,7 +39,6 @@ int RunProgram(Door& door, const std::function<void()>& entry) {
 }
 
 void ResetDoorState(Door& door) {
-    ResetSerialPort();
     HandLineStallWait(door.session);
     ResetCallerView();
 }

@@ -25,9 +25,9 @@ void ClearWholeLocalScreen() {
 
 // What the caller typed while the door was away, taken off the line before the press-Enter
 // prompt can swallow it.
-std::string TakeWaitingInput() {
+std::string TakeWaitingInput(DoorSession& session) {
     std::string bytes;
-    while (PortInputReady()) bytes += static_cast<char>(PortReadByte());
+    while (PortInputReady(session.port)) bytes += static_cast<char>(PortReadByte(session.port));
     return bytes;
 }
 
@@ -44,7 +44,7 @@ void SysopShell(DoorSession& session) {
     ClearWholeLocalScreen();
     System().RunShell();
     ClearWholeLocalScreen();
-    std::string typedMeanwhile = TakeWaitingInput();
+    std::string typedMeanwhile = TakeWaitingInput(session);
 
     // The shell's minutes count as the caller's time, but not as idle time.
     session.lastActivity = SecondsSinceMidnight();
@@ -55,7 +55,7 @@ void SysopShell(DoorSession& session) {
     PressEnter(session);
 
     ResumeInput(session, held);
-    PortReturnInput(typedMeanwhile);
+    PortReturnInput(session.port, typedMeanwhile);
 }
 
 }  // namespace ruf

@@ -126,7 +126,7 @@ void TakeCommandLineConnection(DoorSession& session) {
 
 void OpenPort(DoorSession& session) {
     OpenCallerPort(session);
-    ArmCarrierEvent([&session] { OnCarrierLost(session); });
+    ArmCarrierEvent(session.port, [&session] { OnCarrierLost(session); });
 }
 
 // The column of the cursor report at the end of the reply (ESC [ row ; column R).
@@ -160,8 +160,8 @@ CursorReply AwaitCursorReport(DoorSession& session, int64_t deadline, bool serve
     CursorReply answer;
     std::string reply;
     for (;;) {
-        while (PortInputReady()) {
-            const char byte = static_cast<char>(PortReadByte());
+        while (PortInputReady(session.port)) {
+            const char byte = static_cast<char>(PortReadByte(session.port));
             answer.sawBracket = answer.sawBracket || byte == '[';
             reply += byte;
             if ((answer.column = ReportedColumn(reply))) return answer;
@@ -171,7 +171,7 @@ CursorReply AwaitCursorReport(DoorSession& session, int64_t deadline, bool serve
             (!session.localMode && PortCarrierLost()))
             return answer;
         system.Wait(deadline, true);
-        if (serveCarrier) ServeCarrierEvent();
+        if (serveCarrier) ServeCarrierEvent(session.port);
     }
 }
 
@@ -185,11 +185,11 @@ std::optional<int> AwaitCursorColumn(DoorSession& session) {
 // one draws three glyphs: from column 1 only a CP437 terminal ends in column 4. A terminal
 // that does not answer stays CP437. What was drawn is erased.
 void ProbeCharset(DoorSession& session) {
-    PortSendText(std::string("\r\xEF\xBB\xBF") + kEscape + "[6n");
+    PortSendText(session.port, std::string("\r\xEF\xBB\xBF") + kEscape + "[6n");
     std::optional<int> column = AwaitCursorColumn(session);
-    if (column && *column < 4) PortUseUtf8(true);
-    PortPurgeInput();
-    PortSendText(std::string("\r") + kEscape + "[K");
+    if (column && *column < 4) PortUseUtf8(session.port, true);
+    PortPurgeInput(session.port);
+    PortSendText(session.port, std::string("\r") + kEscape + "[K");
 }
 
 }  // namespace
@@ -270,15 +270,15 @@ void ProbeTerminal(DoorSession& session) {
         return;
     }
     CallerCharset chosen = System().Connection().charset;
-    if (chosen != CallerCharset::kProbed) PortUseUtf8(chosen == CallerCharset::kUtf8);
+    if (chosen != CallerCharset::kProbed) PortUseUtf8(session.port, chosen == CallerCharset::kUtf8);
     // A terminal has the PC clock's two seconds to answer; any '[' in that time says ANSI,
     // and a whole report ends the wait at once.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        PortPurgeInput();
-        PortSendText(std::string(kEscape) + "[6n");
+        PortPurgeInput(session.port);
+        PortSendText(session.port, std::string(kEscape) + "[6n");
         if (AwaitCursorReport(session, System().MonotonicMs() + PcClockMs(2), true).sawBracket) {
             session.ansiDetected = true;
-            PortPurgeInput();
+            PortPurgeInput(session.port);
             if (chosen == CallerCharset::kProbed) ProbeCharset(session);
             return;
         }

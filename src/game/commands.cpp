@@ -29,7 +29,7 @@ namespace {
 Step CommandLoop(DoorSession& session, GameSession& game) {
     if (Step next = ComputerWinCheck(session, game); next != Step::kContinue) return next;
     game.board.minutesText = NumberText(session.minutesLeft) + " ";
-    FlushInput(0);
+    FlushInput(session, 0);
     if (game.computerStarts == 1) {
         game.computerStarts = 0;
         return Step::kComputerTurn;

@@ -11,10 +11,6 @@ namespace ruf {
 
 namespace {
 
-// Set while the call ends because a lock wait was given up: a lock that end asks for again
-// is refused at once instead of ending the call a second time.
-bool endingFromLockWait = false;
-
 // Asked before each pause of a lock wait; looking at the line also sends what the door said.
 bool CallHasEnded(DoorSession& session) {
     return System().HangupRequested() || (!session.localMode && PortCarrierLost());
@@ -39,11 +35,12 @@ FileLock LockDataFiles(DoorSession& session, int location) {
                         [&session] { return CallHasEnded(session); });
     } catch (const LockWaitAbandoned&) {
         // The caller hung up during the wait: the call ends as any dropped call does, at once.
-        if (!endingFromLockWait) {
-            endingFromLockWait = true;
+        if (!session.endingFromLockWait) {
+            session.endingFromLockWait = true;
             struct Reset {
-                ~Reset() { endingFromLockWait = false; }
-            } reset;
+                bool& ending;
+                ~Reset() { ending = false; }
+            } reset{session.endingFromLockWait};
             OnCarrierLost(session);
         }
     } catch (const RunTimeError& error) {

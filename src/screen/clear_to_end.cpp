@@ -20,7 +20,7 @@ void ClearToEol(DoorSession& session, int row, int col, int background) {
     }
     if (!session.localMode) {
         PrintAt(session, "", {.fg = 0, .bg = 0, .row = row, .col = col});
-        PortSendText(clear);
+        PortSendText(session.port, clear);
     }
     PrintAt(session, "", {.row = session.cursorRow, .col = session.cursorCol});
     System().Screen().SetCursor(session.cursorRow, session.cursorCol);

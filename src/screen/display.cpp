@@ -64,7 +64,7 @@ void PrintAt(DoorSession& session, std::string& text, const PrintOptions& option
 }
 
 void PrintAt(DoorSession& session, std::string_view textView, const PrintOptions& options) {
-    ServeCarrierEvent();
+    ServeCarrierEvent(session.port);
     std::string text(textView);
     ApplyCaseMode(text, options.caseMode);
     if (options.row != 0) session.cursorRow = static_cast<int16_t>(options.row);
@@ -101,7 +101,7 @@ void PrintAt(DoorSession& session, std::string_view textView, const PrintOptions
     if (session.localDisplay) WriteLocal(session, output);
     if (!session.localMode) {
         if (options.beep) output += '\a';
-        PortSendText(output);
+        PortSendText(session.port, output);
     }
     session.cursorCol =
         static_cast<int16_t>(std::min(session.cursorCol + visibleLength, kLastColumn));
@@ -117,7 +117,8 @@ void ClearScreen(DoorSession& session, int& background) {
     std::string clear = ColorSequence(session, 15, background, false) + kEscape + "[2J";
     // Only ANSI.SYS-style terminals home the cursor on a clear; the caller's may not, and the
     // screens that follow are drawn line by line from wherever the cursor stands.
-    if (!session.localMode) PortSendText(session.ansiDetected ? clear + kEscape + "[H" : "\f");
+    if (!session.localMode)
+        PortSendText(session.port, session.ansiDetected ? clear + kEscape + "[H" : "\f");
     if (session.localDisplay) {
         LocalScreen& screen = System().Screen();
         screen.SetCursor(1, 1);
@@ -138,11 +139,12 @@ void ClearScreen(DoorSession& session, int&& background) {
 
 void NewLines(DoorSession& session, int count) {
     for (int i = 0; i < count; ++i) {
-        if (!session.localMode) PortSendText(kLineEnd);
+        if (!session.localMode) PortSendText(session.port, kLineEnd);
         if (session.localDisplay) System().Screen().Write(kLineEnd);
         if (++session.cursorRow > kLastTextRow) {
             // The caller's screen scrolls once more unless the last key was Enter.
-            if (session.inputText != "\r" && !session.localMode) PortSendText(kLineEnd);
+            if (session.inputText != "\r" && !session.localMode)
+                PortSendText(session.port, kLineEnd);
             session.cursorRow = kLastTextRow;
         }
     }
@@ -166,7 +168,7 @@ void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAt
         std::string joined;
         for (const std::string& line : lines) joined += line;
         if (session.localDisplay) System().Screen().Write(joined + kLineEnd);
-        if (!session.localMode) PortSendText(joined + std::string(1, '\0'));
+        if (!session.localMode) PortSendText(session.port, joined + std::string(1, '\0'));
         session.cursorRow = static_cast<int16_t>(lines.size());
     } else {
         int counter = 1;
@@ -178,7 +180,8 @@ void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAt
                     System().Screen().SetAttribute(0x0F);
                     System().Screen().Write(line + kLineEnd);
                 }
-                if (!session.localMode) PortSendText(line + std::string(1, '\0') + kLineEnd);
+                if (!session.localMode)
+                    PortSendText(session.port, line + std::string(1, '\0') + kLineEnd);
             }
             ++session.cursorRow;
             session.cursorCol = 1;
@@ -208,11 +211,11 @@ void SendFileBlocks(DoorSession& session, const std::string& fileName, int waitM
     screen.SetViewport(1, 25);
     constexpr size_t kBlock = 256;
     for (size_t position = 0; position < contents.size(); position += kBlock) {
-        if (!session.localMode && noStop == 0 && IsStopKey(PortReadByte())) break;
+        if (!session.localMode && noStop == 0 && IsStopKey(PortReadByte(session.port))) break;
         if (!System().Keys().ReadKey().empty() && noStop == 0) break;
         std::string_view block = std::string_view(contents).substr(position, kBlock);
         if (session.localDisplay) screen.Write(block);
-        if (!session.localMode) PortSendText(block);
+        if (!session.localMode) PortSendText(session.port, block);
     }
     screen.SetViewport(1, 23);
 
@@ -220,8 +223,10 @@ void SendFileBlocks(DoorSession& session, const std::string& fileName, int waitM
         waits.pressEnter(session);
     } else if (waitMode == 2) {
         while (!System().HangupRequested()) {
-            ServeCarrierEvent();
-            if (!session.localMode && PortInputReady() && IsStopKey(PortReadByte())) break;
+            ServeCarrierEvent(session.port);
+            if (!session.localMode && PortInputReady(session.port) &&
+                IsStopKey(PortReadByte(session.port)))
+                break;
             if (!System().Keys().ReadKey().empty()) break;
             System().Wait(System().MonotonicMs() + 1000, true);
         }
@@ -357,7 +362,7 @@ void WaitSeconds(DoorSession& session, int seconds) {
     int64_t until = System().MonotonicMs() + PcClockMs(seconds);
     while (System().MonotonicMs() < until) {
         System().Wait(until, false);
-        ServeCarrierEvent();
+        ServeCarrierEvent(session.port);
         // Nobody is left to wait for once the line or the sysop's terminal has gone.
         if (System().HangupRequested() || (!session.localMode && PortCarrierLost())) return;
     }

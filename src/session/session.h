@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "session/serial_port.h"
+
 namespace ruf {
 
 // The drop file the BBS gave the door, by its format; the numbers are the system's own.
@@ -83,6 +85,8 @@ struct DoorSession {
     // telnet runs on it (not on a host's socket that carries the caller's bytes decoded).
     int32_t callerSocket = -1;
     bool socketTelnet = true;
+    // What the port operations keep between calls.
+    PortState port;
 
     // The terminal.
     bool localDisplay = false;
@@ -120,6 +124,12 @@ struct DoorSession {
     // Output.
     int16_t cursorRow = 1;
     int16_t cursorCol = 1;
+
+    // Waits in progress. While the door waits for a stalled line, what that wait prints does
+    // not wait again; while the call ends because a lock wait was given up, a lock that end
+    // asks for again is refused at once instead of ending the call a second time.
+    bool awaitingLineRoom = false;
+    bool endingFromLockWait = false;
 
     // User-record items the drop-file writers put back.
     std::string expertMode;
