@@ -1,6 +1,6 @@
-// The one session record every module shares: who is on, the time accounting, the port,
-// the terminal, the sysop's toggles, the input results, the output position, and what the
-// drop-file readers keep for writing the file back.
+// The session record the door owns and hands by reference to every step: who is on, the time
+// accounting, the port, the terminal, the sysop's toggles, the input results, the output
+// position, and what the drop-file readers keep for writing the file back.
 #pragma once
 
 #include <array>
