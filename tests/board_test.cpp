@@ -171,7 +171,7 @@ TEST_F(BoardTest, PromptLineMinutesAndWarning) {
     SetTop(3, kRed);
     GivePlayer(1, 5, kBlue);
     GiveComputer(1, 4, kRed);
-    session.minutesAllowed = 4;
+    session.time.minutesAllowed = 4;
     UpdateTimeAccounting(session);
     Answers({"Q"});
     EXPECT_EQ(CommandLoop(session, game), Step::kCommandLoop);

@@ -116,7 +116,7 @@ TEST_F(Bulletins, UpdateEntersTheCallerOnceInScoreOrder) {
 TEST_F(Bulletins, AreWrittenInTheirExactLayouts) {
     SetDate(3, 15, 1995, 14, 5);
     WriteFile("RUF.BUL", Fixture("seed_data.BUL"));
-    session.userName = "NOBODY";
+    session.caller.userName = "NOBODY";
     UpdateTopTen(session, game, 0);
     EXPECT_EQ(ReadFile("RUF.BLT"), Fixture("expected_plain.BLT"));
     EXPECT_EQ(ReadFile("RUFG.BLT"), Fixture("expected_ansi.BLT"));
@@ -161,7 +161,7 @@ TEST_F(Bulletins, GarbageLinesReadAsWhatIsWhole) {
               "RUF.BLT\r\nabc,Ann\r\nno comma here\r\n 12.6 ,Cy, the third\r\n77\r\n"
               "-3,Dee\r\n0,NO NAME\r\n0,NO NAME\r\n0,NO NAME\r\n0,NO NAME\r\n"
               "0,NO NAME\r\n");
-    session.userName = "NOBODY";
+    session.caller.userName = "NOBODY";
     UpdateTopTen(session, game, -10);
     ExpectEntries(Listed(),
                   {{0, "Ann"},

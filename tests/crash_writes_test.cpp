@@ -27,7 +27,7 @@ struct Version {
 void Write(DoorSession& session, GameSession& game, const Version& version) {
     game.topTen = version.list;
     WriteBulletins(session, game);
-    session.minutesLeft = version.minutesLeft;
+    session.time.minutesLeft = version.minutesLeft;
     WriteDoorSys(session);
 }
 

@@ -34,12 +34,12 @@ TEST_F(PrintAtTest, PairsBecomeColoursOrPlainText) {
         {false, true, "WILD"},
     };
     for (const Case& c : cases) {
-        session.ansiDetected = c.ansi;
-        session.colorGraphics = c.colour;
+        session.display.ansiDetected = c.ansi;
+        session.display.colorGraphics = c.colour;
         sent().clear();
         PrintAt(session, text, {.row = 5, .col = 10, .markup = true});
         EXPECT_EQ(sent(), c.expected) << "ansi " << c.ansi << " colour " << c.colour;
-        EXPECT_EQ(session.cursorCol, 14);
+        EXPECT_EQ(session.display.cursorCol, 14);
     }
 }
 
@@ -67,7 +67,7 @@ TEST_F(PrintAtTest, PrefixesChooseDarkAndBlink) {
 // (a position is tested once, before and after a three-character removal), then the first
 // two delimiters left of each pair the colour scan found.
 TEST_F(PrintAtTest, VisibleTextDropsPrefixCodesThenTwoDelimitersPerPair) {
-    session.ansiDetected = false;
+    session.display.ansiDetected = false;
     struct Case {
         const char* text;
         const char* visible;
@@ -103,7 +103,7 @@ TEST_F(PrintAtTest, CentringMeasuresTheVisibleText) {
     EXPECT_EQ(sent().substr(0, 7), E + "[5;20f");
     EXPECT_NE(sent().find("Fun 100%~ Club"), std::string::npos) << "a colour caller sees it all";
 
-    session.ansiDetected = false;
+    session.display.ansiDetected = false;
     sent().clear();
     PrintAt(session, wait, {.fg = 11, .markup = true});
     EXPECT_EQ(sent(), "Please wait while Fun 100 Club reloads.");
@@ -127,7 +127,7 @@ TEST_F(PrintAtTest, CentringAndClamping) {
         std::string position =
             E + "[" + std::to_string(c.expectedRow) + ";" + std::to_string(c.expectedCol) + "f";
         EXPECT_EQ(sent().substr(0, position.size()), position) << c.length;
-        EXPECT_LE(session.cursorCol, 80);
+        EXPECT_LE(session.display.cursorCol, 80);
     }
 }
 
@@ -136,10 +136,10 @@ TEST_F(PrintAtTest, MirrorsLocallyAndRingsOnlyTheCaller) {
     EXPECT_EQ(sent().back(), '\a');
     EXPECT_EQ(platform().screen.At(3, 4).ch, 'H');
     EXPECT_EQ(platform().screen.At(3, 4).attr, 0x0E);
-    session.localDisplay = false;
+    session.display.localDisplay = false;
     PrintAt(session, "Yo", {.row = 4, .col = 4});
     EXPECT_EQ(platform().screen.At(4, 4).ch, ' ');
-    session.localMode = true;
+    session.line.localMode = true;
     sent().clear();
     PrintAt(session, "Hidden", {.row = 5, .col = 1});
     EXPECT_TRUE(sent().empty());
@@ -161,17 +161,17 @@ TEST_F(PrintAtTest, ClearScreenNormalisesBackground) {
         EXPECT_EQ(background, normalised);
         EXPECT_NE(sent().find("[2J"), std::string::npos);
     }
-    session.ansiDetected = false;
+    session.display.ansiDetected = false;
     sent().clear();
     ClearScreen(session, 0);
     EXPECT_EQ(sent(), "\f");
 }
 
 TEST_F(PrintAtTest, NewLinesScrollTheCallerOncePastTheLastRow) {
-    session.cursorRow = 22;
+    session.display.cursorRow = 22;
     NewLines(session, 3);
-    EXPECT_EQ(session.cursorRow, 23);
-    EXPECT_EQ(session.cursorCol, 1);
+    EXPECT_EQ(session.display.cursorRow, 23);
+    EXPECT_EQ(session.display.cursorCol, 1);
     EXPECT_EQ(sent(), "\r\n\r\n\r\n\r\n\r\n");
 }
 
@@ -214,7 +214,7 @@ TEST_F(FileDisplayTest, CursorMovementScreensGoOutWhole) {
     harness.WriteFile("ART.ANS", "one\r\ntwo\x1b[s\r\nthree\r\n");
     ShowTextFile(session, "ART.ANS", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find(std::string("onetwo\x1b[sthree") + '\0'), std::string::npos);
-    EXPECT_EQ(session.cursorRow, 3);
+    EXPECT_EQ(session.display.cursorRow, 3);
 }
 
 TEST_F(FileDisplayTest, MissingFilesAreReportedAndTheSessionGoesOn) {
@@ -252,7 +252,7 @@ TEST_F(ReportErrorTest, LogsOneLineAndEnds) {
     EXPECT_TRUE(Ends([this] { ReportError(session, 53, 0); }));
     EXPECT_EQ(harness.ReadFile("GANTRY.ERR"),
               "Gantry: ERROR #  53  in Line 0  ON 03-07-1995 AT 21:04:11\r\n");
-    EXPECT_FALSE(session.localMode);
+    EXPECT_FALSE(session.line.localMode);
     EXPECT_NE(harness.LocalText().find("File not found  Aborting......."), std::string::npos);
     EXPECT_EQ(platform().screen.At(8, 20).attr, 207);
 }
@@ -288,8 +288,8 @@ TEST_F(ReportErrorTest, TellsTheHostAndEndsWithTheErrorsExitCode) {
 
 TEST_F(ReportErrorTest, ReaderLocationsTurnRemoteOutputOff) {
     EXPECT_TRUE(Ends([this] { ReportError(session, 57, 40); }));
-    EXPECT_TRUE(session.localMode);
-    EXPECT_TRUE(session.localDisplay);
+    EXPECT_TRUE(session.line.localMode);
+    EXPECT_TRUE(session.display.localDisplay);
     EXPECT_TRUE(Ends([this] { ReportError(session, 999, 41); }));
     std::string log = harness.ReadFile("GANTRY.ERR");
     EXPECT_NE(log.find("ERROR #  57  in Line 40 "), std::string::npos);

@@ -18,7 +18,7 @@ class SelfPlayTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        session.minutesAllowed = 30000;  // enough for every game on the test clock
+        session.time.minutesAllowed = 30000;  // enough for every game on the test clock
         UpdateTimeAccounting(session);
         game.settings.showComputerHand = "Y";
         SeedCardPick(game, 20240611);

@@ -74,16 +74,16 @@ TEST_F(LineInputTest, EchoNeverReadsTypedTextAsMarkup) {
 TEST_F(LineInputTest, LongLinesWrapAtWordsAndBackspaceUnwraps) {
     std::string words;
     while (words.size() < 84) words += "word ";
-    session.cursorRow = 5;
-    session.cursorCol = 1;
+    session.display.cursorRow = 5;
+    session.display.cursorCol = 1;
     platform().line.Type(words + "\r");
     EXPECT_EQ(Read({}), words);
     LocalScreen caller = harness.CallerScreen();
     EXPECT_EQ(caller.RowText(6).substr(0, 4), "word");
 
     // Backspacing over the start of the new row brings the wrapped text back.
-    session.cursorRow = 10;
-    session.cursorCol = 1;
+    session.display.cursorRow = 10;
+    session.display.cursorCol = 1;
     std::string line = std::string(78, 'a') + " bcd";
     platform().line.Type(line + "\b\b\b\bX\r");
     EXPECT_EQ(Read({}), std::string(78, 'a') + "X");
@@ -136,8 +136,8 @@ TEST_F(LineInputTest, TheBbsConnectionAndASocketAreNeverRefreshed) {
     } cases[] = {{"/FD", true, -1}, {"a socket", false, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        session.useFossil = c.useFossil;
-        session.callerSocket = c.callerSocket;
+        session.line.useFossil = c.useFossil;
+        session.line.callerSocket = c.callerSocket;
         const int opens = platform().line.opens;
         const int closes = platform().line.closes;
         platform().line.Type("\r", platform().NowMs() + 120000);
@@ -148,10 +148,10 @@ TEST_F(LineInputTest, TheBbsConnectionAndASocketAreNeverRefreshed) {
 }
 
 TEST_F(LineInputTest, TimeUsedUpEndsTheCall) {
-    session.minutesLeft = 2;
+    session.time.minutesLeft = 2;
     platform().line.Type("\r");
     EXPECT_FALSE(Ends([this] { LineInput(session, {}); }));
-    session.minutesLeft = 1;
+    session.time.minutesLeft = 1;
     EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
     EXPECT_NE(sent().find("Sorry, but your time has expired!"), std::string::npos);
 }
@@ -164,8 +164,8 @@ TEST_F(LineInputTest, CarrierLossEndsTheCallWithoutThanks) {
 }
 
 TEST_F(LineInputTest, LocalSessionTouchesNoPort) {
-    session.localMode = true;
-    session.callerBaud = "LOCAL";
+    session.line.localMode = true;
+    session.line.callerBaud = "LOCAL";
     platform().line.Close();
     platform().keys.Press("a", 200000);
     platform().keys.Press("\r", 200001);
@@ -176,23 +176,23 @@ TEST_F(LineInputTest, LocalSessionTouchesNoPort) {
 
 TEST_F(LineInputTest, FdCallersTypeStarsAndTheirKeysNeverReachTheSysop) {
     // "*" is the game's hotkey command, so a caller on the BBS's connection must get it through.
-    session.useFossil = true;
+    session.line.useFossil = true;
     platform().line.Type("a*b\r");
     EXPECT_EQ(Read({}), "a*b");
     // The caller's ESC is ignored even in chat; the sysop's ends the chat line.
-    session.chatActive = true;
+    session.console.chatActive = true;
     platform().line.Type("q\x1b");
     platform().keys.Press("\x1b", platform().NowMs() + 100);
     EXPECT_EQ(Read({}), "\x1b");
 }
 
 TEST_F(LineInputTest, PressEnterClearsItsPromptAndKeepsThePosition) {
-    session.cursorRow = 7;
-    session.cursorCol = 12;
+    session.display.cursorRow = 7;
+    session.display.cursorCol = 12;
     platform().line.Type("xy\r");
     PressEnter(session);
-    EXPECT_EQ(session.cursorRow, 7);
-    EXPECT_EQ(session.cursorCol, 12);
+    EXPECT_EQ(session.display.cursorRow, 7);
+    EXPECT_EQ(session.display.cursorCol, 12);
     EXPECT_NE(sent().find("Press ("), std::string::npos);
     EXPECT_EQ(harness.CallerScreen().RowText(23), std::string(80, ' '));
 }

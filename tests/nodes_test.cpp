@@ -46,7 +46,7 @@ void PlaySession(DoorSession& session, const std::string& name, int32_t won) {
     game.gamesLeft = kGamesPerDay;
     game.currentMonth = 3;
     game.currentYear = 95;
-    session.userName = name;
+    session.caller.userName = name;
     PrepareHallOfFameBuffer(game);
     MonthlyMaintenance(session, game);
     if (PlaceCaller(session, game, name, kToday) == CallerVisit::kNoGamesLeft)

@@ -34,7 +34,7 @@ class Records : public RecordsFixture {
     // One run of the door from the calendar check to the end of the session: the caller
     // wins `won` points over `played` games.
     VisitResult Visit(const std::string& name, Date date, int32_t won = 0, int16_t played = 1) {
-        session.userName = name;
+        session.caller.userName = name;
         game = GameSession{};
         game.settings = settings;
         game.gamesLeft = settings.gamesPerDay;
@@ -450,7 +450,7 @@ TEST_F(Records, ASaveAfterAnotherNodeClosedTheMonthKeepsEveryone) {
     // and ANN becomes record 1 of April's new file.
     Visit("BOB RAY", {3, 31, 1995}, 40, 1);
     SetDate(3, 31, 1995, 23, 50);
-    session.userName = "JOE SMITH";
+    session.caller.userName = "JOE SMITH";
     game.gamesLeft = 3;
     FindCaller(session, game);
     ASSERT_EQ(game.callerRecordNumber, 2);

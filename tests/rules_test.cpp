@@ -359,13 +359,13 @@ TEST_P(SettledTest, BeforeItsMessagesShow) {
     (c.callerWins ? game.table.playerHand : game.table.computerHand) = Hand{};
     // The line is gone as the game ends: the first message meets the drop, and the call ends
     // at the next output.
-    ArmCarrierEvent(session.port, [this] { OnCarrierLost(session); });
+    ArmCarrierEvent(session.line.port, [this] { OnCarrierLost(session); });
     platform().line.DropCarrierAt(platform().NowMs());
     EXPECT_TRUE(Ends([&] {
         static_cast<void>(c.callerWins ? CallerWinCheck(session, game)
                                        : ComputerWinCheck(session, game));
     }));
-    DisableCarrierEvent(session.port);
+    DisableCarrierEvent(session.line.port);
     EXPECT_EQ(game.gamesLeft, 4);
     EXPECT_FALSE(game.gameUncounted);
     EXPECT_EQ(game.points, c.pointsAfter);

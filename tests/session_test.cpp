@@ -182,8 +182,8 @@ class Calls : public ::testing::Test {
         result.errorOutput = harness.platform.ErrorOutput();
         result.doorSys = harness.ReadFile("DOOR.SYS");
         result.files = harness.Files();
-        result.minutesLeft = harness.door.session.minutesLeft;
-        result.minutesAllowed = harness.door.session.minutesAllowed;
+        result.minutesLeft = harness.door.session.time.minutesLeft;
+        result.minutesAllowed = harness.door.session.time.minutesAllowed;
         result.gamesPerDay = harness.game.settings.gamesPerDay;
         result.firstGamesLeft = caller.firstGamesLeft;
         result.firstPoints = caller.firstPoints;

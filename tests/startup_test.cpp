@@ -36,8 +36,8 @@ TEST(StartUp, LocalSessionShowsTheIntroductionAndReturnsToDos) {
     EXPECT_NE(seen.find("Welcome to the game"), std::string::npos);
     EXPECT_NE(seen.find("Running on: Local"), std::string::npos);
     EXPECT_NE(harness.LocalText().find("Returning you to DOS"), std::string::npos);
-    EXPECT_EQ(harness.door.session.userName, "SysOp");
-    EXPECT_EQ(harness.door.session.minutesAllowed, 999);
+    EXPECT_EQ(harness.door.session.caller.userName, "SysOp");
+    EXPECT_EQ(harness.door.session.time.minutesAllowed, 999);
     EXPECT_EQ(harness.platform.line.opens, 0);
     EXPECT_TRUE(harness.platform.line.sent.empty());
     EXPECT_EQ(harness.game.settings.gamesPerDay, 2);
@@ -82,8 +82,8 @@ TEST(StartUp, CommandLineSwitches) {
         if (!c.irqEnvironment.empty()) harness.platform.environment["IRQ"] = c.irqEnvironment;
         harness.platform.keys.Press("\r", 1000);
         EXPECT_EQ(harness.Run(c.line), 0);
-        EXPECT_EQ(harness.door.session.irqNumber, c.irq) << c.line;
-        EXPECT_EQ(harness.door.session.useFossil, c.fossil) << c.line;
+        EXPECT_EQ(harness.door.session.line.irqNumber, c.irq) << c.line;
+        EXPECT_EQ(harness.door.session.line.useFossil, c.fossil) << c.line;
         EXPECT_EQ(harness.door.session.commandLine, UpperCase(c.line.substr(0, c.line.find(' '))));
         EXPECT_EQ(harness.door.session.bbsName, "Local");
     }
@@ -165,7 +165,7 @@ TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
     EXPECT_EQ(StartDoor(harness), 0);
     EXPECT_EQ(harness.door.session.dropFilePath, "node1/DOOR.SYS");
     EXPECT_EQ(harness.door.session.dropFileKind, DropFileKind::kDoorSys);
-    EXPECT_EQ(harness.door.session.userName, "JANE Q CALLER");
+    EXPECT_EQ(harness.door.session.caller.userName, "JANE Q CALLER");
     EXPECT_FALSE(harness.HasFile("GANTRY.ERR")) << harness.ReadFile("GANTRY.ERR");
 }
 
@@ -175,9 +175,9 @@ TEST(StartUp, TheCallersNameIsHeldPrintableAndGoesBackToTheBbsAsItWas) {
     harness.WriteFile("DOOR.SYS", doorSys);
     harness.WriteFile("RUF.CFG", "DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
     EXPECT_EQ(StartDoor(harness), 0);
-    EXPECT_EQ(harness.door.session.userName, "Evil ?[2J ?]0;OWNED ?");
-    EXPECT_EQ(harness.door.session.userFirstName, "Evil");
-    harness.door.session.minutesLeft = harness.door.session.minutesAllowed;
+    EXPECT_EQ(harness.door.session.caller.userName, "Evil ?[2J ?]0;OWNED ?");
+    EXPECT_EQ(harness.door.session.caller.userFirstName, "Evil");
+    harness.door.session.time.minutesLeft = harness.door.session.time.minutesAllowed;
     WriteDoorSys(harness.door.session);
     EXPECT_EQ(harness.ReadFile("DOOR.SYS"), doorSys);
 }
@@ -237,7 +237,7 @@ TEST(StartUp, SocketFromTheDropFileOrTheCommandLine) {
         harness.platform.connection = c.given;
         harness.platform.line.DropCarrierAt(3000);
         EXPECT_EQ(harness.Run("RUF.CFG"), 0) << harness.platform.ErrorOutput();
-        EXPECT_FALSE(harness.door.session.localMode);
+        EXPECT_FALSE(harness.door.session.line.localMode);
         EXPECT_EQ(harness.platform.line.lastSocket, c.socket);
         EXPECT_EQ(harness.platform.line.lastTelnet, c.telnet);
         EXPECT_NE(harness.platform.line.sent.find("\x1b[6n"), std::string::npos) << "probed";
@@ -284,17 +284,18 @@ TEST_F(AnsiProbe, EndsWithTheReportAndGivesASilentTerminalItsTwoSeconds) {
         SCOPED_TRACE(c.why);
         StartRemoteCall(harness);
         platform().connection.charset = ruf::CallerCharset::kCp437;
-        session.ansiDetected = false;
+        session.display.ansiDetected = false;
         sent().clear();
         const int64_t startMs = platform().NowMs();
         for (const Typed& t : c.typed) platform().line.Type(t.bytes, startMs + t.atMs);
         ProbeTerminal(session);
-        EXPECT_EQ(session.ansiDetected, c.ansi);
+        EXPECT_EQ(session.display.ansiDetected, c.ansi);
         EXPECT_EQ(platform().NowMs() - startMs, c.endsAtMs);
         EXPECT_EQ(sent(), c.ansi ? probe : probe + probe);
         platform().Wait(startMs + 10000, false);
         std::string read;
-        while (PortInputReady(session.port)) read += static_cast<char>(PortReadByte(session.port));
+        while (PortInputReady(session.line.port))
+            read += static_cast<char>(PortReadByte(session.line.port));
         EXPECT_EQ(read, c.kept);
     }
 }

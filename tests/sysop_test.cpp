@@ -61,8 +61,8 @@ class SysopTest : public DoorFixture {
         PrintAt(session, "WILD", {.fg = 12, .bg = 7, .blink = true, .row = 5, .col = 4});
         PrintAt(session, "Enter Command", {.fg = 10, .row = 21, .col = 20});
         PrintAt(session, std::string(79, '\xb0'), {.fg = 8, .row = 23, .col = 1});
-        session.cursorRow = 21;
-        session.cursorCol = 34;
+        session.display.cursorRow = 21;
+        session.display.cursorCol = 34;
     }
 };
 
@@ -135,8 +135,8 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
     // Clear of the half-minute status refresh, which would take the key help away.
     platform().Advance(1000);
     // What the caller receives for an input ended by Enter; no sysop key adds to it.
-    session.cursorRow = 5;
-    session.cursorCol = 1;
+    session.display.cursorRow = 5;
+    session.display.cursorCol = 1;
     sent().clear();
     PressDuringInput(Ext(59));
     const std::string callerBytes = sent();
@@ -144,29 +144,29 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         session.dropFileKind = c.dropFileKind;
-        session.timeAdjust = c.before.timeAdjust;
-        session.securityLevel = c.before.level;
-        session.printerOn = c.before.printer;
-        session.pageBell = c.before.page;
-        session.callerAlarm = c.before.alarm;
-        session.pcbExitFlag = c.before.pcb;
-        session.helpLineShown = false;
+        session.time.timeAdjust = c.before.timeAdjust;
+        session.caller.securityLevel = c.before.level;
+        session.console.printerOn = c.before.printer;
+        session.console.pageBell = c.before.page;
+        session.console.callerAlarm = c.before.alarm;
+        session.console.pcbExitFlag = c.before.pcb;
+        session.console.helpLineShown = false;
         StatusLineToggle(session);
-        session.cursorRow = 5;
-        session.cursorCol = 1;
+        session.display.cursorRow = 5;
+        session.display.cursorCol = 1;
         sent().clear();
 
         KeyCode(session, c.key);
         EXPECT_EQ(session.lastKeyCode, c.code);
         PressDuringInput(c.key);
 
-        EXPECT_EQ(session.timeAdjust, c.after.timeAdjust);
-        EXPECT_EQ(session.securityLevel, c.after.level);
-        EXPECT_EQ(session.printerOn, c.after.printer);
-        EXPECT_EQ(session.pageBell, c.after.page);
-        EXPECT_EQ(session.callerAlarm, c.after.alarm);
-        EXPECT_EQ(session.pcbExitFlag, c.after.pcb);
-        EXPECT_EQ(session.helpLineShown, c.helpAfter == 1);
+        EXPECT_EQ(session.time.timeAdjust, c.after.timeAdjust);
+        EXPECT_EQ(session.caller.securityLevel, c.after.level);
+        EXPECT_EQ(session.console.printerOn, c.after.printer);
+        EXPECT_EQ(session.console.pageBell, c.after.page);
+        EXPECT_EQ(session.console.callerAlarm, c.after.alarm);
+        EXPECT_EQ(session.console.pcbExitFlag, c.after.pcb);
+        EXPECT_EQ(session.console.helpLineShown, c.helpAfter == 1);
         if (c.helpAfter == 1) {
             EXPECT_EQ(screen.At(25, 12).ch, c.after.printer ? 'Y' : 'N');
             EXPECT_EQ(screen.At(25, 24).ch, c.after.page ? 'Y' : 'N');
@@ -188,8 +188,8 @@ TEST_F(SysopTest, UpThreeTimesShowsFifteenMoreMinutes) {
     for (int i = 0; i < 3; ++i) platform().keys.Press(kUp);
     platform().keys.Press("\r", At(100));
     LineInput(session, {});
-    EXPECT_EQ(session.timeAdjust, -15);
-    EXPECT_EQ(session.minutesLeft, 75);
+    EXPECT_EQ(session.time.timeAdjust, -15);
+    EXPECT_EQ(session.time.minutesLeft, 75);
     EXPECT_EQ(platform().screen.RowText(25).substr(70, 3), " 75");
 }
 
@@ -200,7 +200,7 @@ TEST_F(SysopTest, KeysArrivingWithTheCallersAreNeitherLost) {
     platform().keys.Press("z");
     LineInput(session, {});
     EXPECT_EQ(session.inputText, "zab");
-    EXPECT_EQ(session.timeAdjust, -5);
+    EXPECT_EQ(session.time.timeAdjust, -5);
 }
 
 TEST_F(SysopTest, F8SendsTheCallerBackWithThanks) {
@@ -216,7 +216,7 @@ TEST_F(SysopTest, F9TwiceBlanksTheLocalScreenWhileTheCallerSeesNoChange) {
     const std::string callerBytes = sent();
 
     SysopKey(session, 17152);
-    EXPECT_FALSE(session.localDisplay);
+    EXPECT_FALSE(session.display.localDisplay);
     EXPECT_EQ(sent(), callerBytes);
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(screen.RowText(row), kBlankRow) << row;
@@ -227,14 +227,14 @@ TEST_F(SysopTest, F9TwiceBlanksTheLocalScreenWhileTheCallerSeesNoChange) {
     // While it is off, output and the sysop's keys reach only the caller and the session.
     PrintAt(session, "For the caller", {.row = 6, .col = 1});
     SysopKey(session, 18432);
-    EXPECT_EQ(session.timeAdjust, -5);
+    EXPECT_EQ(session.time.timeAdjust, -5);
     EXPECT_EQ(screen.RowText(6), kBlankRow);
     EXPECT_EQ(screen.RowText(25), kBlankRow);
     EXPECT_EQ(harness.CallerScreen().RowText(6).substr(0, 14), "For the caller");
     const std::string callerBytesWhileOff = sent();
 
     SysopKey(session, 17152);
-    EXPECT_TRUE(session.localDisplay);
+    EXPECT_TRUE(session.display.localDisplay);
     EXPECT_EQ(sent(), callerBytesWhileOff);
     EXPECT_TRUE(screen.CursorVisible());
     EXPECT_EQ(screen.ViewTop(), 1);
@@ -306,8 +306,8 @@ TEST_F(SysopTest, RepaintRebuildsTheSavedScreenOnTheCallersTerminal) {
 
 TEST_F(SysopTest, ChatAcrossMidnightGivesTheMinutesBack) {
     platform().SetStart({1995, 1, 15, 23, 50, 0});
-    session.startMinute = 1430;
-    session.logonMinute = 1430;
+    session.time.startMinute = 1430;
+    session.caller.logonMinute = 1430;
     UpdateTimeAccounting(session);
     const int64_t minute = 60000;
     const int64_t start = platform().NowMs();
@@ -322,10 +322,10 @@ TEST_F(SysopTest, ChatAcrossMidnightGivesTheMinutesBack) {
 
     EXPECT_NE(sent().find("Sysop CHAT active at 23:50"), std::string::npos);
     EXPECT_NE(sent().find("Sysop CHAT ended at 00:10"), std::string::npos);
-    EXPECT_EQ(session.timeAdjust, -20);
-    EXPECT_FALSE(session.chatActive);
-    EXPECT_EQ(session.minutesInDoor, 20);
-    EXPECT_EQ(session.minutesLeft, 60);
+    EXPECT_EQ(session.time.timeAdjust, -20);
+    EXPECT_FALSE(session.console.chatActive);
+    EXPECT_EQ(session.time.minutesInDoor, 20);
+    EXPECT_EQ(session.time.minutesLeft, 60);
 }
 
 TEST_F(SysopTest, ChatLinesFromBothSidesWrapAndTheScreenComesBack) {
@@ -352,7 +352,7 @@ TEST_F(SysopTest, ChatLinesFromBothSidesWrapAndTheScreenComesBack) {
     LocalScreen duringChat;
     int64_t lastChatWaitMs = 0;
     platform().onIdle = [&] {
-        if (!session.chatActive) return;
+        if (!session.console.chatActive) return;
         duringChat = harness.CallerScreen();
         lastChatWaitMs = platform().NowMs();
     };
@@ -382,27 +382,27 @@ TEST_F(SysopTest, ChatFromAPressEnterPromptAdvancesOnTheFirstLine) {
     platform().line.Type("\r", start + 5000);
     LocalScreen duringChat;
     platform().onIdle = [&] {
-        if (session.chatActive) duringChat = harness.CallerScreen();
+        if (session.console.chatActive) duringChat = harness.CallerScreen();
     };
-    session.cursorRow = 8;
-    session.cursorCol = 1;
+    session.display.cursorRow = 8;
+    session.display.cursorCol = 1;
     PressEnter(session);
 
     EXPECT_EQ(duringChat.RowText(3).substr(0, 4), "one ");
     EXPECT_EQ(duringChat.RowText(4).substr(0, 4), "two ");
-    EXPECT_EQ(session.cursorRow, 8);
+    EXPECT_EQ(session.display.cursorRow, 8);
 }
 
 TEST_F(SysopTest, ChatAndShellWithTheLocalScreenOffGiveTheCallerTheScreenBack) {
     DrawSomeScreen();
     SysopKey(session, 17152);
     PrintAt(session, "Printed while the sysop looked away", {.fg = 13, .row = 12, .col = 5});
-    session.cursorRow = 21;
-    session.cursorCol = 34;
+    session.display.cursorRow = 21;
+    session.display.cursorCol = 34;
     const LocalScreen callerBefore = harness.CallerScreen();
     bool sysopSawChat = false;
     platform().onIdle = [&] {
-        if (session.chatActive)
+        if (session.console.chatActive)
             sysopSawChat = platform().screen.RowText(1).starts_with("Sysop CHAT active");
     };
     platform().onShell = [&] { platform().keys.Press("\r", At(1000)); };
@@ -416,7 +416,7 @@ TEST_F(SysopTest, ChatAndShellWithTheLocalScreenOffGiveTheCallerTheScreenBack) {
         }
         platform().line.Type("\r", At(5000));
         LineInput(session, {.echo = 0});
-        EXPECT_FALSE(session.localDisplay);
+        EXPECT_FALSE(session.display.localDisplay);
         for (int row = 1; row <= 25; ++row) EXPECT_EQ(platform().screen.RowText(row), kBlankRow);
         EXPECT_EQ(FirstTextAreaDifference(callerBefore, harness.CallerScreen()), "");
     }
@@ -447,8 +447,8 @@ TEST_F(SysopTest, ShellTimeCountsAndTheCallersKeysWait) {
     EXPECT_NE(sent().find("I'm back. Thanks for waiting!"), std::string::npos);
     // None of the caller's keys went to the press-Enter prompt; the minutes are not given back.
     EXPECT_EQ(session.inputText, "abc");
-    EXPECT_EQ(session.timeAdjust, 0);
-    EXPECT_EQ(session.minutesLeft, 50);
+    EXPECT_EQ(session.time.timeAdjust, 0);
+    EXPECT_EQ(session.time.minutesLeft, 50);
     EXPECT_EQ(FirstTextAreaDifference(callerBefore, harness.CallerScreen()), "");
     EXPECT_EQ(FirstTextAreaDifference(localBefore, platform().screen), "");
     EXPECT_EQ(platform().screen.ViewBottom(), 23);
@@ -468,7 +468,7 @@ class ChatEndTest : public DoorFixture, public ::testing::WithParamInterface<Cha
 
 TEST_P(ChatEndTest, EndsTheCallFromInsideChat) {
     const ChatEndCase& c = GetParam();
-    session.minutesAllowed = c.minutesAllowed;
+    session.time.minutesAllowed = c.minutesAllowed;
     UpdateTimeAccounting(session);
     const int64_t start = platform().NowMs();
     platform().keys.Press(kF10, start);
@@ -478,7 +478,7 @@ TEST_P(ChatEndTest, EndsTheCallFromInsideChat) {
     if (c.carrierDropMs >= 0) platform().line.DropCarrierAt(start + c.carrierDropMs);
 
     EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
-    EXPECT_TRUE(session.chatActive);
+    EXPECT_TRUE(session.console.chatActive);
     EXPECT_NE(harness.CallerText().find(c.callerText), std::string::npos) << harness.CallerText();
     EXPECT_NE(harness.LocalText().find(c.localText), std::string::npos) << harness.LocalText();
 }

@@ -23,7 +23,7 @@ int MinuteOfDay(const LocalTime& now) {
 
 void ChatLines(DoorSession& session) {
     for (;;) {
-        System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+        System().Screen().SetCursor(session.display.cursorRow, session.display.cursorCol);
         if (session.inputText == kEscape) return;
         session.inputText.clear();
         LineInput(session, {.maxLength = 0,
@@ -40,17 +40,17 @@ void ChatLines(DoorSession& session) {
 
 void SysopChat(DoorSession& session) {
     // The sysop must see the chat even with the local screen switched off.
-    const bool display = session.localDisplay;
-    session.localDisplay = true;
+    const bool display = session.display.localDisplay;
+    session.display.localDisplay = true;
     InterruptedInput held = HoldInput(session, display);
 
     ClearScreen(session, 0);
     LocalTime start = System().Now();
     PrintAt(session, "Sysop CHAT active at " + ClockText(start), {.fg = 15, .newline = true});
     int startMinute = MinuteOfDay(start);
-    session.chatActive = true;
-    session.cursorRow = 3;
-    session.cursorCol = 1;
+    session.console.chatActive = true;
+    session.display.cursorRow = 3;
+    session.display.cursorCol = 1;
     session.inputText.clear();
     ChatLines(session);
 
@@ -62,10 +62,10 @@ void SysopChat(DoorSession& session) {
     if (chatMinutes < 0) chatMinutes += kMinutesPerDay;
     AdjustCallerTime(session, -chatMinutes);
     DrawStatusLine(session);
-    session.chatActive = false;
+    session.console.chatActive = false;
 
-    session.localDisplay = display;
-    if (!session.localDisplay) {
+    session.display.localDisplay = display;
+    if (!session.display.localDisplay) {
         LocalScreen& screen = System().Screen();
         screen.SetAttribute(kLightGreyOnBlack);
         screen.SetViewport(1, 25);

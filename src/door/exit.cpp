@@ -28,7 +28,7 @@ int CentringPad(const std::string& measured) {
 void SayGoodbye(DoorSession& session) {
     NewLines(session, 1);
     std::string thanks = "Thank you for using ^" + session.doorName + "^";
-    if (session.ansiDetected) {
+    if (session.display.ansiDetected) {
         PrintAt(session, thanks, {.fg = 14, .newline = true, .centre = true, .markup = true});
     } else {
         int pad = CentringPad("Thank YOU FOR USING " + session.doorName);
@@ -38,7 +38,7 @@ void SayGoodbye(DoorSession& session) {
     NewLines(session, 1);
     std::string bbs = Trim(session.bbsName);
     std::string wait = "Please wait while |" + bbs + "| reloads.";
-    if (session.ansiDetected) {
+    if (session.display.ansiDetected) {
         PrintAt(session, wait, {.fg = 11, .centre = true, .markup = true});
     } else {
         int pad = CentringPad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
@@ -74,7 +74,7 @@ void DoorExit(DoorSession& session, const std::string& reason, int exitCode) {
     } else {
         if (UpperCase(reason) == "Y") SayGoodbye(session);
         if (!WriteDropFileBack(session) && exitCode == kExitNormal) exitCode = kExitNoDropFile;
-        if (!session.localMode) PortClose(session.port);
+        if (!session.line.localMode) PortClose(session.line.port);
     }
     throw ProgramEnd{exitCode};
 }

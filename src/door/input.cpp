@@ -53,17 +53,17 @@ void PrintEcho(DoorSession& session, const std::string& text, const LineInputOpt
     PrintAt(session, text,
             {.fg = options.echoFg,
              .bg = options.echoBg,
-             .row = session.cursorRow,
-             .col = session.cursorCol,
+             .row = session.display.cursorRow,
+             .col = session.display.cursorCol,
              .newline = newline,
              .suppressPairs = true});
 }
 
 void Backspace(DoorSession& session, InputLine& line) {
     if (!session.inputText.empty()) {
-        int row = session.cursorRow;
-        int col = session.cursorCol;
-        if (session.localDisplay) {
+        int row = session.display.cursorRow;
+        int col = session.display.cursorCol;
+        if (session.display.localDisplay) {
             LocalBackspace(row, col);
         } else if (col > 1) {
             --col;  // the caller's cursor moves back even when the local screen is off
@@ -71,32 +71,33 @@ void Backspace(DoorSession& session, InputLine& line) {
             --row;
             col = 80;
         }
-        session.cursorRow = static_cast<int16_t>(row);
-        session.cursorCol = static_cast<int16_t>(col);
-        if (!session.localMode) PortSendText(session.port, "\b \b");
+        session.display.cursorRow = static_cast<int16_t>(row);
+        session.display.cursorCol = static_cast<int16_t>(col);
+        if (!session.line.localMode) PortSendText(session.line.port, "\b \b");
         session.inputText.pop_back();
-        System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+        System().Screen().SetCursor(session.display.cursorRow, session.display.cursorCol);
     }
     if (session.inputText.empty() && line.wrappedCount > 0) {
         const std::string& last = line.wrapped[line.wrappedCount - 1];
         session.inputText = last;
         int length = static_cast<int>(last.size());
-        session.cursorCol =
+        session.display.cursorCol =
             static_cast<int16_t>(line.wrappedCount == 1 ? length + line.startCol : length + 1);
-        --session.cursorRow;
-        PrintAt(session, "", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
+        --session.display.cursorRow;
+        PrintAt(session, "",
+                {.fg = 15, .row = session.display.cursorRow, .col = session.display.cursorCol});
         --line.wrappedCount;
     }
 }
 
 // Moves the last partial word to the next row once the line reaches the right edge.
 void WordWrap(DoorSession& session, InputLine& line, const LineInputOptions& options) {
-    if (session.cursorCol < 80 || line.wrappedCount >= kMaxWrappedLines) return;
+    if (session.display.cursorCol < 80 || line.wrappedCount >= kMaxWrappedLines) return;
     size_t blank = session.inputText.rfind(' ');
     if (blank == std::string::npos) return;
     std::string tail = session.inputText.substr(blank + 1);
     line.wrapped[line.wrappedCount++] = session.inputText.substr(0, blank + 1);
-    session.cursorCol = static_cast<int16_t>(session.cursorCol - tail.size());
+    session.display.cursorCol = static_cast<int16_t>(session.display.cursorCol - tail.size());
     PrintEcho(session, std::string(tail.size(), ' '), options, true);
     PrintEcho(session, tail, options, false);
     session.inputText = tail;
@@ -115,8 +116,8 @@ bool IsPrintable(const std::string& key) {
 bool PortRefreshWanted(DoorSession& session) {
     // Only a COM port the door opens itself has a modem to wake; the BBS's connection (/FD)
     // and a socket stay as they are.
-    return !session.useFossil && session.callerSocket < 0 &&
-           (!session.localMode || session.callerBaud != "LOCAL");
+    return !session.line.useFossil && session.line.callerSocket < 0 &&
+           (!session.line.localMode || session.line.callerBaud != "LOCAL");
 }
 
 // The first second of the clock after `now` (seconds since midnight) in which a check of the
@@ -130,7 +131,7 @@ int32_t NextCheckSecond(DoorSession& session, int32_t now, const InputLine& line
     auto consider = [&](int32_t second) {
         if (second > now) next = std::min(next, second);
     };
-    if (session.localDisplay && System().LocalTerminalShown()) consider(now + 1);
+    if (session.display.localDisplay && System().LocalTerminalShown()) consider(now + 1);
     const int32_t last = session.lastActivity < 1 ? now : session.lastActivity;
     consider(last + IdleLimitSeconds(session) + 1);
     if (PortRefreshWanted(session))
@@ -192,12 +193,13 @@ class CallerKeySequence {
 }  // namespace
 
 void OpenCallerPort(DoorSession& session) {
-    if (session.callerSocket >= 0) {
-        if (!PortOpenSocket(session.port, session.callerSocket, session.socketTelnet))
+    if (session.line.callerSocket >= 0) {
+        if (!PortOpenSocket(session.line.port, session.line.callerSocket,
+                            session.line.socketTelnet))
             throw RunTimeError{errors::kDeviceUnavailable, 0};
-    } else if (session.useFossil) {
-        PortOpen(session.port, session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
-        if (session.fossilStatus != kFossilPresent) {
+    } else if (session.line.useFossil) {
+        PortOpen(session.line.port, session.line.comPort, session.line.fossilStatus, 0, 0, 0, 3, 1);
+        if (session.line.fossilStatus != kFossilPresent) {
             ClearScreen(session, 0);
             PrintAt(session, "Fossil driver not initialized!",
                     {.fg = 12, .blink = true, .row = 10, .newline = true, .centre = true});
@@ -205,7 +207,8 @@ void OpenCallerPort(DoorSession& session) {
             WaitSeconds(session, 5);
             DoorExit(session, "Y", kExitStartFailed);
         }
-    } else if (!PortOpen(session.port, session.comPort, session.irqNumber, 0, 0, 0, 3, 0)) {
+    } else if (!PortOpen(session.line.port, session.line.comPort, session.line.irqNumber, 0, 0, 0,
+                         3, 0)) {
         // A COM device that cannot be opened would leave the caller in silence.
         throw RunTimeError{errors::kDeviceUnavailable, 0};
     }
@@ -214,13 +217,13 @@ void OpenCallerPort(DoorSession& session) {
 namespace {
 
 void RefreshPort(DoorSession& session) {
-    DisableCarrierEvent(session.port);
-    PortClose(session.port);
+    DisableCarrierEvent(session.line.port);
+    PortClose(session.line.port);
     WaitSeconds(session, 2);
     OpenCallerPort(session);
     if (PortCarrierLost()) OnCarrierLost(session);
-    ArmCarrierEvent(session.port, [&session] { OnCarrierLost(session); });
-    session.localMode = false;
+    ArmCarrierEvent(session.line.port, [&session] { OnCarrierLost(session); });
+    session.line.localMode = false;
 }
 
 }  // namespace
@@ -242,7 +245,7 @@ void LineInput(DoorSession& session, const LineInputOptions& options) {
     session.inputText.clear();
     session.lastActivity = SecondsSinceMidnight();
     line.startTime = session.lastActivity;
-    line.startCol = session.cursorCol;
+    line.startCol = session.display.cursorCol;
     PrintAt(session, options.prompt,
             {.fg = options.promptFg,
              .bg = options.promptBg,
@@ -253,16 +256,16 @@ void LineInput(DoorSession& session, const LineInputOptions& options) {
     for (;;) {
         CheckIdle(session, session.lastActivity);
         RefreshStatusLine(session, line.statusRefreshed);
-        if ((!session.localMode && PortCarrierLost()) || System().HangupRequested())
+        if ((!session.line.localMode && PortCarrierLost()) || System().HangupRequested())
             OnCarrierLost(session);
-        ServeCarrierEvent(session.port);
+        ServeCarrierEvent(session.line.port);
 
         // One key a turn, the sysop's first: a key from one side that arrives with the
         // other's stays queued for the next turn instead of being lost behind it.
         std::string local = System().Keys().ReadKey();
         std::string remote;
-        if (!session.localMode && local.empty()) {
-            uint8_t byte = PortReadByte(session.port);
+        if (!session.line.localMode && local.empty()) {
+            uint8_t byte = PortReadByte(session.line.port);
             // Many callers' terminals send DEL for their Backspace key.
             if (byte == kDeleteKey) byte = kBackspaceKey;
             if (byte != 0 && sequence.Swallows(byte)) byte = 0;
@@ -304,7 +307,7 @@ void LineInput(DoorSession& session, const LineInputOptions& options) {
             session.lastActivity = SecondsSinceMidnight();
             KeyCode(session, local);
             SysopKey(session, session.lastKeyCode);
-            if (session.lastKeyCode == kEscKey && session.chatActive) {
+            if (session.lastKeyCode == kEscKey && session.console.chatActive) {
                 session.inputText = kEscape;
                 return;
             }
@@ -337,43 +340,43 @@ void AwaitPromptAnswer(DoorSession& session, const PromptAnswer& answer, int16_t
                         .promptFg = 11,
                         .echo = 0,
                         .newlineAfter = false});
-    if (session.ansiDetected) {
+    if (session.display.ansiDetected) {
         ClearToEol(session, 23, 1, 0);
-        session.cursorRow = row;
-        session.cursorCol = col;
+        session.display.cursorRow = row;
+        session.display.cursorCol = col;
     }
 }
 
 }  // namespace
 
 void PressEnter(DoorSession& session) {
-    if (session.cursorRow == 23) NewLines(session, 1);
-    int16_t row = session.cursorRow;
-    int16_t col = session.cursorCol;
-    if (session.ansiDetected) {
+    if (session.display.cursorRow == 23) NewLines(session, 1);
+    int16_t row = session.display.cursorRow;
+    int16_t col = session.display.cursorCol;
+    if (session.display.ansiDetected) {
         ClearToEol(session, 23, 1, 0);
         PrintAt(session, " Press (%}ENTER}) to Continue ",
                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
     } else {
-        if (session.cursorRow < 23) NewLines(session, 1);
+        if (session.display.cursorRow < 23) NewLines(session, 1);
         PrintAt(session, std::string(27, ' ') + " Press (ENTER) to Continue ", {.fg = 15});
     }
     AwaitPromptAnswer(session, {.maxLength = 80, .echoFg = 0, .autoReturn = 0}, row, col);
 }
 
 void PressEnterOrExit(DoorSession& session) {
-    if (session.cursorRow == 23) {
+    if (session.display.cursorRow == 23) {
         NewLines(session, 1);
     } else {
         ClearToEol(session, 23, 1, 0);
     }
-    int16_t row = session.cursorRow;
-    int16_t col = session.cursorCol;
-    if (session.ansiDetected) {
+    int16_t row = session.display.cursorRow;
+    int16_t col = session.display.cursorCol;
+    if (session.display.ansiDetected) {
         PrintAt(session, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
     } else {
-        if (session.cursorRow < 23) NewLines(session, 1);
+        if (session.display.cursorRow < 23) NewLines(session, 1);
         PrintAt(session, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
                 {.fg = 15, .newline = true});
     }
@@ -381,7 +384,7 @@ void PressEnterOrExit(DoorSession& session) {
 }
 
 void FlushInput(DoorSession& session, int which) {
-    if (which != 2) PortPurgeInput(session.port);
+    if (which != 2) PortPurgeInput(session.line.port);
     if (which != 1) FlushLocalKeyboard();
 }
 
@@ -405,7 +408,7 @@ void RefreshStatusLine(DoorSession& session, bool& refreshedThisSlot) {
 }
 
 void EndCallIfTimeUsedUp(DoorSession& session) {
-    if (session.minutesLeft >= 2) return;
+    if (session.time.minutesLeft >= 2) return;
     NewLines(session, 1);
     PrintAt(session, "Sorry, but your time has expired!",
             {.fg = 12, .beep = true, .newline = true, .centre = true});
@@ -426,7 +429,7 @@ void CheckIdle(DoorSession& session, int32_t& lastActivity) {
         DoorExit(session, "Y");
     }
     EndCallIfTimeUsedUp(session);
-    System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+    System().Screen().SetCursor(session.display.cursorRow, session.display.cursorCol);
     bool refreshWindow = false;
     for (const auto& window : kPortRefreshWindows)
         refreshWindow = refreshWindow || (idle >= window[0] && idle <= window[1]);
@@ -434,8 +437,8 @@ void CheckIdle(DoorSession& session, int32_t& lastActivity) {
 }
 
 void OnCarrierLost(DoorSession& session) {
-    DisableCarrierEvent(session.port);
-    if (session.localDisplay) {
+    DisableCarrierEvent(session.line.port);
+    if (session.display.localDisplay) {
         ClearScreen(session, 0);
         LocalScreen& screen = System().Screen();
         screen.SetCursor(10, 20);

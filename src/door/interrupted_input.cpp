@@ -14,17 +14,18 @@ InterruptedInput HoldInput(DoorSession& session, bool localScreenShown) {
     } else {
         SaveCallerView(held.cells);
     }
-    held.row = session.cursorRow;
-    held.col = session.cursorCol;
+    held.row = session.display.cursorRow;
+    held.col = session.display.cursorCol;
     held.text = session.inputText;
     return held;
 }
 
 void ResumeInput(DoorSession& session, const InterruptedInput& held) {
     RepaintScreen(session, held.cells);
-    session.cursorRow = held.row;
-    session.cursorCol = held.col;
-    PrintAt(session, "", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
+    session.display.cursorRow = held.row;
+    session.display.cursorCol = held.col;
+    PrintAt(session, "",
+            {.fg = 15, .row = session.display.cursorRow, .col = session.display.cursorCol});
     session.inputText = held.text;
 }
 

@@ -16,7 +16,7 @@ namespace {
 // The caller's line waits for a caller who stops reading as the input loop would, in this
 // session.
 void HandLineStallWait(DoorSession& session) {
-    SetLineStallWait(session.port,
+    SetLineStallWait(session.line.port,
                      [&session](size_t limit) { return AwaitLineRoom(session, limit); });
 }
 

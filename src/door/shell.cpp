@@ -27,14 +27,15 @@ void ClearWholeLocalScreen() {
 // prompt can swallow it.
 std::string TakeWaitingInput(DoorSession& session) {
     std::string bytes;
-    while (PortInputReady(session.port)) bytes += static_cast<char>(PortReadByte(session.port));
+    while (PortInputReady(session.line.port))
+        bytes += static_cast<char>(PortReadByte(session.line.port));
     return bytes;
 }
 
 }  // namespace
 
 void SysopShell(DoorSession& session) {
-    InterruptedInput held = HoldInput(session, session.localDisplay);
+    InterruptedInput held = HoldInput(session, session.display.localDisplay);
 
     NewLines(session, 1);
     PrintAt(session, "Sysop has exited to DOS ...", {.fg = 12, .newline = true});
@@ -55,7 +56,7 @@ void SysopShell(DoorSession& session) {
     PressEnter(session);
 
     ResumeInput(session, held);
-    PortReturnInput(session.port, typedMeanwhile);
+    PortReturnInput(session.line.port, typedMeanwhile);
 }
 
 }  // namespace ruf

@@ -49,23 +49,23 @@ void ReplaceToken(std::string& path, const std::string& token) {
 
 void SetUpLocalSession(DoorSession& session) {
     LocalTime now = System().Now();
-    session.userName = "SysOp";
-    session.userFirstName = "SysOp";
-    session.minutesAllowed = 999;
-    session.timesOn = 1;
+    session.caller.userName = "SysOp";
+    session.caller.userFirstName = "SysOp";
+    session.time.minutesAllowed = 999;
+    session.caller.timesOn = 1;
     session.bbsName = "Local";
-    session.comPort = 1;
-    session.userIsSysop = true;
-    session.localMode = true;
-    session.nodeNumber = 1;
-    session.localDisplay = true;
-    session.logonTime = ClockText(now);
-    session.logonMinute = MinuteOfDay(session.logonTime);
-    session.lastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
-    session.callerBaud = "LOCAL";
-    session.portSpeed = "LOCAL";
-    session.ansiDetected = true;
-    session.colorGraphics = true;
+    session.line.comPort = 1;
+    session.caller.userIsSysop = true;
+    session.line.localMode = true;
+    session.line.nodeNumber = 1;
+    session.display.localDisplay = true;
+    session.caller.logonTime = ClockText(now);
+    session.caller.logonMinute = MinuteOfDay(session.caller.logonTime);
+    session.caller.lastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
+    session.line.callerBaud = "LOCAL";
+    session.line.portSpeed = "LOCAL";
+    session.display.ansiDetected = true;
+    session.display.colorGraphics = true;
 }
 
 [[noreturn]] void NoConfigurationFile(DoorSession& session) {
@@ -94,17 +94,17 @@ void ReadCommandLine(DoorSession& session) {
     session.commandLine = fullCommandLine;
     if (fullCommandLine.find_first_of("/*") != std::string::npos) {
         if (fullCommandLine.find("%IRQ%") != std::string::npos) {
-            session.irqNumber =
+            session.line.irqNumber =
                 static_cast<int16_t>(LeadingNumber(System().GetEnv("IRQ").value_or("")));
         } else {
             size_t slash = fullCommandLine.find('/');
             size_t from = slash == std::string::npos ? 0 : slash + 1;
-            session.irqNumber =
+            session.line.irqNumber =
                 static_cast<int16_t>(LeadingNumber(fullCommandLine.substr(from, 2)));
         }
     }
     // Switches count as words of their own: "/bbs/fdoors/RUF.CFG" asks for no /FD.
-    if (HasWord(fullCommandLine, "/FD")) session.useFossil = true;
+    if (HasWord(fullCommandLine, "/FD")) session.line.useFossil = true;
     size_t blank = session.commandLine.find(' ');
     if (blank != std::string::npos) session.commandLine.resize(blank);
 }
@@ -119,14 +119,14 @@ std::string ConfigPathAsWritten(DoorSession& session) {
 // drop file's host.
 void TakeCommandLineConnection(DoorSession& session) {
     CallerConnection given = System().Connection();
-    if (given.socketFd >= 0) session.callerSocket = given.socketFd;
+    if (given.socketFd >= 0) session.line.callerSocket = given.socketFd;
     if (given.telnet != TelnetChoice::kByHost)
-        session.socketTelnet = given.telnet == TelnetChoice::kOn;
+        session.line.socketTelnet = given.telnet == TelnetChoice::kOn;
 }
 
 void OpenPort(DoorSession& session) {
     OpenCallerPort(session);
-    ArmCarrierEvent(session.port, [&session] { OnCarrierLost(session); });
+    ArmCarrierEvent(session.line.port, [&session] { OnCarrierLost(session); });
 }
 
 // The column of the cursor report at the end of the reply (ESC [ row ; column R).
@@ -160,18 +160,18 @@ CursorReply AwaitCursorReport(DoorSession& session, int64_t deadline, bool serve
     CursorReply answer;
     std::string reply;
     for (;;) {
-        while (PortInputReady(session.port)) {
-            const char byte = static_cast<char>(PortReadByte(session.port));
+        while (PortInputReady(session.line.port)) {
+            const char byte = static_cast<char>(PortReadByte(session.line.port));
             answer.sawBracket = answer.sawBracket || byte == '[';
             reply += byte;
             if ((answer.column = ReportedColumn(reply))) return answer;
             if (reply.size() > 64) reply.erase(0, reply.size() - 16);
         }
         if (system.MonotonicMs() >= deadline || system.HangupRequested() ||
-            (!session.localMode && PortCarrierLost()))
+            (!session.line.localMode && PortCarrierLost()))
             return answer;
         system.Wait(deadline, true);
-        if (serveCarrier) ServeCarrierEvent(session.port);
+        if (serveCarrier) ServeCarrierEvent(session.line.port);
     }
 }
 
@@ -185,11 +185,11 @@ std::optional<int> AwaitCursorColumn(DoorSession& session) {
 // one draws three glyphs: from column 1 only a CP437 terminal ends in column 4. A terminal
 // that does not answer stays CP437. What was drawn is erased.
 void ProbeCharset(DoorSession& session) {
-    PortSendText(session.port, std::string("\r\xEF\xBB\xBF") + kEscape + "[6n");
+    PortSendText(session.line.port, std::string("\r\xEF\xBB\xBF") + kEscape + "[6n");
     std::optional<int> column = AwaitCursorColumn(session);
-    if (column && *column < 4) PortUseUtf8(session.port, true);
-    PortPurgeInput(session.port);
-    PortSendText(session.port, std::string("\r") + kEscape + "[K");
+    if (column && *column < 4) PortUseUtf8(session.line.port, true);
+    PortPurgeInput(session.line.port);
+    PortSendText(session.line.port, std::string("\r") + kEscape + "[K");
 }
 
 }  // namespace
@@ -220,12 +220,12 @@ void DoorStart(DoorSession& session, ConfigFile& configFile) {
         WaitSeconds(session, 3);
         DoorExit(session, "N", kExitStartFailed);
     }
-    session.timeAdjust = 0;
+    session.time.timeAdjust = 0;
     LocalTime now = System().Now();
-    session.startMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+    session.time.startMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
     session.lastActivity = SecondsSinceMidnight();
-    session.cursorRow = 1;
-    session.cursorCol = 1;
+    session.display.cursorRow = 1;
+    session.display.cursorCol = 1;
     ReadCommandLine(session);
 
     if (IsLocalCommandLine(session)) {
@@ -249,36 +249,39 @@ void DoorStart(DoorSession& session, ConfigFile& configFile) {
         if (!known) UnknownDropFile(session);
         TakeCommandLineConnection(session);
     }
-    session.securityAtStart = session.securityLevel;
-    if (session.userFirstName.empty() && session.userName.find(' ') != std::string::npos)
-        session.userFirstName = session.userName.substr(0, session.userName.find(' '));
+    session.caller.securityAtStart = session.caller.securityLevel;
+    if (session.caller.userFirstName.empty() &&
+        session.caller.userName.find(' ') != std::string::npos)
+        session.caller.userFirstName =
+            session.caller.userName.substr(0, session.caller.userName.find(' '));
     // Under /FD, and with a socket, the BBS hands over the connection even for a local logon.
-    bool handedOver = session.useFossil || session.callerSocket >= 0;
-    session.localMode = session.callerBaud == "LOCAL" && !handedOver;
-    if (IsLocalCommandLine(session)) session.localMode = true;
+    bool handedOver = session.line.useFossil || session.line.callerSocket >= 0;
+    session.line.localMode = session.line.callerBaud == "LOCAL" && !handedOver;
+    if (IsLocalCommandLine(session)) session.line.localMode = true;
 
     System().Screen().SetViewport(1, 23);
     DrawStatusLine(session);
-    session.cursorRow = static_cast<int16_t>(System().Screen().CursorRow());
-    session.cursorCol = static_cast<int16_t>(System().Screen().CursorCol());
-    if (!session.localMode) OpenPort(session);
+    session.display.cursorRow = static_cast<int16_t>(System().Screen().CursorRow());
+    session.display.cursorCol = static_cast<int16_t>(System().Screen().CursorCol());
+    if (!session.line.localMode) OpenPort(session);
 }
 
 void ProbeTerminal(DoorSession& session) {
-    if (session.localMode) {
-        session.ansiDetected = true;
+    if (session.line.localMode) {
+        session.display.ansiDetected = true;
         return;
     }
     CallerCharset chosen = System().Connection().charset;
-    if (chosen != CallerCharset::kProbed) PortUseUtf8(session.port, chosen == CallerCharset::kUtf8);
+    if (chosen != CallerCharset::kProbed)
+        PortUseUtf8(session.line.port, chosen == CallerCharset::kUtf8);
     // A terminal has the PC clock's two seconds to answer; any '[' in that time says ANSI,
     // and a whole report ends the wait at once.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        PortPurgeInput(session.port);
-        PortSendText(session.port, std::string(kEscape) + "[6n");
+        PortPurgeInput(session.line.port);
+        PortSendText(session.line.port, std::string(kEscape) + "[6n");
         if (AwaitCursorReport(session, System().MonotonicMs() + PcClockMs(2), true).sawBracket) {
-            session.ansiDetected = true;
-            PortPurgeInput(session.port);
+            session.display.ansiDetected = true;
+            PortPurgeInput(session.line.port);
             if (chosen == CallerCharset::kProbed) ProbeCharset(session);
             return;
         }

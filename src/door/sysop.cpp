@@ -37,31 +37,31 @@ constexpr uint8_t kBlackOnLightGrey = 0x70;
 // The toggle flips; the help form then shows the new settings.
 void Toggle(DoorSession& session, bool& flag) {
     flag = !flag;
-    session.helpLineShown = false;
+    session.console.helpLineShown = false;
     StatusLineToggle(session);
 }
 
 void AdjustSecurityLevel(DoorSession& session, int delta) {
-    int64_t level = static_cast<int64_t>(session.securityLevel) + delta;
+    int64_t level = static_cast<int64_t>(session.caller.securityLevel) + delta;
     if (level > std::numeric_limits<int32_t>::max() || level < std::numeric_limits<int32_t>::min())
         throw RunTimeError{errors::kOverflow, 0};
-    session.securityLevel = static_cast<int32_t>(level);
+    session.caller.securityLevel = static_cast<int32_t>(level);
     DrawStatusLine(session);
 }
 
 // The PCBoard marker for what the BBS does after the door: a second press clears it.
 void TogglePcbExitFlag(DoorSession& session, const char* mark) {
     if (IsPcboardKind(session.dropFileKind))
-        session.pcbExitFlag = session.pcbExitFlag == mark ? " " : mark;
-    if (session.localDisplay) DrawStatusLine(session);
+        session.console.pcbExitFlag = session.console.pcbExitFlag == mark ? " " : mark;
+    if (session.display.localDisplay) DrawStatusLine(session);
 }
 
 // Off: the local screen goes blank and stays so; the caller's screen is not touched.
 // On: the status rows come back at once, the text area as the game prints again.
 void ToggleLocalDisplay(DoorSession& session) {
     LocalScreen& screen = System().Screen();
-    if (session.localDisplay) {
-        session.localDisplay = false;
+    if (session.display.localDisplay) {
+        session.display.localDisplay = false;
         screen.SetViewport(1, 25);
         screen.SetAttribute(kLightGreyOnBlack);
         screen.SetCursor(1, 1);
@@ -69,7 +69,7 @@ void ToggleLocalDisplay(DoorSession& session) {
         screen.ClearViewport();
         return;
     }
-    session.localDisplay = true;
+    session.display.localDisplay = true;
     screen.SetViewport(1, 25);
     for (int row = 24; row <= 25; ++row)
         for (int col = 1; col <= LocalScreen::kCols; ++col)
@@ -84,11 +84,11 @@ void ToggleLocalDisplay(DoorSession& session) {
 }  // namespace
 
 void AdjustCallerTime(DoorSession& session, int minutes) {
-    int adjusted = session.timeAdjust + minutes;
+    int adjusted = session.time.timeAdjust + minutes;
     if (adjusted > std::numeric_limits<int16_t>::max() ||
         adjusted < std::numeric_limits<int16_t>::min())
         throw RunTimeError{errors::kOverflow, 0};
-    session.timeAdjust = static_cast<int16_t>(adjusted);
+    session.time.timeAdjust = static_cast<int16_t>(adjusted);
 }
 
 void SysopKey(DoorSession& session, int keyCode) {
@@ -111,16 +111,16 @@ void SysopKey(DoorSession& session, int keyCode) {
             StatusLineToggle(session);
             break;
         case kKeyF3:
-            Toggle(session, session.printerOn);
+            Toggle(session, session.console.printerOn);
             break;
         case kKeyF4:
-            Toggle(session, session.pageBell);
+            Toggle(session, session.console.pageBell);
             break;
         case kKeyF5:
             SysopShell(session);
             break;
         case kKeyF7:
-            Toggle(session, session.callerAlarm);
+            Toggle(session, session.console.callerAlarm);
             break;
         case kKeyF8:
             DoorExit(session, "Y");
@@ -128,7 +128,7 @@ void SysopKey(DoorSession& session, int keyCode) {
             ToggleLocalDisplay(session);
             break;
         case kKeyF10:
-            if (!session.chatActive) SysopChat(session);
+            if (!session.console.chatActive) SysopChat(session);
             break;
         case kKeyAltX:
             TogglePcbExitFlag(session, "X");

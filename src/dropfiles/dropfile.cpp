@@ -47,13 +47,13 @@ void ReadUserinfoWithDoorSys(DoorSession& session, const NextConfigurationLine&)
 
 void ReadGtuserWithPortAndNode(DoorSession& session, const NextConfigurationLine& nextLine) {
     if (std::optional<std::string> port = nextLine()) {
-        session.comPortText = *port;
-        session.comPort = static_cast<int16_t>(LeadingNumber(session.comPortText));
+        session.line.comPortText = *port;
+        session.line.comPort = static_cast<int16_t>(LeadingNumber(session.line.comPortText));
         if (std::optional<std::string> node = nextLine())
-            session.nodeNumber = static_cast<int16_t>(LeadingNumber(*node));
+            session.line.nodeNumber = static_cast<int16_t>(LeadingNumber(*node));
     }
-    if (session.comPort <= 0) session.comPort = 1;
-    if (session.nodeNumber <= 0) session.nodeNumber = 1;
+    if (session.line.comPort <= 0) session.line.comPort = 1;
+    if (session.line.nodeNumber <= 0) session.line.nodeNumber = 1;
     ReadGtuserBbs(session);
 }
 

@@ -33,26 +33,26 @@ void WaitSecondsOrKey(int seconds) {
 void ReadLine(DoorSession& session, const LineRule& rule, const std::string& line, int location) {
     switch (rule.kind) {
         case LineKind::kText:
-            session.*rule.text = line;
-            session.textAsRead[rule.line] = line;
+            rule.text(session) = line;
+            session.keep.textAsRead[rule.line] = line;
             break;
         case LineKind::kShort:
-            session.*rule.shortField = ShortNumber(line, location);
+            rule.shortField(session) = ShortNumber(line, location);
             break;
         case LineKind::kLong:
-            session.*rule.longField = LongNumber(line, location);
+            rule.longField(session) = LongNumber(line, location);
             break;
         case LineKind::kYesNo:
-            session.*rule.yesNoField = line == "Y";
+            rule.yesNoField(session) = line == "Y";
             break;
         case LineKind::kMinutes:
-            session.minutesAllowed = ShortNumber(line, location);
+            session.time.minutesAllowed = ShortNumber(line, location);
             break;
         case LineKind::kSpeed:
-            session.*rule.text = LeadingNumber(line) == 0 ? "LOCAL" : line;
+            rule.text(session) = LeadingNumber(line) == 0 ? "LOCAL" : line;
             break;
         case LineKind::kKept:
-            session.keptLines[rule.line] = line;
+            session.keep.keptLines[rule.line] = line;
             break;
         case LineKind::kByFormat:
             break;
@@ -67,7 +67,7 @@ std::vector<std::string> ReadWholeDropFile(DoorSession& session, int readerNumbe
         AtLocation(readerNumber, [&session] { return ReadWholeFile(session.dropFilePath); });
     size_t lineFeed = text.find('\n');
     bool lfOnly = lineFeed != std::string::npos && (lineFeed == 0 || text[lineFeed - 1] != '\r');
-    session.dropFileLineEnd = lfOnly ? "\n" : "\r\n";
+    session.keep.dropFileLineEnd = lfOnly ? "\n" : "\r\n";
     return SplitLines(text);
 }
 
@@ -81,8 +81,8 @@ std::vector<std::string> NumberedLines(const std::vector<std::string>& fileLines
 
 void ShowDropFileError(DoorSession& session, const std::string& text) {
     // The port is not open yet: the sysop at the console is the one to tell.
-    session.localMode = true;
-    session.localDisplay = true;
+    session.line.localMode = true;
+    session.display.localDisplay = true;
     ClearScreen(session, 0);
     System().Screen().Write("\a");
     PrintAt(session, text, {.fg = 12, .row = 19, .col = 20});
@@ -96,7 +96,8 @@ void CheckDropFile(DoorSession& session, const std::string& path, int readerNumb
 }
 
 void MakeCallerNamesPrintable(DoorSession& session) {
-    for (std::string* name : {&session.userName, &session.userFirstName, &session.userLastName})
+    for (std::string* name :
+         {&session.caller.userName, &session.caller.userFirstName, &session.caller.userLastName})
         *name = PrintableText(*name);
 }
 
@@ -109,9 +110,9 @@ std::vector<std::string> ReadTextFormat(DoorSession& session, const TextFormat& 
     const std::vector<std::string> fileLines = ReadWholeDropFile(session, format.readerNumber);
     const size_t count = format.rules.size();
     std::vector<std::string> lines = NumberedLines(fileLines, count);
-    session.keptLines = {};
-    session.textAsRead = {};
-    session.linesPastFormat.assign(
+    session.keep.keptLines = {};
+    session.keep.textAsRead = {};
+    session.keep.linesPastFormat.assign(
         fileLines.begin() + static_cast<std::ptrdiff_t>(std::min(count, fileLines.size())),
         fileLines.end());
     for (const LineRule& rule : format.rules)

@@ -11,7 +11,7 @@ namespace ruf {
 void ReadPcboardSys(DoorSession& session) {
     session.dropFileKind = DropFileKind::kPcboardSys;
     CheckDropFile(session, session.dropFilePath, readers::kPcboardSys);
-    session.pcbSysRecord =
+    session.keep.pcbSysRecord =
         ReadFileHead(session.dropFilePath, kPcboardSysLength, readers::kPcboardSys);
     TakePcboardSysFields(session, true);
     ReadPcboardDat(session);

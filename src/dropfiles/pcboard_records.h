@@ -12,12 +12,12 @@ struct DoorSession;
 constexpr size_t kPcboardSysLength = 128;
 constexpr size_t kPcbUserRecordLength = 400;
 
-// The fields of session.pcbSysRecord; PCBOARD.SYS itself also gives the password, the
+// The fields of session.keep.pcbSysRecord; PCBOARD.SYS itself also gives the password, the
 // minutes used and the caller's name, which USERS.SYS gives in its own way. A record whose
 // connect speed is empty ends the program at once, without a message.
 void TakePcboardSysFields(DoorSession& session, bool asPcboardSys);
 // Reads the caller's record userRecord of the user file named in PCBOARD.DAT into
-// session.pcbUserRecord; the dates always, the other fields when asPcboardSys. Without
+// session.keep.pcbUserRecord; the dates always, the other fields when asPcboardSys. Without
 // PCBOARD.DAT or the user file (hosts that only write the drop files) the record stays
 // empty, the session plays from the drop files alone, and standard error says so.
 void ReadPcbUserRecord(DoorSession& session, bool asPcboardSys, int location);

@@ -17,11 +17,11 @@ namespace {
 using S = DoorSession;
 
 constexpr std::array kUserinfoLines{
-    Text(1, &S::userName),
-    Text(2, &S::callerBaud),
+    Text(1, Field<&S::caller, &CallerFacts::userName>),
+    Text(2, Field<&S::line, &CallerLineFacts::callerBaud>),
     Kept(3),
     Kept(4),
-    YesNo(5, &S::errorCorrecting),
+    YesNo(5, Field<&S::line, &CallerLineFacts::errorCorrecting>),
     Kept(6),  // the logon time leads it
     Kept(7),
     Minutes(8),

@@ -28,7 +28,7 @@ namespace {
 
 Step CommandLoop(DoorSession& session, GameSession& game) {
     if (Step next = ComputerWinCheck(session, game); next != Step::kContinue) return next;
-    game.board.minutesText = NumberText(session.minutesLeft) + " ";
+    game.board.minutesText = NumberText(session.time.minutesLeft) + " ";
     FlushInput(session, 0);
     if (game.computerStarts == 1) {
         game.computerStarts = 0;
@@ -40,7 +40,7 @@ Step CommandLoop(DoorSession& session, GameSession& game) {
     ShowText(session, "Enter Command ", 2, 21, 20);
     const std::string command = ReadOneKey(session, game);
     ShowText(session, " ", 0, 21, 34);
-    if (session.minutesLeft < 5) {
+    if (session.time.minutesLeft < 5) {
         PrintAt(session,
                 std::string_view("Less than 5 minutes left, (Q)uit soon to save your score."),
                 {.fg = 14, .bg = 0, .blink = true, .row = 22, .col = 20, .centre = true});

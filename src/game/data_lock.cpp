@@ -13,7 +13,7 @@ namespace {
 
 // Asked before each pause of a lock wait; looking at the line also sends what the door said.
 bool CallHasEnded(DoorSession& session) {
-    return System().HangupRequested() || (!session.localMode && PortCarrierLost());
+    return System().HangupRequested() || (!session.line.localMode && PortCarrierLost());
 }
 
 // The lock cannot be had: the drop file is the node's own, so the BBS still gets it back

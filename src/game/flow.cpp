@@ -65,8 +65,8 @@ void GameMain(Door& door, GameSession& game) {
     game.pauseSeconds = 2;
     game.gameUncounted = false;  // until NewGame deals, no game can be charged
     game.hotkeyMode = 1;
-    if (session.ansiDetected) {
-        session.colorGraphics = true;
+    if (session.display.ansiDetected) {
+        session.display.colorGraphics = true;
     } else {
         PrintAt(session, "Sorry, this game requires ANSI capability...",
                 {.fg = 14, .row = 12, .col = 25, .centre = true});

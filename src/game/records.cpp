@@ -73,7 +73,7 @@ CallerVisit PlaceCaller(DoorSession& session, GameSession& game, const std::stri
 }
 
 void FindCaller(DoorSession& session, GameSession& game) {
-    switch (PlaceCaller(session, game, session.userName, DateText(System().Now()))) {
+    switch (PlaceCaller(session, game, session.caller.userName, DateText(System().Now()))) {
         case CallerVisit::kNoGamesLeft:
             ClearScreen(session, 0);
             ShowText(session, "YOU CAN PLAY AGAIN TOMORROW..", 14, 12, 0, false, true);

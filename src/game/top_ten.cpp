@@ -152,7 +152,7 @@ void UpdateTopTen(DoorSession& session, GameSession& game, int32_t points) {
     FileLock lock = LockDataFiles(session, kAtLockTopTen);
     LoadTopTen(session, game);
     auto& entries = game.topTen.entries;
-    std::string caller = UpperCase(Trim(session.userName));
+    std::string caller = UpperCase(Trim(session.caller.userName));
 
     // The caller is listed once: a better day replaces the old entry, any other leaves it.
     size_t replace = entries.size() - 1;
@@ -170,7 +170,7 @@ void UpdateTopTen(DoorSession& session, GameSession& game, int32_t points) {
         for (size_t j = 0; j < entries.size(); ++j) {
             if (entries[j].score >= points) continue;
             for (size_t k = replace; k > j; --k) entries[k] = entries[k - 1];
-            std::string name = session.userName;
+            std::string name = session.caller.userName;
             ProperCaseName(name);
             entries[j] = TopTenEntry{points, name};
             break;

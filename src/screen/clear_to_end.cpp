@@ -11,19 +11,19 @@ namespace ruf {
 void ClearToEol(DoorSession& session, int row, int col, int background) {
     if (row < 1 || row > 23 || col < 1 || col > 80) return;
     std::string clear = ColorSequence(session, 15, background, false) + kEscape + "[0K";
-    if (session.localDisplay) {
+    if (session.display.localDisplay) {
         LocalScreen& screen = System().Screen();
         screen.SetCursor(row, col);
         // Without the console's line end: on row 23 it would scroll the board away locally
         // while the caller's screen stays put.
         screen.Write(clear);
     }
-    if (!session.localMode) {
+    if (!session.line.localMode) {
         PrintAt(session, "", {.fg = 0, .bg = 0, .row = row, .col = col});
-        PortSendText(session.port, clear);
+        PortSendText(session.line.port, clear);
     }
-    PrintAt(session, "", {.row = session.cursorRow, .col = session.cursorCol});
-    System().Screen().SetCursor(session.cursorRow, session.cursorCol);
+    PrintAt(session, "", {.row = session.display.cursorRow, .col = session.display.cursorCol});
+    System().Screen().SetCursor(session.display.cursorRow, session.display.cursorCol);
 }
 
 }  // namespace ruf

@@ -26,11 +26,11 @@ void ApplyCaseMode(std::string& text, int caseMode) {
 
 void WriteLocal(DoorSession& session, std::string_view bytes) {
     LocalScreen& screen = System().Screen();
-    screen.SetCursor(session.cursorRow, session.cursorCol);
+    screen.SetCursor(session.display.cursorRow, session.display.cursorCol);
     // The console device's colour is its own: every ANSI output string ends with a reset, so
     // the white set for teletype output must not brighten a dark blinking colour, which
     // starts without one.
-    if (session.ansiDetected) screen.SetAttribute(0x07);
+    if (session.display.ansiDetected) screen.SetAttribute(0x07);
     screen.Write(bytes);
 }
 
@@ -64,32 +64,34 @@ void PrintAt(DoorSession& session, std::string& text, const PrintOptions& option
 }
 
 void PrintAt(DoorSession& session, std::string_view textView, const PrintOptions& options) {
-    ServeCarrierEvent(session.port);
+    ServeCarrierEvent(session.line.port);
     std::string text(textView);
     ApplyCaseMode(text, options.caseMode);
-    if (options.row != 0) session.cursorRow = static_cast<int16_t>(options.row);
-    if (options.col != 0) session.cursorCol = static_cast<int16_t>(options.col);
+    if (options.row != 0) session.display.cursorRow = static_cast<int16_t>(options.row);
+    if (options.col != 0) session.display.cursorCol = static_cast<int16_t>(options.col);
 
     MarkedUpText marked = ApplyMarkup(session, text, options.fg, options.bg, options.blink,
                                       options.markup, options.suppressPairs);
 
-    session.cursorRow = static_cast<int16_t>(std::clamp<int>(session.cursorRow, 1, kLastTextRow));
-    session.cursorCol = static_cast<int16_t>(std::clamp<int>(session.cursorCol, 1, kLastColumn));
+    session.display.cursorRow =
+        static_cast<int16_t>(std::clamp<int>(session.display.cursorRow, 1, kLastTextRow));
+    session.display.cursorCol =
+        static_cast<int16_t>(std::clamp<int>(session.display.cursorCol, 1, kLastColumn));
     int visibleLength = static_cast<int>(marked.visible.size());
     if (options.centre && visibleLength < 81) {
         int pad = 80 - visibleLength;
-        session.cursorCol = static_cast<int16_t>(pad > 1 ? pad / 2 : 1);
+        session.display.cursorCol = static_cast<int16_t>(pad > 1 ? pad / 2 : 1);
     }
 
     std::string output;
-    if (session.ansiDetected) {
-        const std::string& shown = session.colorGraphics ? marked.coloured : marked.visible;
+    if (session.display.ansiDetected) {
+        const std::string& shown = session.display.colorGraphics ? marked.coloured : marked.visible;
         output.reserve(shown.size() + 16);
         output += kEscape;
         output += '[';
-        output += std::to_string(session.cursorRow);
+        output += std::to_string(session.display.cursorRow);
         output += ';';
-        output += std::to_string(session.cursorCol);
+        output += std::to_string(session.display.cursorCol);
         output += 'f';
         output += shown;
         output += kEscape;
@@ -98,31 +100,32 @@ void PrintAt(DoorSession& session, std::string_view textView, const PrintOptions
         output = std::move(marked.visible);
     }
 
-    if (session.localDisplay) WriteLocal(session, output);
-    if (!session.localMode) {
+    if (session.display.localDisplay) WriteLocal(session, output);
+    if (!session.line.localMode) {
         if (options.beep) output += '\a';
-        PortSendText(session.port, output);
+        PortSendText(session.line.port, output);
     }
-    session.cursorCol =
-        static_cast<int16_t>(std::min(session.cursorCol + visibleLength, kLastColumn));
+    session.display.cursorCol =
+        static_cast<int16_t>(std::min(session.display.cursorCol + visibleLength, kLastColumn));
     if (options.newline) NewLines(session, 1);
     System().Screen().SetAttribute(0x0F);
 }
 
 void ClearScreen(DoorSession& session, int& background) {
-    session.cursorRow = 1;
-    session.cursorCol = 1;
+    session.display.cursorRow = 1;
+    session.display.cursorCol = 1;
     if (background >= 8 && background <= 31) background %= 8;
     if (background >= 32) background = 0;
     std::string clear = ColorSequence(session, 15, background, false) + kEscape + "[2J";
     // Only ANSI.SYS-style terminals home the cursor on a clear; the caller's may not, and the
     // screens that follow are drawn line by line from wherever the cursor stands.
-    if (!session.localMode)
-        PortSendText(session.port, session.ansiDetected ? clear + kEscape + "[H" : "\f");
-    if (session.localDisplay) {
+    if (!session.line.localMode)
+        PortSendText(session.line.port,
+                     session.display.ansiDetected ? clear + kEscape + "[H" : "\f");
+    if (session.display.localDisplay) {
         LocalScreen& screen = System().Screen();
         screen.SetCursor(1, 1);
-        if (session.ansiDetected) {
+        if (session.display.ansiDetected) {
             screen.Write(clear + kLineEnd);
         } else {
             screen.SetAttribute(0x07);
@@ -139,16 +142,16 @@ void ClearScreen(DoorSession& session, int&& background) {
 
 void NewLines(DoorSession& session, int count) {
     for (int i = 0; i < count; ++i) {
-        if (!session.localMode) PortSendText(session.port, kLineEnd);
-        if (session.localDisplay) System().Screen().Write(kLineEnd);
-        if (++session.cursorRow > kLastTextRow) {
+        if (!session.line.localMode) PortSendText(session.line.port, kLineEnd);
+        if (session.display.localDisplay) System().Screen().Write(kLineEnd);
+        if (++session.display.cursorRow > kLastTextRow) {
             // The caller's screen scrolls once more unless the last key was Enter.
-            if (session.inputText != "\r" && !session.localMode)
-                PortSendText(session.port, kLineEnd);
-            session.cursorRow = kLastTextRow;
+            if (session.inputText != "\r" && !session.line.localMode)
+                PortSendText(session.line.port, kLineEnd);
+            session.display.cursorRow = kLastTextRow;
         }
     }
-    if (count >= 1) session.cursorCol = 1;
+    if (count >= 1) session.display.cursorCol = 1;
 }
 
 void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAtEnd, int mode,
@@ -167,24 +170,25 @@ void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAt
     if (IsCursorMovementScreen(lines)) {
         std::string joined;
         for (const std::string& line : lines) joined += line;
-        if (session.localDisplay) System().Screen().Write(joined + kLineEnd);
-        if (!session.localMode) PortSendText(session.port, joined + std::string(1, '\0'));
-        session.cursorRow = static_cast<int16_t>(lines.size());
+        if (session.display.localDisplay) System().Screen().Write(joined + kLineEnd);
+        if (!session.line.localMode) PortSendText(session.line.port, joined + std::string(1, '\0'));
+        session.display.cursorRow = static_cast<int16_t>(lines.size());
     } else {
         int counter = 1;
         for (const std::string& line : lines) {
             if (mode == 2) {
-                PrintAt(session, line, {.row = session.cursorRow, .col = session.cursorCol});
+                PrintAt(session, line,
+                        {.row = session.display.cursorRow, .col = session.display.cursorCol});
             } else {
-                if (session.localDisplay) {
+                if (session.display.localDisplay) {
                     System().Screen().SetAttribute(0x0F);
                     System().Screen().Write(line + kLineEnd);
                 }
-                if (!session.localMode)
-                    PortSendText(session.port, line + std::string(1, '\0') + kLineEnd);
+                if (!session.line.localMode)
+                    PortSendText(session.line.port, line + std::string(1, '\0') + kLineEnd);
             }
-            ++session.cursorRow;
-            session.cursorCol = 1;
+            ++session.display.cursorRow;
+            session.display.cursorCol = 1;
             if (++counter > 21) {
                 waits.pressEnterOrExit(session);
                 if (UpperCase(session.inputText) == "E") break;
@@ -211,11 +215,12 @@ void SendFileBlocks(DoorSession& session, const std::string& fileName, int waitM
     screen.SetViewport(1, 25);
     constexpr size_t kBlock = 256;
     for (size_t position = 0; position < contents.size(); position += kBlock) {
-        if (!session.localMode && noStop == 0 && IsStopKey(PortReadByte(session.port))) break;
+        if (!session.line.localMode && noStop == 0 && IsStopKey(PortReadByte(session.line.port)))
+            break;
         if (!System().Keys().ReadKey().empty() && noStop == 0) break;
         std::string_view block = std::string_view(contents).substr(position, kBlock);
-        if (session.localDisplay) screen.Write(block);
-        if (!session.localMode) PortSendText(session.port, block);
+        if (session.display.localDisplay) screen.Write(block);
+        if (!session.line.localMode) PortSendText(session.line.port, block);
     }
     screen.SetViewport(1, 23);
 
@@ -223,9 +228,9 @@ void SendFileBlocks(DoorSession& session, const std::string& fileName, int waitM
         waits.pressEnter(session);
     } else if (waitMode == 2) {
         while (!System().HangupRequested()) {
-            ServeCarrierEvent(session.port);
-            if (!session.localMode && PortInputReady(session.port) &&
-                IsStopKey(PortReadByte(session.port)))
+            ServeCarrierEvent(session.line.port);
+            if (!session.line.localMode && PortInputReady(session.line.port) &&
+                IsStopKey(PortReadByte(session.line.port)))
                 break;
             if (!System().Keys().ReadKey().empty()) break;
             System().Wait(System().MonotonicMs() + 1000, true);
@@ -318,8 +323,8 @@ void ReportError(DoorSession& session, int errorNumber, int lineNumber,
                     " in line " + std::to_string(lineNumber) + ")" +
                     (fileName.empty() ? "" : ": " + fileName));
     if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
-        session.localMode = true;
-        session.localDisplay = true;
+        session.line.localMode = true;
+        session.display.localDisplay = true;
     }
     LocalScreen& screen = System().Screen();
     screen.SetViewport(1, 23);
@@ -362,9 +367,9 @@ void WaitSeconds(DoorSession& session, int seconds) {
     int64_t until = System().MonotonicMs() + PcClockMs(seconds);
     while (System().MonotonicMs() < until) {
         System().Wait(until, false);
-        ServeCarrierEvent(session.port);
+        ServeCarrierEvent(session.line.port);
         // Nobody is left to wait for once the line or the sysop's terminal has gone.
-        if (System().HangupRequested() || (!session.localMode && PortCarrierLost())) return;
+        if (System().HangupRequested() || (!session.line.localMode && PortCarrierLost())) return;
     }
 }
 

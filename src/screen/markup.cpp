@@ -27,7 +27,7 @@ void AnsiColor(DoorSession& session, int fg, int bg, const char*& fgPiece, const
         "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
     static constexpr std::array<const char*, 8> kBackground = {"40m", "44m", "42m", "46m",
                                                                "41m", "45m", "43m", "47m"};
-    bool colour = session.colorGraphics;
+    bool colour = session.display.colorGraphics;
     fgPiece = (colour && fg >= 0 && fg <= 15) ? kForeground[fg] : "[1;37;";
     bgPiece = (colour && bg >= 0 && bg <= 7) ? kBackground[bg] : "40m";
 }

@@ -69,7 +69,7 @@ std::string TimesOnText(int timesOn) {
 }
 
 std::string NodeText(DoorSession& session) {
-    return std::to_string(session.nodeNumber) + (session.nodeNumber < 10 ? " " : "");
+    return std::to_string(session.line.nodeNumber) + (session.line.nodeNumber < 10 ? " " : "");
 }
 
 bool PcBoardKind(DoorSession& session) {
@@ -79,7 +79,7 @@ bool PcBoardKind(DoorSession& session) {
 void RestoreTextArea(DoorSession& session, LocalScreen& screen) {
     screen.SetViewport(1, 23);
     screen.SetAttribute(0x0F);
-    screen.SetCursor(session.cursorRow, session.cursorCol);
+    screen.SetCursor(session.display.cursorRow, session.display.cursorCol);
     screen.SetCursorVisible(true);
 }
 
@@ -88,29 +88,30 @@ void RestoreTextArea(DoorSession& session, LocalScreen& screen) {
 void UpdateTimeAccounting(DoorSession& session) {
     LocalTime now = System().Now();
     int minute = now.hour * 60 + now.minute;
-    if (minute < session.startMinute) minute += 1440;
-    session.currentMinute = static_cast<int16_t>(minute);
-    session.minutesInDoor = static_cast<int16_t>(minute - session.startMinute);
-    int used = minute - session.logonMinute;
+    if (minute < session.time.startMinute) minute += 1440;
+    session.time.currentMinute = static_cast<int16_t>(minute);
+    session.time.minutesInDoor = static_cast<int16_t>(minute - session.time.startMinute);
+    int used = minute - session.caller.logonMinute;
     if (used < 0) used += 1440;
-    session.minutesUsed = static_cast<int16_t>(used);
-    int left = session.minutesAllowed - session.timeAdjust - session.minutesInDoor;
-    session.minutesLeft = static_cast<int16_t>(left > 0 ? left : 0);
+    session.time.minutesUsed = static_cast<int16_t>(used);
+    int left = session.time.minutesAllowed - session.time.timeAdjust - session.time.minutesInDoor;
+    session.time.minutesLeft = static_cast<int16_t>(left > 0 ? left : 0);
 }
 
 void DrawStatusLine(DoorSession& session) {
     UpdateTimeAccounting(session);
-    if (!session.localDisplay) return;
+    if (!session.display.localDisplay) return;
     LocalScreen& screen = System().Screen();
     screen.SetCursorVisible(false);
-    session.helpLineShown = false;
+    session.console.helpLineShown = false;
     BlankStatusRows(screen);
 
     StatusWriter out(screen);
     out.At(24, 1);
     out.Put(NodeText(session), kNodeAttr);
-    bool errorFree = !session.localMode && session.errorCorrecting;
-    out.Put("(" + session.callerBaud + (errorFree ? "E" : "") + ") " + session.userName);
+    bool errorFree = !session.line.localMode && session.line.errorCorrecting;
+    out.Put("(" + session.line.callerBaud + (errorFree ? "E" : "") + ") " +
+            session.caller.userName);
     int nameEnd = out.Col();
 
     std::string title = session.doorName + session.doorVersion;
@@ -119,29 +120,30 @@ void DrawStatusLine(DoorSession& session) {
     out.At(24, titleCol);
     out.Put(title);
 
-    out.At(24, session.minutesUsed > 999 ? 70 : 71);
-    out.Put(RightAligned(session.minutesUsed));
+    out.At(24, session.time.minutesUsed > 999 ? 70 : 71);
+    out.Put(RightAligned(session.time.minutesUsed));
     if (PcBoardKind(session)) {
         out.At(24, 74);
-        out.Put(session.pcbExitFlag, kBlinkAttr);
+        out.Put(session.console.pcbExitFlag, kBlinkAttr);
     }
     out.At(24, 75);
-    out.Put(session.logonTime);
+    out.Put(session.caller.logonTime);
 
     out.At(25, 1);
-    out.Put(session.ansiDetected ? "G" : "A");
+    out.Put(session.display.ansiDetected ? "G" : "A");
     out.At(25, 3);
-    out.Put("(" + session.lastCallDate + ")  ");
+    out.Put("(" + session.caller.lastCallDate + ")  ");
     out.At(25, 15);
-    out.Put("Sec(" + std::to_string(session.securityAtStart) +
-            ")=" + std::to_string(session.securityLevel));
+    out.Put("Sec(" + std::to_string(session.caller.securityAtStart) +
+            ")=" + std::to_string(session.caller.securityLevel));
     out.At(25, 27);
-    out.Put("Times On=" + TimesOnText(session.timesOn) + "  Up:Dn=" +
-            std::to_string(session.totalUploads) + ":" + std::to_string(session.totalDownloads));
+    out.Put("Times On=" + TimesOnText(session.caller.timesOn) +
+            "  Up:Dn=" + std::to_string(session.caller.totalUploads) + ":" +
+            std::to_string(session.caller.totalDownloads));
     out.At(25, 60);
     out.Put("HOME=Help");
-    out.At(25, session.minutesLeft > 999 ? 70 : 71);
-    out.Put(RightAligned(session.minutesLeft));
+    out.At(25, session.time.minutesLeft > 999 ? 70 : 71);
+    out.Put(RightAligned(session.time.minutesLeft));
     out.At(25, 75);
     out.Put(ClockText(System().Now()));
 
@@ -149,13 +151,13 @@ void DrawStatusLine(DoorSession& session) {
 }
 
 void StatusLineToggle(DoorSession& session) {
-    if (session.helpLineShown) {
-        session.helpLineShown = false;
-        if (session.localDisplay) DrawStatusLine(session);
+    if (session.console.helpLineShown) {
+        session.console.helpLineShown = false;
+        if (session.display.localDisplay) DrawStatusLine(session);
         return;
     }
-    session.helpLineShown = true;
-    if (!session.localDisplay) return;
+    session.console.helpLineShown = true;
+    if (!session.display.localDisplay) return;
     LocalScreen& screen = System().Screen();
     screen.SetCursorVisible(false);
     BlankStatusRows(screen);
@@ -181,9 +183,9 @@ void StatusLineToggle(DoorSession& session) {
         out.At(25, col);
         out.Put(flag ? "Y" : "N");
     };
-    mark(12, session.printerOn);
-    mark(24, session.pageBell);
-    mark(47, session.callerAlarm);
+    mark(12, session.console.printerOn);
+    mark(24, session.console.pageBell);
+    mark(47, session.console.callerAlarm);
 
     RestoreTextArea(session, screen);
 }

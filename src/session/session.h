@@ -33,17 +33,9 @@ inline bool IsPcboardKind(DropFileKind kind) {
     return kind == DropFileKind::kPcboardSys || kind == DropFileKind::kUsersSys;
 }
 
-struct DoorSession {
-    // Named by the game before the door starts.
-    std::string doorName;
-    std::string doorVersion;
-    std::string bulletinBaseName;
-    // The game's save for a call that ends before the game's own end (the line dropped, a
-    // hang-up signal, the time or idle limit, the sysop's key): DoorExit runs it once,
-    // before the drop file is written. The game knows what its own end has saved already.
-    std::function<void()> saveOnEarlyEnd;
-
-    // The caller.
+// The caller as the drop file gave them, with the user-record items the door only carries for
+// the writers to put back.
+struct CallerFacts {
     std::string userName;
     std::string userFirstName;
     std::string userLastName;
@@ -59,8 +51,21 @@ struct DoorSession {
     std::string lastCallDate;
     std::string logonTime;
     int16_t logonMinute = 0;
+    std::string expertMode;
+    std::string defaultProtocol;
+    std::string lastScanDate;
+    std::string expirationDate;
+    std::string conferenceNumber;
+    std::string userComment;
+    std::string userAlias;
+    std::string userBirthDate;
+    std::string dropBbsName;
+    int32_t totalUploads = 0;
+    int32_t totalDownloads = 0;
+};
 
-    // Time accounting (kept by the status line).
+// The caller's time, kept by the status line.
+struct TimeAccounting {
     int16_t minutesAllowed = 0;
     int16_t startMinute = 0;
     int16_t currentMinute = 0;
@@ -68,8 +73,10 @@ struct DoorSession {
     int16_t minutesUsed = 0;
     int16_t minutesInDoor = 0;
     int16_t timeAdjust = 0;
+};
 
-    // The line to the caller.
+// The line to the caller: how the BBS named it, and what the port operations keep on it.
+struct CallerLineFacts {
     int16_t comPort = 0;
     std::string comPortText;
     int16_t irqNumber = 0;
@@ -85,64 +92,34 @@ struct DoorSession {
     // telnet runs on it (not on a host's socket that carries the caller's bytes decoded).
     int32_t callerSocket = -1;
     bool socketTelnet = true;
-    // What the port operations keep between calls.
     PortState port;
+};
 
-    // The terminal.
+// What the display is doing: the local screen on or off, the caller's terminal, the output
+// position.
+struct DisplayState {
     bool localDisplay = false;
     // The caller's terminal answered as ANSI; colour goes to it.
     bool ansiDetected = false;
     bool colorGraphics = false;
     std::string graphicsMode;
     int16_t screenLength = 0;
+    int16_t cursorRow = 1;
+    int16_t cursorCol = 1;
+};
 
-    // The BBS and its sysop.
-    std::string bbsName;
-    std::string sysopFirstName;
-    std::string sysopLastName;
-    std::string sysopName;
-    std::string dropFilePath;
-    DropFileKind dropFileKind = DropFileKind::kNone;
-    std::string commandLine;           // its first word, in upper case
-    std::string fullCommandLine;       // the whole of it in upper case, for the switches
-    std::string commandLineAsWritten;  // as given: the configuration file opens by this
-
-    // Sysop toggles and state.
+// The sysop console's toggles and what it shows.
+struct ConsoleToggles {
     bool printerOn = false;
     bool pageBell = false;
     bool callerAlarm = false;
     std::string pcbExitFlag = " ";
     bool chatActive = false;
     bool helpLineShown = false;
+};
 
-    // Input.
-    int16_t keyboardTimeout = 0;
-    int32_t lastActivity = 0;
-    std::string inputText;
-    int16_t lastKeyCode = 0;
-
-    // Output.
-    int16_t cursorRow = 1;
-    int16_t cursorCol = 1;
-
-    // Waits in progress. While the door waits for a stalled line, what that wait prints does
-    // not wait again; while the call ends because a lock wait was given up, a lock that end
-    // asks for again is refused at once instead of ending the call a second time.
-    bool awaitingLineRoom = false;
-    bool endingFromLockWait = false;
-
-    // User-record items the drop-file writers put back.
-    std::string expertMode;
-    std::string defaultProtocol;
-    std::string lastScanDate;
-    std::string expirationDate;
-    std::string conferenceNumber;
-    std::string userComment;
-    std::string userAlias;
-    std::string userBirthDate;
-    std::string dropBbsName;
-    int32_t totalUploads = 0;
-    int32_t totalDownloads = 0;
+// What the drop-file readers keep for the writers: the records and lines as read.
+struct DropFileKeep {
     std::string pcbUsersPath;
     std::string pcbCallerLogPath;
     std::string pcbSysRecord;    // PCBOARD.SYS as read (128 bytes)
@@ -162,6 +139,47 @@ struct DoorSession {
     std::array<std::string, 53> textAsRead{};
     // The lines after the last one the format knows, untouched, for the writer to put back.
     std::vector<std::string> linesPastFormat;
+};
+
+struct DoorSession {
+    // Named by the game before the door starts.
+    std::string doorName;
+    std::string doorVersion;
+    std::string bulletinBaseName;
+    // The game's save for a call that ends before the game's own end (the line dropped, a
+    // hang-up signal, the time or idle limit, the sysop's key): DoorExit runs it once,
+    // before the drop file is written. The game knows what its own end has saved already.
+    std::function<void()> saveOnEarlyEnd;
+
+    // The BBS and its sysop, the drop file and the command line.
+    std::string bbsName;
+    std::string sysopFirstName;
+    std::string sysopLastName;
+    std::string sysopName;
+    std::string dropFilePath;
+    DropFileKind dropFileKind = DropFileKind::kNone;
+    std::string commandLine;           // its first word, in upper case
+    std::string fullCommandLine;       // the whole of it in upper case, for the switches
+    std::string commandLineAsWritten;  // as given: the configuration file opens by this
+
+    CallerFacts caller;
+    TimeAccounting time;
+    CallerLineFacts line;
+    DisplayState display;
+    ConsoleToggles console;
+    DropFileKeep keep;
+
+    // Input.
+    int16_t keyboardTimeout = 0;
+    int32_t lastActivity = 0;
+    std::string inputText;
+    int16_t lastKeyCode = 0;
+
+    // Waits in progress. While the door waits for a stalled line, what that wait prints does
+    // not wait again; while the call ends because a lock wait was given up, a lock that end
+    // asks for again is refused at once instead of ending the call a second time.
+    bool awaitingLineRoom = false;
+    bool endingFromLockWait = false;
 };
 
 // The three strings built once at start.

@@ -31,10 +31,10 @@ class DropFiles : public ::testing::Test, public InTemporaryDirectory {};
 
 // The sysop's changes every write-back test makes before the door ends.
 inline void ChangeBySysop(DoorSession& session) {
-    session.minutesLeft = 42;
-    session.securityLevel = 200;
-    session.printerOn = true;
-    session.pageBell = false;
+    session.time.minutesLeft = 42;
+    session.caller.securityLevel = 200;
+    session.console.printerOn = true;
+    session.console.pageBell = false;
 }
 
 }  // namespace ruf::test

@@ -52,25 +52,25 @@ using Fields = std::vector<std::pair<const char*, std::string>>;
 
 Fields Carried(const DoorSession& s) {
     Fields fields = {
-        {"userName", s.userName},
-        {"userCity", s.userCity},
-        {"userPassword", s.userPassword},
-        {"homePhone", s.homePhone},
-        {"businessPhone", s.businessPhone},
-        {"expertMode", s.expertMode},
-        {"defaultProtocol", s.defaultProtocol},
-        {"userComment", s.userComment},
-        {"userAlias", s.userAlias},
-        {"securityLevel", std::to_string(s.securityLevel)},
-        {"totalUploads", std::to_string(s.totalUploads)},
-        {"totalDownloads", std::to_string(s.totalDownloads)},
-        {"userRecord", std::to_string(s.userRecord)},
+        {"userName", s.caller.userName},
+        {"userCity", s.caller.userCity},
+        {"userPassword", s.caller.userPassword},
+        {"homePhone", s.caller.homePhone},
+        {"businessPhone", s.caller.businessPhone},
+        {"expertMode", s.caller.expertMode},
+        {"defaultProtocol", s.caller.defaultProtocol},
+        {"userComment", s.caller.userComment},
+        {"userAlias", s.caller.userAlias},
+        {"securityLevel", std::to_string(s.caller.securityLevel)},
+        {"totalUploads", std::to_string(s.caller.totalUploads)},
+        {"totalDownloads", std::to_string(s.caller.totalDownloads)},
+        {"userRecord", std::to_string(s.caller.userRecord)},
     };
-    for (size_t line = 1; line < s.keptLines.size(); ++line)
-        fields.emplace_back("kept line", std::to_string(line) + ": " + s.keptLines[line]);
-    for (size_t n = 0; n < s.linesPastFormat.size(); ++n)
+    for (size_t line = 1; line < s.keep.keptLines.size(); ++line)
+        fields.emplace_back("kept line", std::to_string(line) + ": " + s.keep.keptLines[line]);
+    for (size_t n = 0; n < s.keep.linesPastFormat.size(); ++n)
         fields.emplace_back("line past the format",
-                            std::to_string(n) + ": " + s.linesPastFormat[n]);
+                            std::to_string(n) + ": " + s.keep.linesPastFormat[n]);
     return fields;
 }
 

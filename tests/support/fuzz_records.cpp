@@ -25,7 +25,7 @@ void StartCall(DoorHarness& harness) {
     GameSession& game = harness.game;
     StartRemoteCall(harness);
     harness.platform.onIdle = [&harness] { harness.platform.line.Type("\r"); };
-    session.userName = "JOE SMITH";
+    session.caller.userName = "JOE SMITH";
     session.bulletinBaseName = "RUF";
     game.gamesLeft = 2;
     game.gamesLeftText = " 2";
@@ -184,7 +184,8 @@ void FuzzHallOfFameFile(std::string_view input) {
     StartCall(harness);
     harness.WriteFile(kHallOfFameFile, std::string(input));
     RunToItsEnd([&] { ShowHallOfFame(session); });
-    Require(session.cursorRow >= 1 && session.cursorRow <= 23, "cursorRow left rows 1-23");
+    Require(session.display.cursorRow >= 1 && session.display.cursorRow <= 23,
+            "cursorRow left rows 1-23");
 }
 
 }  // namespace ruf::test

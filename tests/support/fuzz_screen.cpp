@@ -86,11 +86,13 @@ void FuzzPrintAt(std::string_view input) {
     DoorSession& session = harness.door.session;
     StartRemoteCall(harness);
     PrintCase c = ReadPrintCase(input);
-    session.ansiDetected = c.ansiDetected;
-    session.colorGraphics = c.colorGraphics;
+    session.display.ansiDetected = c.ansiDetected;
+    session.display.colorGraphics = c.colorGraphics;
     RunToItsEnd([&] { PrintAt(session, c.text, c.options); });
-    Require(session.cursorRow >= 1 && session.cursorRow <= 23, "cursorRow left rows 1-23");
-    Require(session.cursorCol >= 1 && session.cursorCol <= 80, "cursorCol left columns 1-80");
+    Require(session.display.cursorRow >= 1 && session.display.cursorRow <= 23,
+            "cursorRow left rows 1-23");
+    Require(session.display.cursorCol >= 1 && session.display.cursorCol <= 80,
+            "cursorCol left columns 1-80");
     RequireCursorOnScreen(harness.platform.screen);
     const MarkedUpText marked =
         ApplyMarkup(session, c.text, c.options.fg, c.options.bg, c.options.blink, c.options.markup,

@@ -21,7 +21,7 @@ class GameFixture : public DoorFixture {
         // Cases of a table run one after another in one fixture.
         platform().line.sent.clear();
         platform().onIdle = nullptr;
-        session.minutesAllowed = 999;
+        session.time.minutesAllowed = 999;
         UpdateTimeAccounting(session);
         game.gamesLeft = 5;
         game.gamesLeftText = " 5 ";

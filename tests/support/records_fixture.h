@@ -22,7 +22,7 @@ class RecordsFixture : public DoorFixture {
     void SetUp() override {
         DoorFixture::SetUp();
         session.bulletinBaseName = "RUF";
-        session.userName = "JOE SMITH";
+        session.caller.userName = "JOE SMITH";
         platform().onIdle = [this] { platform().line.Type("\r"); };
     }
 
@@ -30,8 +30,8 @@ class RecordsFixture : public DoorFixture {
     void SetDate(int month, int day, int year, int hour = 12, int minute = 0) {
         platform().SetStart(LocalTime{year, month, day, hour, minute, 0});
         if (!platform().line.IsOpen()) platform().line.Open(1, false);
-        session.startMinute = static_cast<int16_t>(hour * 60 + minute);
-        session.logonMinute = session.startMinute;
+        session.time.startMinute = static_cast<int16_t>(hour * 60 + minute);
+        session.caller.logonMinute = session.time.startMinute;
         UpdateTimeAccounting(session);
     }
 
