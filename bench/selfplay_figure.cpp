@@ -30,15 +30,15 @@ int PlaySession(uint32_t seed) {
                                    std::filesystem::copy_options::overwrite_existing);
     harness.WriteFile("RUF.CFG", "DOOR.SYS\r\nBench BBS\r\nSam\r\nSysop\r\n0\r\nY\r\nY\r\n" +
                                      std::to_string(kGamesPerSession) + "\r\nN\r\nNONE\r\n");
-    test::SelfPlayCaller caller(harness.platform, seed);
-    SeedCardPick(seed);
+    test::SelfPlayCaller caller(harness.platform, harness.game, seed);
+    SeedCardPick(harness.game, seed);
     harness.platform.onIdle = [&] {
         const std::optional<std::string> keys = caller.ChooseKeys();
         if (!keys) throw std::runtime_error("unknown prompt: [" + caller.Prompt() + "]");
         for (char key : *keys) harness.platform.keys.Press(std::string(1, key));
     };
     if (harness.Run("RUF.CFG LOCAL") != 0) throw std::runtime_error("a session failed");
-    return kGamesPerSession - game.gamesLeft;
+    return kGamesPerSession - harness.game.gamesLeft;
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "door/door.h"
 #include "door/help_and_version.h"
 #include "door/init_directory.h"
 #include "door/program.h"
 #include "game/flow.h"
+#include "game/game_session.h"
 #include "platform/command_options.h"
 #include "platform/real_platform.h"
 #include "session/program_end.h"
@@ -37,7 +39,9 @@ int main(int argc, char** argv) {
     console.Attach(*platform);
     ruf::InstallPlatform(platform.get());
     ruf::InstallConsole(&console);
-    int code = ruf::RunProgram(&ruf::GameMain);
+    ruf::Door door;
+    ruf::GameSession game;
+    int code = ruf::RunProgram(door, [&] { ruf::GameMain(door, game); });
     ruf::InstallConsole(nullptr);
     ruf::InstallPlatform(nullptr);
     return code;

@@ -44,7 +44,7 @@ TEST_F(BoardTest, HandPlacesKeysAndFacesOnTheCallersScreen) {
     GivePlayer(11, cards::kSkip, kGreen);
     GivePlayer(30, cards::kWild, 0);
     game.board.redrawAll = true;
-    ASSERT_EQ(ShowHand(), Step::kContinue);
+    ASSERT_EQ(ShowHand(session, game), Step::kContinue);
     EXPECT_FALSE(game.board.redrawAll);
     LocalScreen screen = CallerScreen();
 
@@ -83,7 +83,7 @@ TEST_F(BoardTest, HandPlacesKeysAndFacesOnTheCallersScreen) {
 
 TEST_F(BoardTest, BoardFramePilesAndMenu) {
     game.hotkeyMode = 0;
-    DrawBoard();
+    DrawBoard(session, game);
     LocalScreen screen = CallerScreen();
     EXPECT_EQ(screen.At(1, 1).ch, 201);
     EXPECT_EQ(screen.At(1, 80).ch, 187);
@@ -119,7 +119,7 @@ TEST_F(BoardTest, ChosenColourShowsOnThePlayedWild) {
     GivePlayer(2, cards::kWild, 0);
     GiveComputer(1, 4, kRed);
     Answers({"B"});
-    EXPECT_EQ(TryPlay(1), Step::kComputerTurn);
+    EXPECT_EQ(TryPlay(session, game, 1), Step::kComputerTurn);
     LocalScreen screen = CallerScreen();
     EXPECT_EQ(screen.RowText(18).substr(71, 4), "WILD");
     EXPECT_EQ(screen.At(18, 72).attr, 0x09);
@@ -127,7 +127,7 @@ TEST_F(BoardTest, ChosenColourShowsOnThePlayedWild) {
     EXPECT_FALSE(game.board.wildColourShown);
     // The flag was spent: the other Wild in the hand still shows the four colours.
     game.board.showFrom = game.board.showTo = 2;
-    ASSERT_EQ(ShowHand(), Step::kContinue);
+    ASSERT_EQ(ShowHand(session, game), Step::kContinue);
     EXPECT_EQ(CallerScreen().At(4, 10).attr, 0x0E);
 }
 
@@ -137,9 +137,9 @@ TEST_F(BoardTest, TheOpeningColourLeavesAWildDrawnNextUncoloured) {
     game.turn.firstCardDone = false;
     NextPicks({26, 53});  // a Wild turned first, another Wild drawn next
     Answers({"B"});
-    EXPECT_EQ(TurnFirstCard(), Step::kCommandLoop);
+    EXPECT_EQ(TurnFirstCard(session, game), Step::kCommandLoop);
     EXPECT_EQ(CallerScreen().At(18, 72).attr, 0x09);  // the named colour on the discard
-    ASSERT_EQ(PlayerDraws(), Step::kContinue);
+    ASSERT_EQ(PlayerDraws(session, game), Step::kContinue);
     // Slot 8: the drawn Wild shows its four colours, not the colour named for the first one.
     LocalScreen screen = CallerScreen();
     EXPECT_EQ(screen.RowText(4).substr(45, 4), "WILD");
@@ -155,7 +155,7 @@ TEST_F(BoardTest, RedrawShowsTheDiscardAgainWithoutTurningANewCard) {
     GivePlayer(2, 6, kBlue);
     GiveComputer(1, 4, kRed);
     Answers({"!"});
-    EXPECT_EQ(CommandLoop(), Step::kCommandLoop);
+    EXPECT_EQ(CommandLoop(session, game), Step::kCommandLoop);
     EXPECT_EQ(game.table.discardCount, 1);
     LocalScreen screen = CallerScreen();
     EXPECT_EQ(screen.RowText(17).substr(71, 4), "DRAW");
@@ -171,10 +171,10 @@ TEST_F(BoardTest, PromptLineMinutesAndWarning) {
     SetTop(3, kRed);
     GivePlayer(1, 5, kBlue);
     GiveComputer(1, 4, kRed);
-    session.minutesAllowed = 4;
-    UpdateTimeAccounting();
+    session.time.minutesAllowed = 4;
+    UpdateTimeAccounting(session);
     Answers({"Q"});
-    EXPECT_EQ(CommandLoop(), Step::kCommandLoop);
+    EXPECT_EQ(CommandLoop(session, game), Step::kCommandLoop);
     LocalScreen screen = CallerScreen();
     EXPECT_EQ(screen.RowText(21).substr(2, 14), "Mins. Left: 4 ");
     EXPECT_EQ(screen.At(21, 15).attr, 0x0E);

@@ -19,7 +19,7 @@ std::string Chars(std::initializer_list<std::pair<int, uint8_t>> runs) {
 }
 
 TEST_F(BoxTest, TitledDoubleFrameIsEightyColumns) {
-    DrawBox(1, 1, 22, 80, 2, 15, 0, 0, 0, ' ', -1, "RUF v1.0", 1, 7);
+    DrawBox(session, 1, 1, 22, 80, 2, 15, 0, 0, 0, ' ', -1, "RUF v1.0", 1, 7);
     LocalScreen screen = harness.CallerScreen();
     EXPECT_EQ(screen.RowText(1), Chars({{1, 201}, {33, 205}, {1, 181}}) + " RUF v1.0 " +
                                      Chars({{1, 198}, {33, 205}, {1, 187}}));
@@ -32,9 +32,9 @@ TEST_F(BoxTest, TitledDoubleFrameIsEightyColumns) {
 
 TEST_F(BoxTest, TitleTooLongIsDroppedAndOddRestsPadTheRight) {
     // Inner width 10: a title of 6 fits, one of 7 does not.
-    DrawBox(2, 1, 4, 12, 1, 7, 0, 0, 0, ' ', -1, "ABCDEFG", 7, 0);
-    DrawBox(6, 1, 8, 12, 1, 7, 0, 0, 0, ' ', -1, "ABCDEF", 7, 0);
-    DrawBox(10, 1, 12, 12, 4, 7, 0, 0, 0, ' ', -1, "ABC", 7, 0);
+    DrawBox(session, 2, 1, 4, 12, 1, 7, 0, 0, 0, ' ', -1, "ABCDEFG", 7, 0);
+    DrawBox(session, 6, 1, 8, 12, 1, 7, 0, 0, 0, ' ', -1, "ABCDEF", 7, 0);
+    DrawBox(session, 10, 1, 12, 12, 4, 7, 0, 0, 0, ' ', -1, "ABC", 7, 0);
     LocalScreen screen = harness.CallerScreen();
     EXPECT_EQ(screen.RowText(2).substr(0, 12), Chars({{1, 218}, {10, 196}, {1, 191}}));
     EXPECT_EQ(screen.RowText(6).substr(0, 12),
@@ -45,9 +45,9 @@ TEST_F(BoxTest, TitleTooLongIsDroppedAndOddRestsPadTheRight) {
 }
 
 TEST_F(BoxTest, FillPaintsTheInsideAndStyleZeroIsBlank) {
-    PrintAt("xxxxxxxx", {.fg = 7, .row = 3, .col = 1});
-    DrawBox(2, 1, 4, 6, 1, 2, 0, 15, 1, 176, -1, "", 0, 0);
-    DrawBox(2, 11, 4, 16, 0, 7, 4, 0, 0, ' ', -1, "", 0, 0);
+    PrintAt(session, "xxxxxxxx", {.fg = 7, .row = 3, .col = 1});
+    DrawBox(session, 2, 1, 4, 6, 1, 2, 0, 15, 1, 176, -1, "", 0, 0);
+    DrawBox(session, 2, 11, 4, 16, 0, 7, 4, 0, 0, ' ', -1, "", 0, 0);
     LocalScreen screen = harness.CallerScreen();
     EXPECT_EQ(screen.RowText(3).substr(0, 8), Chars({{1, 179}, {4, 176}, {1, 179}}) + "xx");
     EXPECT_EQ(screen.At(3, 2).attr, 0x1F);
@@ -56,10 +56,10 @@ TEST_F(BoxTest, FillPaintsTheInsideAndStyleZeroIsBlank) {
 }
 
 TEST_F(BoxTest, ShadowKeepsTheCharactersAndDarkensThem) {
-    PrintAt("ABCDEFGHIJ", {.fg = 14, .row = 3, .col = 1});
-    PrintAt("abcdefghij", {.fg = 4, .row = 5, .col = 1});
-    PrintAt("0123456789", {.fg = 15, .row = 6, .col = 1});
-    DrawBox(2, 1, 5, 6, 1, 7, 0, 0, 0, ' ', 0, "", 0, 0);
+    PrintAt(session, "ABCDEFGHIJ", {.fg = 14, .row = 3, .col = 1});
+    PrintAt(session, "abcdefghij", {.fg = 4, .row = 5, .col = 1});
+    PrintAt(session, "0123456789", {.fg = 15, .row = 6, .col = 1});
+    DrawBox(session, 2, 1, 5, 6, 1, 7, 0, 0, 0, ' ', 0, "", 0, 0);
     LocalScreen screen = harness.CallerScreen();
     // Right of the box: the characters stay; yellow becomes brown, red dark grey.
     EXPECT_EQ(screen.RowText(3).substr(6, 2), "GH");
@@ -74,13 +74,13 @@ TEST_F(BoxTest, ShadowKeepsTheCharactersAndDarkensThem) {
 
     for (int16_t none : {-1, 8}) {
         sent().clear();
-        DrawBox(2, 1, 5, 6, 1, 7, 0, 0, 0, ' ', none, "", 0, 0);
+        DrawBox(session, 2, 1, 5, 6, 1, 7, 0, 0, 0, ' ', none, "", 0, 0);
         EXPECT_EQ(sent().find("[3;7f"), std::string::npos) << none;
     }
 }
 
 TEST_F(BoxTest, SavedScreenHoldsCharacterAndAttribute) {
-    PrintAt("Hi", {.fg = 14, .bg = 1, .row = 2, .col = 3});
+    PrintAt(session, "Hi", {.fg = 14, .bg = 1, .row = 2, .col = 3});
     SavedScreen cells{};
     SaveScreen(cells, 0, 1);
     EXPECT_EQ(cells[80 + 2], 'H' | (0x1E << 8));

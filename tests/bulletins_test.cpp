@@ -35,7 +35,7 @@ std::string DataFile(const Entries& entries, const std::string& path = "RUF.BLT"
 class Bulletins : public RecordsFixture {
   protected:
     Entries Listed() {
-        LoadTopTen();  // as the next session finds the file
+        LoadTopTen(session, game);  // as the next session finds the file
         return Entries(game.topTen.entries.begin(), game.topTen.entries.end());
     }
 };
@@ -108,7 +108,7 @@ TEST_F(Bulletins, UpdateEntersTheCallerOnceInScoreOrder) {
     for (const Case& c : cases) {
         std::filesystem::remove("RUF.BUL");
         if (c.seeded) WriteFile("RUF.BUL", DataFile(c.before));
-        UpdateTopTen(c.points);
+        UpdateTopTen(session, game, c.points);
         ExpectEntries(Listed(), c.after, c.label);
     }
 }
@@ -116,8 +116,8 @@ TEST_F(Bulletins, UpdateEntersTheCallerOnceInScoreOrder) {
 TEST_F(Bulletins, AreWrittenInTheirExactLayouts) {
     SetDate(3, 15, 1995, 14, 5);
     WriteFile("RUF.BUL", Fixture("seed_data.BUL"));
-    session.userName = "NOBODY";
-    UpdateTopTen(0);
+    session.caller.userName = "NOBODY";
+    UpdateTopTen(session, game, 0);
     EXPECT_EQ(ReadFile("RUF.BLT"), Fixture("expected_plain.BLT"));
     EXPECT_EQ(ReadFile("RUFG.BLT"), Fixture("expected_ansi.BLT"));
     EXPECT_EQ(ReadFile("RUF.BUL"), Fixture("expected_data.BUL"));
@@ -141,7 +141,7 @@ TEST(AnsiBulletin, NameFollowsThePlainBulletin) {
 TEST_F(Bulletins, GoToTheDirectoryTheDataFileNames) {
     std::filesystem::create_directory("boards");
     WriteFile("RUF.BUL", DataFile(List({{10, "Ann"}}), "boards\\RUF.BLT"));
-    UpdateTopTen(20);
+    UpdateTopTen(session, game, 20);
     EXPECT_NE(ReadFile("boards/RUF.BLT").find("Joe Smith"), std::string::npos);
     EXPECT_NE(ReadFile("boards/RUFG.BLT").find("Joe Smith"), std::string::npos);
     EXPECT_FALSE(Exists("RUF.BLT"));
@@ -151,7 +151,7 @@ TEST_F(Bulletins, GoToTheDirectoryTheDataFileNames) {
 
 TEST_F(Bulletins, ANearlyEmptyDataFileStartsAfresh) {
     WriteFile("RUF.BUL", "RUF.BLT\r\n");  // 9 bytes
-    UpdateTopTen(120);
+    UpdateTopTen(session, game, 120);
     ExpectEntries(Listed(), List({{120, "Joe Smith"}}), "after a 9-byte file");
     EXPECT_EQ(game.topTen.bulletinPath, "RUF.BLT");
 }
@@ -161,8 +161,8 @@ TEST_F(Bulletins, GarbageLinesReadAsWhatIsWhole) {
               "RUF.BLT\r\nabc,Ann\r\nno comma here\r\n 12.6 ,Cy, the third\r\n77\r\n"
               "-3,Dee\r\n0,NO NAME\r\n0,NO NAME\r\n0,NO NAME\r\n0,NO NAME\r\n"
               "0,NO NAME\r\n");
-    session.userName = "NOBODY";
-    UpdateTopTen(-10);
+    session.caller.userName = "NOBODY";
+    UpdateTopTen(session, game, -10);
     ExpectEntries(Listed(),
                   {{0, "Ann"},
                    {0, ""},
@@ -207,7 +207,7 @@ TEST_F(Bulletins, ADamagedDataFileIsRebuiltFromItsWholeEntries) {
         std::filesystem::remove("RUF.BLT");
         WriteFile("RUF.BUL", c.data);
         platform().notices.clear();
-        UpdateTopTen(900);
+        UpdateTopTen(session, game, 900);
         ASSERT_EQ(platform().notices.size(), 1u);
         EXPECT_EQ(platform().notices[0], std::string("RUF.BUL was damaged (") + c.damage +
                                              "): rebuilt from its whole entries");
@@ -224,7 +224,7 @@ TEST_F(Bulletins, ADamagedDataFileIsRebuiltFromItsWholeEntries) {
 TEST_F(Bulletins, ABulletinDirectoryThatIsNotThereEndsWithTheSystemsErrorAndLosesNothing) {
     const std::string data = DataFile(List({{500, "Ann"}}), "nowhere/RUF.BLT");
     WriteFile("RUF.BUL", data);
-    RunTimeError error = RaisedError([] { UpdateTopTen(900); });
+    RunTimeError error = RaisedError([this] { UpdateTopTen(session, game, 900); });
     EXPECT_EQ(error.number, errors::kFileNotFound);
     EXPECT_NE(error.line, 0);
     EXPECT_EQ(ReadFile("RUF.BUL"), data);
@@ -268,8 +268,8 @@ class ScoreScreens : public RecordsFixture {
 
 TEST_F(ScoreScreens, HallOfFamePagesAfterRow22) {
     WriteHallOfFame(25);
-    ClearScreen(0);
-    ShowHallOfFame();
+    ClearScreen(session, 0);
+    ShowHallOfFame(session);
     ASSERT_EQ(prompts.size(), 2u);
 
     const LocalScreen& first = prompts[0];
@@ -289,8 +289,8 @@ TEST_F(ScoreScreens, HallOfFamePagesAfterRow22) {
 }
 
 TEST_F(ScoreScreens, AnEmptyHallOfFameShowsItsHeadingAndOnePrompt) {
-    ClearScreen(0);
-    ShowHallOfFame();
+    ClearScreen(session, 0);
+    ShowHallOfFame(session);
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].RowText(2).substr(31, 16), "RUF HALL OF FAME");
     EXPECT_EQ(Trim(prompts[0].RowText(4)), "");
@@ -302,7 +302,7 @@ TEST_F(ScoreScreens, TopScoresShowTheDoorsAnsiBulletinAndTheHallOfFameOnRequest)
     for (const char* setting : {"Y", "y", "n", ""}) {
         game.settings.showHallOfFameOnTopScores = setting;
         sent().clear();
-        ShowTopScores();
+        ShowTopScores(session, game);
         EXPECT_TRUE(Sent("FROM THE DOOR DIRECTORY")) << setting;
         EXPECT_EQ(Sent("RUF HALL OF FAME"), UpperCase(setting) == "Y") << setting;
     }
@@ -311,7 +311,7 @@ TEST_F(ScoreScreens, TopScoresShowTheDoorsAnsiBulletinAndTheHallOfFameOnRequest)
 TEST_F(ScoreScreens, InstructionsSendBothScreensAndGoOnWithoutThem) {
     WriteFile("INSTR1.RUF", "\x1b[2JFIRST PAGE\r\n\x1a");
     WriteFile("INSTR2.RUF", "\x1b[2JSECOND PAGE\r\n\x1a");
-    ShowInstructions();
+    ShowInstructions(session);
     size_t first = sent().find("FIRST PAGE");
     EXPECT_NE(first, std::string::npos);
     EXPECT_NE(sent().find("SECOND PAGE", first), std::string::npos);
@@ -319,7 +319,7 @@ TEST_F(ScoreScreens, InstructionsSendBothScreensAndGoOnWithoutThem) {
 
     std::filesystem::remove("INSTR2.RUF");
     sent().clear();
-    ShowInstructions();
+    ShowInstructions(session);
     EXPECT_TRUE(Sent("FIRST PAGE"));
     EXPECT_TRUE(Sent("File not found!"));
 }

@@ -51,15 +51,15 @@ TEST_F(CallerCharset, TheSecondReportsColumnTellsCp437FromUtf8) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ResetSerialPort();
-        StartRemoteCall(platform());
+        PortUseUtf8(session.line.port, false);  // each case starts on CP437
+        StartRemoteCall(harness);
         sent().clear();
         answered_ = false;
         Answer(true, c.answer);
         int64_t startMs = platform().NowMs();
-        ProbeTerminal();
-        EXPECT_TRUE(session.ansiDetected);
-        EXPECT_EQ(PortUsesUtf8(), c.utf8);
+        ProbeTerminal(session);
+        EXPECT_TRUE(session.display.ansiDetected);
+        EXPECT_EQ(PortUsesUtf8(session.line.port), c.utf8);
         EXPECT_EQ(sent(), kAnsiProbe + kCharsetProbe + kErase) << "the probe is erased";
         if (c.answer && c.utf8) {
             EXPECT_LT(platform().NowMs() - answeredAtMs_, 100) << "no wait after the answer";
@@ -70,37 +70,37 @@ TEST_F(CallerCharset, TheSecondReportsColumnTellsCp437FromUtf8) {
 
 TEST_F(CallerCharset, ASilentTerminalGetsNoCharsetProbe) {
     Answer(false, "\x1b[12;1R");
-    ProbeTerminal();
+    ProbeTerminal(session);
     EXPECT_EQ(sent(), kAnsiProbe + kAnsiProbe);
-    EXPECT_FALSE(PortUsesUtf8());
+    EXPECT_FALSE(PortUsesUtf8(session.line.port));
 }
 
 TEST_F(CallerCharset, TheCommandLineSaysWithoutAsking) {
     for (auto given : {ruf::CallerCharset::kUtf8, ruf::CallerCharset::kCp437}) {
-        ResetSerialPort();
-        StartRemoteCall(platform());
+        PortUseUtf8(session.line.port, false);  // each case starts on CP437
+        StartRemoteCall(harness);
         sent().clear();
         answered_ = false;
         platform().connection.charset = given;
         // The terminal would answer the UTF-8 way if it were asked.
         Answer(true, "\x1b[12;1R");
-        ProbeTerminal();
-        EXPECT_TRUE(session.ansiDetected);
+        ProbeTerminal(session);
+        EXPECT_TRUE(session.display.ansiDetected);
         EXPECT_EQ(sent(), kAnsiProbe);
-        EXPECT_EQ(PortUsesUtf8(), given == ruf::CallerCharset::kUtf8);
+        EXPECT_EQ(PortUsesUtf8(session.line.port), given == ruf::CallerCharset::kUtf8);
     }
 }
 
 TEST_F(CallerCharset, ALocalSessionAsksNothing) {
-    session.localMode = true;
-    ProbeTerminal();
+    session.line.localMode = true;
+    ProbeTerminal(session);
     EXPECT_EQ(sent(), "");
-    EXPECT_FALSE(PortUsesUtf8());
+    EXPECT_FALSE(PortUsesUtf8(session.line.port));
 }
 
 TEST_F(CallerCharset, Utf8LineCarriesGlyphsAsCharactersAndTheCallerViewStaysCp437) {
-    PortUseUtf8(true);
-    PortSendText("\xC9\xCD\xBB \x03\x06 \x1b[1;31mA\r\n");
+    PortUseUtf8(session.line.port, true);
+    PortSendText(session.line.port, "\xC9\xCD\xBB \x03\x06 \x1b[1;31mA\r\n");
     EXPECT_EQ(sent(), "╔═╗ ♥♠ \x1b[1;31mA\r\n");
     SavedScreen cells{};
     SaveCallerView(cells);
@@ -112,30 +112,31 @@ TEST_F(CallerCharset, Utf8LineCarriesGlyphsAsCharactersAndTheCallerViewStaysCp43
         "\xC3\xA9\xE2\x82\xAC"
         "a\xE2\x95");
     std::string keys;
-    while (PortInputReady()) keys += static_cast<char>(PortReadByte());
+    while (PortInputReady(session.line.port))
+        keys += static_cast<char>(PortReadByte(session.line.port));
     EXPECT_EQ(keys,
               "\x82"
               "a");
     platform().line.Type("\x90");
-    EXPECT_TRUE(PortInputReady());
-    EXPECT_EQ(PortReadByte(), 0xCD);
-    EXPECT_FALSE(PortInputReady());
+    EXPECT_TRUE(PortInputReady(session.line.port));
+    EXPECT_EQ(PortReadByte(session.line.port), 0xCD);
+    EXPECT_FALSE(PortInputReady(session.line.port));
 
     // A purge forgets a half character too.
     platform().line.Type("\xE2\x95");
-    EXPECT_FALSE(PortInputReady());
-    PortPurgeInput();
+    EXPECT_FALSE(PortInputReady(session.line.port));
+    PortPurgeInput(session.line.port);
     platform().line.Type("\x90z");
-    EXPECT_TRUE(PortInputReady());
-    EXPECT_EQ(PortReadByte(), 'z');
+    EXPECT_TRUE(PortInputReady(session.line.port));
+    EXPECT_EQ(PortReadByte(session.line.port), 'z');
 }
 
 TEST_F(CallerCharset, Cp437LineIsLeftAlone) {
-    PortSendText("\xC9\xCD\xBB\x03");
+    PortSendText(session.line.port, "\xC9\xCD\xBB\x03");
     EXPECT_EQ(sent(), "\xC9\xCD\xBB\x03");
     platform().line.Type("\xC3\xA9");
-    EXPECT_EQ(PortReadByte(), 0xC3);
-    EXPECT_EQ(PortReadByte(), 0xA9);
+    EXPECT_EQ(PortReadByte(session.line.port), 0xC3);
+    EXPECT_EQ(PortReadByte(session.line.port), 0xA9);
 }
 
 }  // namespace

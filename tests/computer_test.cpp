@@ -51,7 +51,7 @@ TEST_F(ComputerTest, ScanPlaysTheFirstFittingSlot) {
         SetUp();
         SetTop(c.topValue, c.topColour);
         for (const HeldCard& held : c.hand) GiveComputer(held.slot, held.value, held.colour);
-        EXPECT_EQ(ComputerChoice(), c.slot);
+        EXPECT_EQ(ComputerChoice(game), c.slot);
         TearDown();
     }
 }
@@ -81,7 +81,7 @@ TEST_F(ComputerTest, AWildWithoutColouredCardsStillNamesARealColour) {
         GiveComputer(2, kFour, 1);
         game.chosenColour = 0;
         game.table.playColour = c.playColour;
-        PickColour();
+        PickColour(game);
         EXPECT_EQ(game.chosenColour, c.expected);
         TearDown();
     }
@@ -93,7 +93,7 @@ TEST_F(ComputerTest, PlayedWildTakesThePickedColour) {
     GiveComputer(2, 5, kGreen);
     GiveComputer(3, 6, kGreen);
     GivePlayer(1, 2, kRed);
-    EXPECT_EQ(ComputerScan(), Step::kCommandLoop);
+    EXPECT_EQ(ComputerScan(session, game), Step::kCommandLoop);
     EXPECT_EQ(game.table.discardPile[game.table.discardCount], wild);
     EXPECT_EQ(game.table.playColour, kGreen);
     EXPECT_EQ(game.table.cardTable[wild].colour, kGreen);
@@ -122,11 +122,11 @@ TEST_F(ComputerTest, DrawsOnceThenPlaysOrPasses) {
         GivePlayer(1, 2, kRed);
         const int16_t drawn = FreeCard(c.drawnValue, c.drawnColour);
         NextPicks({drawn});
-        EXPECT_EQ(ComputerScan(), Step::kComputerScan);
+        EXPECT_EQ(ComputerScan(session, game), Step::kComputerScan);
         EXPECT_TRUE(Sent("Computer Draws.. "));
         EXPECT_TRUE(game.turn.computerHasDrawn);
         EXPECT_EQ(game.table.computerCardCount, 2);
-        EXPECT_EQ(ComputerScan(), c.afterRescan);
+        EXPECT_EQ(ComputerScan(session, game), c.afterRescan);
         const bool played = c.drawnColour == kBlue;
         EXPECT_EQ(game.table.cardTable[drawn].place, played ? cards::kDiscard : cards::kComputer);
         EXPECT_EQ(Sent("Computer Passes.."), !played);
@@ -141,11 +141,11 @@ TEST_F(ComputerTest, PassesWithoutDrawingAfterAPenalty) {
     GivePlayer(2, 4, kBlue);
     GiveComputer(1, 5, kGreen);
     NextPicks({FreeCard(6, kRed), FreeCard(7, kRed)});
-    EXPECT_EQ(TryPlay(1), Step::kCommandLoop);
+    EXPECT_EQ(TryPlay(session, game, 1), Step::kCommandLoop);
     EXPECT_EQ(game.table.computerCardCount, 3);
     EXPECT_EQ(CallerScreen().RowText(6).substr(74, 3), " 3 ");
-    EXPECT_EQ(TryPlay(2), Step::kComputerTurn);
-    EXPECT_EQ(ComputerScan(), Step::kCommandLoop);
+    EXPECT_EQ(TryPlay(session, game, 2), Step::kComputerTurn);
+    EXPECT_EQ(ComputerScan(session, game), Step::kCommandLoop);
     EXPECT_TRUE(Sent("Computer Passes.."));
     EXPECT_FALSE(Sent("Computer Draws.. "));
     EXPECT_EQ(game.table.computerCardCount, 3);
@@ -159,10 +159,10 @@ TEST_F(ComputerTest, ChainsActionCardsAndTheCallerDrawsBetween) {
     GiveComputer(4, 9, kYellow);
     GivePlayer(1, 1, kGreen);
     NextPicks({FreeCard(2, kGreen), FreeCard(3, kGreen)});
-    Step step = ComputerTurn();
+    Step step = ComputerTurn(session, game);
     std::vector<Step> steps;
     while (step == Step::kComputerScan) {
-        step = ComputerScan();
+        step = ComputerScan(session, game);
         steps.push_back(step);
     }
     EXPECT_EQ(steps,
@@ -179,8 +179,8 @@ TEST_F(ComputerTest, LastCardSkipWinsAtTheNextScan) {
     GivePlayer(1, cards::kWild, 1);
     GivePlayer(2, 9, kRed);
     game.points = 0;
-    EXPECT_EQ(ComputerScan(), Step::kComputerScan);
-    EXPECT_EQ(ComputerScan(), Step::kGameOver);
+    EXPECT_EQ(ComputerScan(session, game), Step::kComputerScan);
+    EXPECT_EQ(ComputerScan(session, game), Step::kGameOver);
     EXPECT_TRUE(Sent("Computer Wins!  "));
     EXPECT_EQ(game.points, -59);
     EXPECT_EQ(game.computerStarts, 1);
@@ -190,7 +190,7 @@ TEST_F(ComputerTest, TurnEndsTheGameWhenTheCallerWentOut) {
     SetTop(cards::kSkip, kBlue);
     GiveComputer(1, 3, kGreen);
     game.turn.voluntaryDraw = true;
-    EXPECT_EQ(ComputerTurn(), Step::kGameOver);
+    EXPECT_EQ(ComputerTurn(session, game), Step::kGameOver);
     EXPECT_FALSE(game.turn.voluntaryDraw);
     EXPECT_TRUE(Sent("You Win 3 Points!"));
 }

@@ -24,11 +24,11 @@ struct Version {
     int32_t minutesLeft = 0;
 };
 
-void Write(const Version& version) {
+void Write(DoorSession& session, GameSession& game, const Version& version) {
     game.topTen = version.list;
-    WriteBulletins();
-    session.minutesLeft = version.minutesLeft;
-    WriteDoorSys();
+    WriteBulletins(session, game);
+    session.time.minutesLeft = version.minutesLeft;
+    WriteDoorSys(session);
 }
 
 class CrashWrites : public RecordsFixture {
@@ -37,7 +37,7 @@ class CrashWrites : public RecordsFixture {
         RecordsFixture::SetUp();
         WriteFile("DOOR.SYS", Fixture("../dropfiles/DOOR.SYS"));
         session.dropFilePath = "DOOR.SYS";
-        ReadDoorSys();
+        ReadDoorSys(session);
         for (int i = 0; i < 10; ++i) {
             versions[0].list.entries[static_cast<size_t>(i)] = {1000 - i * 10,
                                                                 "Old " + std::to_string(i)};
@@ -49,7 +49,7 @@ class CrashWrites : public RecordsFixture {
         versions[1].minutesLeft = 1234;
         // What each file holds, whole, in either version.
         for (const Version& version : versions) {
-            Write(version);
+            Write(session, game, version);
             for (const std::string& file : kFiles) whole[file].push_back(ReadFile(file));
         }
     }
@@ -66,8 +66,8 @@ TEST_F(CrashWrites, EveryFileIsOldOrNewWhereverTheDoorIsKilled) {
         pid_t door = ForkChild([&]() -> int {
             writing.Raise();
             for (;;) {
-                Write(versions[0]);
-                Write(versions[1]);
+                Write(session, game, versions[0]);
+                Write(session, game, versions[1]);
             }
         });
         ASSERT_TRUE(writing.Await());

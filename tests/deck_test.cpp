@@ -49,7 +49,7 @@ TEST_F(DeckTest, DealFillsBothHandsInCardNumberOrder) {
     // A taken card is tried again (rejected attempts do not count); the player is dealt a
     // yellow 5 (91) before a blue Skip (24).
     NextPicks({100, 5, 5, 50, 60, 70, 80, 90, 91, 24, 91, 30, 40, 2, 3, 108});
-    DealHands();
+    DealHands(game);
     EXPECT_EQ(game.table.computerCardCount, 7);
     EXPECT_EQ(game.table.playerCardCount, 7);
     const std::vector<int16_t> player = {2, 3, 24, 30, 40, 91, 108};
@@ -70,21 +70,22 @@ TEST_F(DeckTest, PlacingFillsTheLowestHoleElseTheNextSlot) {
     GivePlayer(4, 5, cards::kRed);
     GivePlayer(5, 6, cards::kRed);
     game.table.playerCardCount = 4;  // slot 2 is a hole below the count
-    EXPECT_EQ(
-        PlaceInHand(game.table.playerHand, game.table.playerCardCount, FreeCard(7, cards::kRed)),
-        2);
+    EXPECT_EQ(PlaceInHand(game, game.table.playerHand, game.table.playerCardCount,
+                          FreeCard(7, cards::kRed)),
+              2);
     EXPECT_EQ(game.table.playerCardCount, 5);
     EXPECT_EQ(game.table.playerHand[2].value, 7);
-    EXPECT_EQ(
-        PlaceInHand(game.table.playerHand, game.table.playerCardCount, FreeCard(8, cards::kRed)),
-        6);
+    EXPECT_EQ(PlaceInHand(game, game.table.playerHand, game.table.playerCardCount,
+                          FreeCard(8, cards::kRed)),
+              6);
 }
 
 TEST_F(DeckTest, AHandStoresThirtyCardsAndAFourCardPenalty) {
     for (int slot = 1; slot <= kHandSlots; ++slot) {
-        const int16_t card = PickDrawPileCard();
+        const int16_t card = PickDrawPileCard(game);
         game.table.cardTable[card].place = cards::kComputer;
-        EXPECT_EQ(PlaceInHand(game.table.computerHand, game.table.computerCardCount, card), slot);
+        EXPECT_EQ(PlaceInHand(game, game.table.computerHand, game.table.computerCardCount, card),
+                  slot);
     }
     EXPECT_EQ(game.table.computerCardCount, 34);
     EXPECT_EQ(game.table.playerHand[1].colour, cards::kEmpty);  // nothing spilled over
@@ -92,12 +93,12 @@ TEST_F(DeckTest, AHandStoresThirtyCardsAndAFourCardPenalty) {
 
 TEST_F(DeckTest, DrawPileCountIsShownInsideThePile) {
     NextPicks({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
-    DealHands();
-    CheckDrawPile();
+    DealHands(game);
+    CheckDrawPile(session, game);
     LocalScreen screen = CallerScreen();
     EXPECT_EQ(screen.RowText(18).substr(65, 3), "94\xB0");
     EXPECT_EQ(screen.At(18, 66).attr, 0x0F);
-    ASSERT_EQ(TurnFirstCard(), Step::kCommandLoop);  // card 15: blue 7
+    ASSERT_EQ(TurnFirstCard(session, game), Step::kCommandLoop);  // card 15: blue 7
     EXPECT_EQ(CallerScreen().RowText(18).substr(65, 3), "93\xB0");
 }
 
@@ -117,7 +118,7 @@ TEST_F(DeckTest, ReshuffleKeepsTheTopCardAndUncoloursWilds) {
     game.table.discardPile[++game.table.discardCount] = 107;
     game.table.playColour = cards::kGreen;
 
-    CheckDrawPile();
+    CheckDrawPile(session, game);
     EXPECT_TRUE(Sent("Shuffling.."));
     EXPECT_EQ(game.table.discardCount, 1);
     EXPECT_EQ(game.table.discardPile[1], 107);
@@ -138,7 +139,7 @@ TEST_F(DeckTest, ReshuffleKeepsTheTopCardAndUncoloursWilds) {
 
 TEST_F(DeckTest, AWildDrawFourIsNeverTheFirstDiscard) {
     NextPicks({27, 54, 30});  // two Wild Draw Fours, then a green 1
-    ASSERT_EQ(TurnFirstCard(), Step::kCommandLoop);
+    ASSERT_EQ(TurnFirstCard(session, game), Step::kCommandLoop);
     EXPECT_TRUE(Sent("DRAW 4.. PICKING AGAIN!"));
     EXPECT_EQ(game.table.discardCount, 1);
     EXPECT_EQ(game.table.discardPile[1], 30);
@@ -149,10 +150,11 @@ TEST_F(DeckTest, AWildDrawFourIsNeverTheFirstDiscard) {
 }
 
 TEST_F(DeckTest, RealPickGivesEveryCardTheSameChance) {
-    SeedCardPick(12345);
+    SeedCardPick(game, 12345);
     std::array<int, kCardCount + 1> seen{};
     constexpr int kRounds = 1000;
-    for (int i = 0; i < kCardCount * kRounds; ++i) ++seen[static_cast<size_t>(PickDrawPileCard())];
+    for (int i = 0; i < kCardCount * kRounds; ++i)
+        ++seen[static_cast<size_t>(PickDrawPileCard(game))];
     for (int n = 1; n <= kCardCount; ++n) {
         EXPECT_GT(seen[static_cast<size_t>(n)], kRounds * 8 / 10) << n;
         EXPECT_LT(seen[static_cast<size_t>(n)], kRounds * 12 / 10) << n;
@@ -160,22 +162,23 @@ TEST_F(DeckTest, RealPickGivesEveryCardTheSameChance) {
     // Only draw-pile cards are picked.
     for (int n = 1; n <= kCardCount; ++n) game.table.cardTable[n].place = cards::kDiscard;
     game.table.cardTable[77].place = cards::kDrawPile;
-    EXPECT_EQ(PickDrawPileCard(), 77);
+    EXPECT_EQ(PickDrawPileCard(game), 77);
 }
 
-std::vector<int> TwentyPicks() {
+std::vector<int> TwentyPicks(GameSession& game) {
     std::vector<int> picks;
-    for (int i = 0; i < 20; ++i) picks.push_back(PickDrawPileCard());
+    for (int i = 0; i < 20; ++i) picks.push_back(PickDrawPileCard(game));
     return picks;
 }
 
 // The first attempts of a fresh, unseeded real pick, with RUF_SEED set to `seed` (nullopt:
 // not set).
-std::vector<int> FreshPicks(TestPlatform& platform, const std::optional<std::string>& seed) {
+std::vector<int> FreshPicks(GameSession& game, TestPlatform& platform,
+                            const std::optional<std::string>& seed) {
     game.cardPick = CardPick{};
     platform.environment.erase("RUF_SEED");
     if (seed) platform.environment["RUF_SEED"] = *seed;
-    return TwentyPicks();
+    return TwentyPicks(game);
 }
 
 TEST_F(DeckTest, RufSeedFixesTheDealAndAnythingButANumberIsIgnoredAloud) {
@@ -190,12 +193,12 @@ TEST_F(DeckTest, RufSeedFixesTheDealAndAnythingButANumberIsIgnoredAloud) {
     };
     for (const Case& c : cases) {
         platform().notices.clear();
-        const std::vector<int> first = FreshPicks(platform(), c.seed);
-        const std::vector<int> again = FreshPicks(platform(), c.seed);
+        const std::vector<int> first = FreshPicks(game, platform(), c.seed);
+        const std::vector<int> again = FreshPicks(game, platform(), c.seed);
         if (c.means) {
             game.cardPick = CardPick{};
-            SeedCardPick(*c.means);
-            EXPECT_EQ(first, TwentyPicks()) << c.seed;
+            SeedCardPick(game, *c.means);
+            EXPECT_EQ(first, TwentyPicks(game)) << c.seed;
             EXPECT_EQ(again, first) << c.seed;
             EXPECT_TRUE(platform().notices.empty()) << c.seed;
         } else {
@@ -208,7 +211,7 @@ TEST_F(DeckTest, RufSeedFixesTheDealAndAnythingButANumberIsIgnoredAloud) {
     // Unset or empty, the deal is random and nothing is said.
     platform().notices.clear();
     for (const std::optional<std::string>& seed : {std::optional<std::string>{}, {""}}) {
-        EXPECT_NE(FreshPicks(platform(), seed), FreshPicks(platform(), seed));
+        EXPECT_NE(FreshPicks(game, platform(), seed), FreshPicks(game, platform(), seed));
     }
     EXPECT_TRUE(platform().notices.empty());
 }

@@ -34,12 +34,12 @@ TEST_F(PrintAtTest, PairsBecomeColoursOrPlainText) {
         {false, true, "WILD"},
     };
     for (const Case& c : cases) {
-        session.ansiDetected = c.ansi;
-        session.colorGraphics = c.colour;
+        session.display.ansiDetected = c.ansi;
+        session.display.colorGraphics = c.colour;
         sent().clear();
-        PrintAt(text, {.row = 5, .col = 10, .markup = true});
+        PrintAt(session, text, {.row = 5, .col = 10, .markup = true});
         EXPECT_EQ(sent(), c.expected) << "ansi " << c.ansi << " colour " << c.colour;
-        EXPECT_EQ(session.cursorCol, 14);
+        EXPECT_EQ(session.display.cursorCol, 14);
     }
 }
 
@@ -55,7 +55,7 @@ TEST_F(PrintAtTest, PrefixesChooseDarkAndBlink) {
     };
     for (const Case& c : cases) {
         sent().clear();
-        PrintAt(c.text, {.row = 1, .col = 1, .markup = true});
+        PrintAt(session, c.text, {.row = 1, .col = 1, .markup = true});
         EXPECT_EQ(sent(),
                   E + "[1;1f" + kWhite + kReset + c.pairColour + "x" + kReset + kWhite + kReset)
             << c.text;
@@ -67,7 +67,7 @@ TEST_F(PrintAtTest, PrefixesChooseDarkAndBlink) {
 // (a position is tested once, before and after a three-character removal), then the first
 // two delimiters left of each pair the colour scan found.
 TEST_F(PrintAtTest, VisibleTextDropsPrefixCodesThenTwoDelimitersPerPair) {
-    session.ansiDetected = false;
+    session.display.ansiDetected = false;
     struct Case {
         const char* text;
         const char* visible;
@@ -91,7 +91,7 @@ TEST_F(PrintAtTest, VisibleTextDropsPrefixCodesThenTwoDelimitersPerPair) {
     };
     for (const Case& c : cases) {
         sent().clear();
-        PrintAt(c.text, {.markup = true});
+        PrintAt(session, c.text, {.markup = true});
         EXPECT_EQ(sent(), c.visible) << c.text;
     }
 }
@@ -99,13 +99,13 @@ TEST_F(PrintAtTest, VisibleTextDropsPrefixCodesThenTwoDelimitersPerPair) {
 TEST_F(PrintAtTest, CentringMeasuresTheVisibleText) {
     // "Please wait while Fun 100 Club reloads." is 39 characters: (80 - 39) / 2 = 20.
     const std::string wait = "Please wait while |Fun 100%~ Club| reloads.";
-    PrintAt(wait, {.fg = 11, .row = 5, .centre = true, .markup = true});
+    PrintAt(session, wait, {.fg = 11, .row = 5, .centre = true, .markup = true});
     EXPECT_EQ(sent().substr(0, 7), E + "[5;20f");
     EXPECT_NE(sent().find("Fun 100%~ Club"), std::string::npos) << "a colour caller sees it all";
 
-    session.ansiDetected = false;
+    session.display.ansiDetected = false;
     sent().clear();
-    PrintAt(wait, {.fg = 11, .markup = true});
+    PrintAt(session, wait, {.fg = 11, .markup = true});
     EXPECT_EQ(sent(), "Please wait while Fun 100 Club reloads.");
 }
 
@@ -122,33 +122,34 @@ TEST_F(PrintAtTest, CentringAndClamping) {
     };
     for (const Case& c : cases) {
         sent().clear();
-        PrintAt(std::string(c.length, 'x'), {.row = c.row, .col = c.col, .centre = c.length > 0});
+        PrintAt(session, std::string(c.length, 'x'),
+                {.row = c.row, .col = c.col, .centre = c.length > 0});
         std::string position =
             E + "[" + std::to_string(c.expectedRow) + ";" + std::to_string(c.expectedCol) + "f";
         EXPECT_EQ(sent().substr(0, position.size()), position) << c.length;
-        EXPECT_LE(session.cursorCol, 80);
+        EXPECT_LE(session.display.cursorCol, 80);
     }
 }
 
 TEST_F(PrintAtTest, MirrorsLocallyAndRingsOnlyTheCaller) {
-    PrintAt("Hi", {.fg = 14, .beep = true, .row = 3, .col = 4});
+    PrintAt(session, "Hi", {.fg = 14, .beep = true, .row = 3, .col = 4});
     EXPECT_EQ(sent().back(), '\a');
     EXPECT_EQ(platform().screen.At(3, 4).ch, 'H');
     EXPECT_EQ(platform().screen.At(3, 4).attr, 0x0E);
-    session.localDisplay = 0;
-    PrintAt("Yo", {.row = 4, .col = 4});
+    session.display.localDisplay = false;
+    PrintAt(session, "Yo", {.row = 4, .col = 4});
     EXPECT_EQ(platform().screen.At(4, 4).ch, ' ');
-    session.localMode = true;
+    session.line.localMode = true;
     sent().clear();
-    PrintAt("Hidden", {.row = 5, .col = 1});
+    PrintAt(session, "Hidden", {.row = 5, .col = 1});
     EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(PrintAtTest, CaseModeWritesBack) {
     std::string text = "Mixed";
-    PrintAt(text, {.caseMode = 1});
+    PrintAt(session, text, {.caseMode = 1});
     EXPECT_EQ(text, "MIXED");
-    PrintAt(text, {.caseMode = -1});
+    PrintAt(session, text, {.caseMode = -1});
     EXPECT_EQ(text, "mixed");
 }
 
@@ -156,21 +157,21 @@ TEST_F(PrintAtTest, ClearScreenNormalisesBackground) {
     for (auto [given, normalised] : {std::pair{12, 4}, {40, 0}, {3, 3}, {20, 4}, {-2, -2}}) {
         int background = given;
         sent().clear();
-        ClearScreen(background);
+        ClearScreen(session, background);
         EXPECT_EQ(background, normalised);
         EXPECT_NE(sent().find("[2J"), std::string::npos);
     }
-    session.ansiDetected = false;
+    session.display.ansiDetected = false;
     sent().clear();
-    ClearScreen(0);
+    ClearScreen(session, 0);
     EXPECT_EQ(sent(), "\f");
 }
 
 TEST_F(PrintAtTest, NewLinesScrollTheCallerOncePastTheLastRow) {
-    session.cursorRow = 22;
-    NewLines(3);
-    EXPECT_EQ(session.cursorRow, 23);
-    EXPECT_EQ(session.cursorCol, 1);
+    session.display.cursorRow = 22;
+    NewLines(session, 3);
+    EXPECT_EQ(session.display.cursorRow, 23);
+    EXPECT_EQ(session.display.cursorCol, 1);
     EXPECT_EQ(sent(), "\r\n\r\n\r\n\r\n\r\n");
 }
 
@@ -182,7 +183,7 @@ TEST_F(FileDisplayTest, PagesEveryTwentyOneLines) {
     harness.WriteFile("LONG.TXT", text);
     platform().line.Type("\r");
     platform().line.Type("\r", 60000);
-    ShowTextFile("LONG.TXT", 0, 1, kInputLoopWaits);
+    ShowTextFile(session, "LONG.TXT", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("line 50"), std::string::npos);
     size_t prompts = 0;
     for (size_t at = 0; (at = sent().find("to Exit", at)) != std::string::npos; ++at) ++prompts;
@@ -190,7 +191,7 @@ TEST_F(FileDisplayTest, PagesEveryTwentyOneLines) {
 
     sent().clear();
     platform().line.Type("e");
-    ShowTextFile("LONG.TXT", 0, 1, kInputLoopWaits);
+    ShowTextFile(session, "LONG.TXT", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("line 21"), std::string::npos);
     EXPECT_EQ(sent().find("line 22"), std::string::npos);
 }
@@ -199,7 +200,7 @@ TEST_F(FileDisplayTest, AClearedScreenStartsAtTheTopOnATerminalThatDoesNotHomeOn
     // The caller's terminal holds its cursor on row 10 (a BBS menu above), and its clear
     // leaves the cursor where it stands, as xterm-like terminals do.
     harness.WriteFile("INTRO.TXT", "FIRST LINE\r\nSECOND LINE\r\n");
-    ShowTextFile("INTRO.TXT", 0, 1, kInputLoopWaits);
+    ShowTextFile(session, "INTRO.TXT", 0, 1, kInputLoopWaits);
     std::string bytes = sent();
     for (size_t at = 0; (at = bytes.find("\x1b[2J", at)) != std::string::npos; at += 11)
         bytes.replace(at, 4, "\x1b[2J\x1b[10;1H");
@@ -211,16 +212,16 @@ TEST_F(FileDisplayTest, AClearedScreenStartsAtTheTopOnATerminalThatDoesNotHomeOn
 
 TEST_F(FileDisplayTest, CursorMovementScreensGoOutWhole) {
     harness.WriteFile("ART.ANS", "one\r\ntwo\x1b[s\r\nthree\r\n");
-    ShowTextFile("ART.ANS", 0, 1, kInputLoopWaits);
+    ShowTextFile(session, "ART.ANS", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find(std::string("onetwo\x1b[sthree") + '\0'), std::string::npos);
-    EXPECT_EQ(session.cursorRow, 3);
+    EXPECT_EQ(session.display.cursorRow, 3);
 }
 
 TEST_F(FileDisplayTest, MissingFilesAreReportedAndTheSessionGoesOn) {
-    ShowTextFile("NOPE.TXT", 0, 1, kInputLoopWaits);
+    ShowTextFile(session, "NOPE.TXT", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("File not found!"), std::string::npos);
     sent().clear();
-    SendFileBlocks("NOPE.ANS", 0, 1, kInputLoopWaits);
+    SendFileBlocks(session, "NOPE.ANS", 0, 1, kInputLoopWaits);
     EXPECT_NE(sent().find("File not found!"), std::string::npos);
 }
 
@@ -228,19 +229,19 @@ TEST_F(FileDisplayTest, SendFileBlocksSendsEveryByteUpToEndOfFile) {
     std::string art;
     for (int i = 0; i < 600; ++i) art += static_cast<char>('A' + i % 26);
     harness.WriteFile("ART.ANS", art + "\x1a" + "SAUCE00 metadata");
-    SendFileBlocks("ART.ANS", 0, 1, kInputLoopWaits);
+    SendFileBlocks(session, "ART.ANS", 0, 1, kInputLoopWaits);
     EXPECT_EQ(sent(), art);
 
     sent().clear();
     harness.WriteFile("ONE.ANS", "Z");
-    SendFileBlocks("ONE.ANS", 0, 1, kInputLoopWaits);
+    SendFileBlocks(session, "ONE.ANS", 0, 1, kInputLoopWaits);
     EXPECT_EQ(sent(), "Z");
 }
 
 TEST_F(FileDisplayTest, CallerStopsABlockDisplay) {
     harness.WriteFile("ART.ANS", std::string(2000, 'x'));
     platform().line.Type("q");
-    SendFileBlocks("ART.ANS", 0, 0, kInputLoopWaits);
+    SendFileBlocks(session, "ART.ANS", 0, 0, kInputLoopWaits);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -248,10 +249,10 @@ using ReportErrorTest = DoorFixture;
 
 TEST_F(ReportErrorTest, LogsOneLineAndEnds) {
     platform().SetStart({1995, 3, 7, 21, 4, 9});
-    EXPECT_TRUE(Ends([] { ReportError(53, 0); }));
+    EXPECT_TRUE(Ends([this] { ReportError(session, 53, 0); }));
     EXPECT_EQ(harness.ReadFile("GANTRY.ERR"),
               "Gantry: ERROR #  53  in Line 0  ON 03-07-1995 AT 21:04:11\r\n");
-    EXPECT_FALSE(session.localMode);
+    EXPECT_FALSE(session.line.localMode);
     EXPECT_NE(harness.LocalText().find("File not found  Aborting......."), std::string::npos);
     EXPECT_EQ(platform().screen.At(8, 20).attr, 207);
 }
@@ -274,7 +275,7 @@ TEST_F(ReportErrorTest, TellsTheHostAndEndsWithTheErrorsExitCode) {
         if (!c.logWritable) std::filesystem::create_directory("GANTRY.ERR");
         int exitCode = -1;
         try {
-            ReportError(70, 220, "USER.RUF");
+            ReportError(session, 70, 220, "USER.RUF");
         } catch (const ProgramEnd& end) {
             exitCode = end.exitCode;
         }
@@ -286,10 +287,10 @@ TEST_F(ReportErrorTest, TellsTheHostAndEndsWithTheErrorsExitCode) {
 }
 
 TEST_F(ReportErrorTest, ReaderLocationsTurnRemoteOutputOff) {
-    EXPECT_TRUE(Ends([] { ReportError(57, 40); }));
-    EXPECT_TRUE(session.localMode);
-    EXPECT_EQ(session.localDisplay, -1);
-    EXPECT_TRUE(Ends([] { ReportError(999, 41); }));
+    EXPECT_TRUE(Ends([this] { ReportError(session, 57, 40); }));
+    EXPECT_TRUE(session.line.localMode);
+    EXPECT_TRUE(session.display.localDisplay);
+    EXPECT_TRUE(Ends([this] { ReportError(session, 999, 41); }));
     std::string log = harness.ReadFile("GANTRY.ERR");
     EXPECT_NE(log.find("ERROR #  57  in Line 40 "), std::string::npos);
     EXPECT_NE(log.find("ERROR #  999  in Line 41 "), std::string::npos);
@@ -298,9 +299,9 @@ TEST_F(ReportErrorTest, ReaderLocationsTurnRemoteOutputOff) {
 
 TEST_F(ReportErrorTest, WaitSecondsCountsPcClockTicks) {
     int64_t before = platform().NowMs();
-    WaitSeconds(10);
+    WaitSeconds(session, 10);
     EXPECT_EQ(platform().NowMs() - before, 9890);  // 180 ticks of 1/18.2 s
-    WaitSeconds(0);
+    WaitSeconds(session, 0);
     EXPECT_EQ(platform().NowMs() - before, 9890);
 }
 

@@ -63,24 +63,24 @@ TEST_F(Door32Sys, ReadsTheCallerAndTheSocketWithEitherLineEnd) {
         SCOPED_TRACE(end == "\n" ? "LF" : "CR LF");
         ReadLines(Lines(), end);
         EXPECT_EQ(session.dropFileKind, DropFileKind::kDoor32Sys);
-        EXPECT_EQ(session.callerSocket, socket_);
-        EXPECT_TRUE(session.socketTelnet);
-        EXPECT_EQ(session.comPort, 0);
-        EXPECT_EQ(session.callerBaud, "38400");
-        EXPECT_EQ(session.portSpeed, "38400");
-        EXPECT_EQ(session.userRecord, 7);
-        EXPECT_EQ(session.userIsSysop, 0);
-        EXPECT_EQ(session.userName, "Jane Q Caller");
-        EXPECT_EQ(session.userAlias, "JaneQ");
-        EXPECT_EQ(session.securityLevel, 110);
-        EXPECT_EQ(session.minutesAllowed, 45);
-        EXPECT_TRUE(session.ansiDetected);
-        EXPECT_TRUE(session.colorGraphics);
-        EXPECT_EQ(session.nodeNumber, 3);
-        EXPECT_EQ(session.localDisplay, -1);
-        EXPECT_EQ(session.timesOn, 1);
-        EXPECT_EQ(session.logonTime, "12:00");
-        EXPECT_EQ(session.logonMinute, 720);
+        EXPECT_EQ(session.line.callerSocket, socket_);
+        EXPECT_TRUE(session.line.socketTelnet);
+        EXPECT_EQ(session.line.comPort, 0);
+        EXPECT_EQ(session.line.callerBaud, "38400");
+        EXPECT_EQ(session.line.portSpeed, "38400");
+        EXPECT_EQ(session.caller.userRecord, 7);
+        EXPECT_FALSE(session.caller.userIsSysop);
+        EXPECT_EQ(session.caller.userName, "Jane Q Caller");
+        EXPECT_EQ(session.caller.userAlias, "JaneQ");
+        EXPECT_EQ(session.caller.securityLevel, 110);
+        EXPECT_EQ(session.time.minutesAllowed, 45);
+        EXPECT_TRUE(session.display.ansiDetected);
+        EXPECT_TRUE(session.display.colorGraphics);
+        EXPECT_EQ(session.line.nodeNumber, 3);
+        EXPECT_TRUE(session.display.localDisplay);
+        EXPECT_EQ(session.caller.timesOn, 1);
+        EXPECT_EQ(session.caller.logonTime, "12:00");
+        EXPECT_EQ(session.caller.logonMinute, 720);
     }
 }
 
@@ -112,12 +112,12 @@ TEST_F(Door32Sys, LineTwoIsTheSocketOnlyWhenASocketIsOpenThere) {
         lines[0] = c.type;
         lines[1] = c.handle;
         ReadLines(lines);
-        EXPECT_EQ(session.callerSocket, c.socket);
-        EXPECT_EQ(session.comPort, c.comPort);
-        EXPECT_EQ(session.localMode, c.local);
-        EXPECT_EQ(session.callerBaud, c.local ? "LOCAL" : "38400");
+        EXPECT_EQ(session.line.callerSocket, c.socket);
+        EXPECT_EQ(session.line.comPort, c.comPort);
+        EXPECT_EQ(session.line.localMode, c.local);
+        EXPECT_EQ(session.line.callerBaud, c.local ? "LOCAL" : "38400");
         if (c.comPort != 0) {
-            EXPECT_EQ(session.comPortText, "COM2:");
+            EXPECT_EQ(session.line.comPortText, "COM2:");
         }
     }
 }
@@ -131,7 +131,7 @@ TEST_F(Door32Sys, TimeLeftOfMoreThanADayIsInSeconds) {
         std::vector<std::string> lines = Lines();
         lines[8] = c.left;
         ReadLines(lines);
-        EXPECT_EQ(session.minutesAllowed, c.minutes) << c.left;
+        EXPECT_EQ(session.time.minutesAllowed, c.minutes) << c.left;
     }
     std::vector<std::string> lines = Lines();
     lines[8] = "3000000";  // seconds, and still more minutes than the field holds
@@ -144,19 +144,19 @@ TEST_F(Door32Sys, EmulationsOneToFourAreAnsi) {
         lines[9] = std::to_string(emulation);
         ReadLines(lines);
         bool ansi = emulation >= 1 && emulation <= 4;
-        EXPECT_EQ(session.ansiDetected, ansi) << emulation;
-        EXPECT_EQ(session.colorGraphics, ansi) << emulation;
+        EXPECT_EQ(session.display.ansiDetected, ansi) << emulation;
+        EXPECT_EQ(session.display.colorGraphics, ansi) << emulation;
     }
 }
 
 TEST_F(Door32Sys, SynchronetsSocketCarriesNoTelnet) {
     for (const char* host : {"Synchronet BBS 3.19b", "SYNCHRONET", "synchronet 3.20"}) {
         ReadLines(Lines(host));
-        EXPECT_FALSE(session.socketTelnet) << host;
+        EXPECT_FALSE(session.line.socketTelnet) << host;
     }
     for (const char* host : {"WWIV 5.7", "Mystic BBS 1.12", "ENiGMA 1/2", ""}) {
         ReadLines(Lines(host));
-        EXPECT_TRUE(session.socketTelnet) << host;
+        EXPECT_TRUE(session.line.socketTelnet) << host;
     }
 }
 
@@ -164,15 +164,15 @@ TEST_F(Door32Sys, ShortFileAndMissingNamesAndNodes) {
     // No real name: the alias is the caller's name. Node 0 is node 1. The lines a host left
     // out read as empty.
     ReadLines({"2", std::to_string(socket_), "0", "ENiGMA", "1", "", "Jq", "20", "30", "1", "0"});
-    EXPECT_EQ(session.userName, "Jq");
-    EXPECT_EQ(session.userIsSysop, 1);
-    EXPECT_EQ(session.nodeNumber, 1);
-    EXPECT_EQ(session.callerBaud, "0");
+    EXPECT_EQ(session.caller.userName, "Jq");
+    EXPECT_TRUE(session.caller.userIsSysop);
+    EXPECT_EQ(session.line.nodeNumber, 1);
+    EXPECT_EQ(session.line.callerBaud, "0");
     ReadLines({"2", std::to_string(socket_), "19200"});
-    EXPECT_EQ(session.callerSocket, socket_);
-    EXPECT_EQ(session.userName, "");
-    EXPECT_FALSE(session.ansiDetected);
-    EXPECT_EQ(session.nodeNumber, 1);
+    EXPECT_EQ(session.line.callerSocket, socket_);
+    EXPECT_EQ(session.caller.userName, "");
+    EXPECT_FALSE(session.display.ansiDetected);
+    EXPECT_EQ(session.line.nodeNumber, 1);
 }
 
 }  // namespace

@@ -61,134 +61,134 @@ using test::InTemporaryDirectory;
 
 // ---- The text formats, each from a fixture ----------------------------------------------
 
-void ExpectDoorSys() {
+void ExpectDoorSys(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kDoorSys);
-    EXPECT_EQ(session.comPortText, "COM2:");
-    EXPECT_EQ(session.comPort, 2);
-    EXPECT_FALSE(session.localMode);
-    EXPECT_EQ(session.callerBaud, "19200");
-    EXPECT_EQ(session.dataBits, 8);
-    EXPECT_EQ(session.nodeNumber, 3);
-    EXPECT_EQ(session.portSpeed, "38400");
-    EXPECT_EQ(session.localDisplay, -1);
-    EXPECT_EQ(session.printerOn, 0);
-    EXPECT_EQ(session.pageBell, -1);
-    EXPECT_EQ(session.userName, "JANE Q CALLER");
-    EXPECT_EQ(session.userCity, "Springfield, IL");
-    EXPECT_EQ(session.securityLevel, 110);
-    EXPECT_EQ(session.timesOn, 47);
-    EXPECT_EQ(session.lastCallDate, "01-31-95");
-    EXPECT_EQ(session.minutesAllowed, 60);
-    EXPECT_TRUE(session.colorGraphics);
-    EXPECT_EQ(session.screenLength, 24);
-    EXPECT_EQ(session.userRecord, 7);
-    EXPECT_EQ(session.userIsSysop, 0);
-    EXPECT_EQ(session.totalDownloads, 34);
-    EXPECT_EQ(session.userAlias, "Janie");
-    EXPECT_EQ(session.errorCorrecting, 1);
-    EXPECT_EQ(session.logonTime, "11:45");
-    EXPECT_EQ(session.logonMinute, 11 * 60 + 45);
+    EXPECT_EQ(session.line.comPortText, "COM2:");
+    EXPECT_EQ(session.line.comPort, 2);
+    EXPECT_FALSE(session.line.localMode);
+    EXPECT_EQ(session.line.callerBaud, "19200");
+    EXPECT_EQ(session.line.dataBits, 8);
+    EXPECT_EQ(session.line.nodeNumber, 3);
+    EXPECT_EQ(session.line.portSpeed, "38400");
+    EXPECT_TRUE(session.display.localDisplay);
+    EXPECT_FALSE(session.console.printerOn);
+    EXPECT_TRUE(session.console.pageBell);
+    EXPECT_EQ(session.caller.userName, "JANE Q CALLER");
+    EXPECT_EQ(session.caller.userCity, "Springfield, IL");
+    EXPECT_EQ(session.caller.securityLevel, 110);
+    EXPECT_EQ(session.caller.timesOn, 47);
+    EXPECT_EQ(session.caller.lastCallDate, "01-31-95");
+    EXPECT_EQ(session.time.minutesAllowed, 60);
+    EXPECT_TRUE(session.display.colorGraphics);
+    EXPECT_EQ(session.display.screenLength, 24);
+    EXPECT_EQ(session.caller.userRecord, 7);
+    EXPECT_FALSE(session.caller.userIsSysop);
+    EXPECT_EQ(session.caller.totalDownloads, 34);
+    EXPECT_EQ(session.caller.userAlias, "Janie");
+    EXPECT_TRUE(session.line.errorCorrecting);
+    EXPECT_EQ(session.caller.logonTime, "11:45");
+    EXPECT_EQ(session.caller.logonMinute, 11 * 60 + 45);
 }
 
-void ExpectCallinfoBbs() {
+void ExpectCallinfoBbs(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kCallinfoBbs);
-    EXPECT_EQ(session.userName, "JOHN DOE");
-    EXPECT_EQ(session.callerBaud, "9600");
-    EXPECT_FALSE(session.localMode);
-    EXPECT_EQ(session.securityLevel, 50);
-    EXPECT_EQ(session.minutesAllowed, 45);
-    EXPECT_TRUE(session.colorGraphics);
-    EXPECT_EQ(session.userRecord, 12);
-    EXPECT_EQ(session.minutesUsed, 5);
-    EXPECT_EQ(session.logonTime, "10:30");
-    EXPECT_EQ(session.logonMinute, 630);
-    EXPECT_EQ(session.lastCallDate, "01-20-95");
-    EXPECT_EQ(session.timesOn, 33);
-    EXPECT_EQ(session.comPort, 1);
-    EXPECT_EQ(session.portSpeed, "38400");
-    EXPECT_EQ(session.errorCorrecting, -1);
-    EXPECT_EQ(session.nodeNumber, 2);
-    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_EQ(session.caller.userName, "JOHN DOE");
+    EXPECT_EQ(session.line.callerBaud, "9600");
+    EXPECT_FALSE(session.line.localMode);
+    EXPECT_EQ(session.caller.securityLevel, 50);
+    EXPECT_EQ(session.time.minutesAllowed, 45);
+    EXPECT_TRUE(session.display.colorGraphics);
+    EXPECT_EQ(session.caller.userRecord, 12);
+    EXPECT_EQ(session.time.minutesUsed, 5);
+    EXPECT_EQ(session.caller.logonTime, "10:30");
+    EXPECT_EQ(session.caller.logonMinute, 630);
+    EXPECT_EQ(session.caller.lastCallDate, "01-20-95");
+    EXPECT_EQ(session.caller.timesOn, 33);
+    EXPECT_EQ(session.line.comPort, 1);
+    EXPECT_EQ(session.line.portSpeed, "38400");
+    EXPECT_TRUE(session.line.errorCorrecting);
+    EXPECT_EQ(session.line.nodeNumber, 2);
+    EXPECT_TRUE(session.display.localDisplay);
 }
 
-void ExpectDorinfoDef() {
+void ExpectDorinfoDef(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kDorinfoDef);
-    EXPECT_EQ(session.dropBbsName, "RUF TEST BBS");
-    EXPECT_EQ(session.comPort, 2);
-    EXPECT_FALSE(session.localMode);
-    EXPECT_EQ(session.callerBaud, "14400");
-    EXPECT_EQ(session.portSpeed, "14400");
-    EXPECT_EQ(session.userName, "MARY SMITH");
-    EXPECT_TRUE(session.colorGraphics);
-    EXPECT_EQ(session.securityLevel, 75);
-    EXPECT_EQ(session.minutesAllowed, 30);
-    EXPECT_EQ(session.nodeNumber, 1);
-    EXPECT_EQ(session.userIsSysop, 0);
-    EXPECT_EQ(session.timesOn, 1);
-    EXPECT_EQ(session.lastCallDate, "01-01-80");
-    EXPECT_EQ(session.logonTime, "12:00");
+    EXPECT_EQ(session.caller.dropBbsName, "RUF TEST BBS");
+    EXPECT_EQ(session.line.comPort, 2);
+    EXPECT_FALSE(session.line.localMode);
+    EXPECT_EQ(session.line.callerBaud, "14400");
+    EXPECT_EQ(session.line.portSpeed, "14400");
+    EXPECT_EQ(session.caller.userName, "MARY SMITH");
+    EXPECT_TRUE(session.display.colorGraphics);
+    EXPECT_EQ(session.caller.securityLevel, 75);
+    EXPECT_EQ(session.time.minutesAllowed, 30);
+    EXPECT_EQ(session.line.nodeNumber, 1);
+    EXPECT_FALSE(session.caller.userIsSysop);
+    EXPECT_EQ(session.caller.timesOn, 1);
+    EXPECT_EQ(session.caller.lastCallDate, "01-01-80");
+    EXPECT_EQ(session.caller.logonTime, "12:00");
 }
 
-void ExpectSfdoorsDat() {
+void ExpectSfdoorsDat(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kSfdoorsDat);
-    EXPECT_EQ(session.userRecord, 5);
-    EXPECT_EQ(session.userName, "BOB JONES");
-    EXPECT_EQ(session.userFirstName, "BOB");
-    EXPECT_EQ(session.callerBaud, "9600");
-    EXPECT_EQ(session.comPort, 1);
-    EXPECT_EQ(session.minutesAllowed, 50);
-    EXPECT_TRUE(session.ansiDetected);
-    EXPECT_EQ(session.securityLevel, 30);
-    EXPECT_EQ(session.logonSeconds, 34200);
-    EXPECT_EQ(session.logonTime, "9:30");
-    EXPECT_EQ(session.logonMinute, 720) << "the logon minute stays the door's start";
-    EXPECT_EQ(session.errorCorrecting, 1);
-    EXPECT_EQ(session.nodeNumber, 2);
-    EXPECT_EQ(session.userCity, "Dallas, TX");
-    EXPECT_EQ(session.lastCallDate, "01-15-95");
+    EXPECT_EQ(session.caller.userRecord, 5);
+    EXPECT_EQ(session.caller.userName, "BOB JONES");
+    EXPECT_EQ(session.caller.userFirstName, "BOB");
+    EXPECT_EQ(session.line.callerBaud, "9600");
+    EXPECT_EQ(session.line.comPort, 1);
+    EXPECT_EQ(session.time.minutesAllowed, 50);
+    EXPECT_TRUE(session.display.ansiDetected);
+    EXPECT_EQ(session.caller.securityLevel, 30);
+    EXPECT_EQ(session.keep.logonSeconds, 34200);
+    EXPECT_EQ(session.caller.logonTime, "9:30");
+    EXPECT_EQ(session.caller.logonMinute, 720) << "the logon minute stays the door's start";
+    EXPECT_TRUE(session.line.errorCorrecting);
+    EXPECT_EQ(session.line.nodeNumber, 2);
+    EXPECT_EQ(session.caller.userCity, "Dallas, TX");
+    EXPECT_EQ(session.caller.lastCallDate, "01-15-95");
 }
 
-void ExpectTribbsSys() {
+void ExpectTribbsSys(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kTribbsSys);
-    EXPECT_EQ(session.userIsSysop, 1);
-    EXPECT_EQ(session.userFirstName, "SAM");
-    EXPECT_EQ(session.securityLevel, 255);
-    EXPECT_TRUE(session.ansiDetected);
-    EXPECT_EQ(session.minutesAllowed, 120);
-    EXPECT_EQ(session.nodeNumber, 4);
-    EXPECT_EQ(session.comPort, 3);
-    EXPECT_EQ(session.callerBaud, "28800");
-    EXPECT_EQ(session.portSpeed, "57600");
-    EXPECT_EQ(session.errorCorrecting, -1);
-    EXPECT_EQ(session.dropBbsName, "TRI BBS");
+    EXPECT_TRUE(session.caller.userIsSysop);
+    EXPECT_EQ(session.caller.userFirstName, "SAM");
+    EXPECT_EQ(session.caller.securityLevel, 255);
+    EXPECT_TRUE(session.display.ansiDetected);
+    EXPECT_EQ(session.time.minutesAllowed, 120);
+    EXPECT_EQ(session.line.nodeNumber, 4);
+    EXPECT_EQ(session.line.comPort, 3);
+    EXPECT_EQ(session.line.callerBaud, "28800");
+    EXPECT_EQ(session.line.portSpeed, "57600");
+    EXPECT_TRUE(session.line.errorCorrecting);
+    EXPECT_EQ(session.caller.dropBbsName, "TRI BBS");
     EXPECT_EQ(session.sysopFirstName, "Sam");
     EXPECT_EQ(session.sysopLastName, "Sysop");
 }
 
-void ReadUserinfoBesideDoorSys() {
+void ReadUserinfoBesideDoorSys(DoorSession& session) {
     session.dropFilePath = "DOOR.SYS";
-    ReadDoorSys();
+    ReadDoorSys(session);
     session.dropFilePath = "USERINFO.DAT";
-    ReadUserinfoDat();
+    ReadUserinfoDat(session);
 }
 
-void ExpectUserinfoDat() {
+void ExpectUserinfoDat(const DoorSession& session) {
     EXPECT_EQ(session.dropFileKind, DropFileKind::kUserinfoDat);
-    EXPECT_EQ(session.userName, "ANN USER");
-    EXPECT_EQ(session.callerBaud, "2400");
-    EXPECT_EQ(session.errorCorrecting, 1);
-    EXPECT_EQ(session.logonTime, "08:15");
-    EXPECT_EQ(session.logonMinute, 495);
-    EXPECT_EQ(session.minutesAllowed, 25);
-    EXPECT_EQ(session.userCity, "Springfield, IL") << "from the DOOR.SYS beside it";
-    EXPECT_EQ(session.comPort, 2);
+    EXPECT_EQ(session.caller.userName, "ANN USER");
+    EXPECT_EQ(session.line.callerBaud, "2400");
+    EXPECT_TRUE(session.line.errorCorrecting);
+    EXPECT_EQ(session.caller.logonTime, "08:15");
+    EXPECT_EQ(session.caller.logonMinute, 495);
+    EXPECT_EQ(session.time.minutesAllowed, 25);
+    EXPECT_EQ(session.caller.userCity, "Springfield, IL") << "from the DOOR.SYS beside it";
+    EXPECT_EQ(session.line.comPort, 2);
 }
 
 struct TextFormatCase {
     const char* file;
-    void (*read)();  // reads the drop file named file
-    void (*write)();
-    void (*expectRead)();
+    void (*read)(DoorSession& session);  // reads the drop file named file
+    void (*write)(DoorSession& session);
+    void (*expectRead)(const DoorSession& session);
     const char* beside = nullptr;  // a file read with it and never written
 };
 
@@ -208,7 +208,7 @@ class TextFormats : public ::testing::TestWithParam<TextFormatCase>, public InTe
         Put(c.file, Fixture(c.file));
         if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
         session.dropFilePath = c.file;
-        c.read();
+        c.read(session);
     }
     void ExpectBesideUntouched() {
         const TextFormatCase& c = GetParam();
@@ -220,17 +220,17 @@ class TextFormats : public ::testing::TestWithParam<TextFormatCase>, public InTe
 
 TEST_P(TextFormats, ReadsTheCallerAndWritesBackTheSysopsChanges) {
     ReadFixture();
-    GetParam().expectRead();
-    ChangeBySysop();
-    GetParam().write();
+    GetParam().expectRead(session);
+    ChangeBySysop(session);
+    GetParam().write(session);
     EXPECT_EQ(Get(GetParam().file), Fixture(std::string(GetParam().file) + ".out"));
     ExpectBesideUntouched();
 }
 
 TEST_P(TextFormats, UnchangedIsWrittenBackByteForByte) {
     ReadFixture();
-    session.minutesLeft = session.minutesAllowed;
-    GetParam().write();
+    session.time.minutesLeft = session.time.minutesAllowed;
+    GetParam().write(session);
     EXPECT_EQ(Get(GetParam().file), Fixture(GetParam().file));
     ExpectBesideUntouched();
 }
@@ -245,10 +245,10 @@ TEST_P(TextFormats, LfOnlyLinesAreWrittenBackLfOnly) {
     Put(c.file, lfOnly(Fixture(c.file)));
     if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
     session.dropFilePath = c.file;
-    c.read();
-    c.expectRead();
-    ChangeBySysop();
-    c.write();
+    c.read(session);
+    c.expectRead(session);
+    ChangeBySysop(session);
+    c.write(session);
     EXPECT_EQ(Get(c.file), lfOnly(Fixture(std::string(c.file) + ".out")));
     ExpectBesideUntouched();
 }
@@ -259,9 +259,9 @@ TEST_P(TextFormats, LinesPastTheFormatComeBackAsTheyWere) {
     Put(c.file, Fixture(c.file) + past);
     if (c.beside != nullptr) Put(c.beside, Fixture(c.beside));
     session.dropFilePath = c.file;
-    c.read();
-    session.minutesLeft = session.minutesAllowed;
-    c.write();
+    c.read(session);
+    session.time.minutesLeft = session.time.minutesAllowed;
+    c.write(session);
     EXPECT_EQ(Get(c.file), Fixture(c.file) + past);
 }
 
@@ -277,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(EachFormat, TextFormats, ::testing::ValuesIn(kTextForma
 TEST_F(DropFiles, KeptLinesHoldAnything) {
     struct Case {
         const char* file;
-        void (*read)();
-        void (*write)();
+        void (*read)(DoorSession& session);
+        void (*write)(DoorSession& session);
         int line;
         const char* text;
     } cases[] = {
@@ -303,8 +303,8 @@ TEST_F(DropFiles, KeptLinesHoldAnything) {
         for (const std::string& line : lines) file += line + "\r\n";
         Put(c.file, file);
         Read(c.file, c.read);
-        session.minutesLeft = session.minutesAllowed;
-        c.write();
+        session.time.minutesLeft = session.time.minutesAllowed;
+        c.write(session);
         EXPECT_EQ(Get(c.file), file);
     }
 }
@@ -314,8 +314,8 @@ TEST_F(DropFiles, KeptLinesHoldAnything) {
 TEST_F(DropFiles, FilesOfAHostThatIsNotTheirsComeBack) {
     struct Case {
         const char* file;
-        void (*read)();
-        void (*write)();
+        void (*read)(DoorSession& session);
+        void (*write)(DoorSession& session);
     } cases[] = {
         {"CALLINFO.BBS", ReadCallinfoBbs, WriteCallinfoBbs},
         {"SFDOORS.DAT", ReadSfdoorsDat, WriteSfdoorsDat},
@@ -327,11 +327,11 @@ TEST_F(DropFiles, FilesOfAHostThatIsNotTheirsComeBack) {
         const std::string host = Fixture(std::string("synchronet/") + c.file);
         Put(c.file, host);
         Read(c.file, c.read);
-        EXPECT_EQ(session.userName, "Sysop");
-        EXPECT_EQ(session.securityLevel, 90);
-        EXPECT_EQ(session.minutesAllowed, 1440);
-        session.minutesLeft = session.minutesAllowed;
-        c.write();
+        EXPECT_EQ(session.caller.userName, "Sysop");
+        EXPECT_EQ(session.caller.securityLevel, 90);
+        EXPECT_EQ(session.time.minutesAllowed, 1440);
+        session.time.minutesLeft = session.time.minutesAllowed;
+        c.write(session);
         EXPECT_EQ(Lines(Get(c.file)), Lines(host));
     }
 }
@@ -351,10 +351,10 @@ TEST_F(DropFiles, ControlCharactersInNamesBecomeQuestionMarks) {
     for (const std::string& line : lines) file += line + "\r\n";
     Put("DOOR.SYS", file);
     Read("DOOR.SYS", ReadDoorSys);
-    MakeCallerNamesPrintable();
-    EXPECT_EQ(session.userName, shown);
-    session.minutesLeft = session.minutesAllowed;
-    WriteDoorSys();
+    MakeCallerNamesPrintable(session);
+    EXPECT_EQ(session.caller.userName, shown);
+    session.time.minutesLeft = session.time.minutesAllowed;
+    WriteDoorSys(session);
     EXPECT_EQ(Get("DOOR.SYS"), file);
 
     session = DoorSession{};
@@ -363,10 +363,10 @@ TEST_F(DropFiles, ControlCharactersInNamesBecomeQuestionMarks) {
                               "EE",
                               "Here", "1", " 20", " 30"}));
     Read("DORINFO1.DEF", ReadDorinfoDef);
-    MakeCallerNamesPrintable();
-    EXPECT_EQ(session.userFirstName, "AN?N\x8e") << "PC characters 128-255 stay";
-    EXPECT_EQ(session.userLastName, "L?EE");
-    EXPECT_EQ(session.userName, "AN?N\x8e L?EE");
+    MakeCallerNamesPrintable(session);
+    EXPECT_EQ(session.caller.userFirstName, "AN?N\x8e") << "PC characters 128-255 stay";
+    EXPECT_EQ(session.caller.userLastName, "L?EE");
+    EXPECT_EQ(session.caller.userName, "AN?N\x8e L?EE");
 }
 
 // ---- DOOR.SYS -------------------------------------------------------------------------
@@ -386,11 +386,11 @@ TEST_F(DropFiles, DoorSysPortLineDecidesLocalOrRemote) {
         session = DoorSession{};
         Put("DOOR.SYS", CrLf({c.line1, "14400"}));
         Read("DOOR.SYS", ReadDoorSys);
-        EXPECT_EQ(session.comPortText, c.portText) << c.line1;
-        EXPECT_EQ(session.comPort, c.port) << c.line1;
-        EXPECT_EQ(session.localMode, c.localMode) << c.line1;
-        EXPECT_EQ(session.callerBaud, c.baud) << c.line1;
-        WriteDoorSys();
+        EXPECT_EQ(session.line.comPortText, c.portText) << c.line1;
+        EXPECT_EQ(session.line.comPort, c.port) << c.line1;
+        EXPECT_EQ(session.line.localMode, c.localMode) << c.line1;
+        EXPECT_EQ(session.line.callerBaud, c.baud) << c.line1;
+        WriteDoorSys(session);
         std::vector<std::string> written = Lines(Get("DOOR.SYS"));
         ASSERT_EQ(written.size(), 52u);
         EXPECT_EQ(written[0], c.portText) << c.line1;
@@ -405,20 +405,20 @@ TEST_F(DropFiles, DoorSysAsLinuxBbsesWriteIt) {
         "  COM1:  \n 2400\n8\n1\n2400\n y \nN\nN\nN\n  Joe Caller \nTown\n\n\npw\n 20 \n5\n"
         "01/31/95\n\n30\nrip\n");
     Read("door.sys", ReadDoorSys);
-    EXPECT_EQ(session.comPort, 1);
-    EXPECT_EQ(session.callerBaud, "2400");
-    EXPECT_EQ(session.localDisplay, 0) << "a lower-case y is not yes";
-    EXPECT_EQ(session.userName, "Joe Caller");
-    EXPECT_EQ(session.securityLevel, 20);
-    EXPECT_EQ(session.lastCallDate, "01-31-95");
-    EXPECT_EQ(session.graphicsMode, "RIP");
-    EXPECT_TRUE(session.colorGraphics);
-    EXPECT_EQ(session.screenLength, 0);
-    EXPECT_EQ(session.logonTime, "12:00");
-    EXPECT_EQ(session.logonMinute, 720);
+    EXPECT_EQ(session.line.comPort, 1);
+    EXPECT_EQ(session.line.callerBaud, "2400");
+    EXPECT_FALSE(session.display.localDisplay) << "a lower-case y is not yes";
+    EXPECT_EQ(session.caller.userName, "Joe Caller");
+    EXPECT_EQ(session.caller.securityLevel, 20);
+    EXPECT_EQ(session.caller.lastCallDate, "01-31-95");
+    EXPECT_EQ(session.display.graphicsMode, "RIP");
+    EXPECT_TRUE(session.display.colorGraphics);
+    EXPECT_EQ(session.display.screenLength, 0);
+    EXPECT_EQ(session.caller.logonTime, "12:00");
+    EXPECT_EQ(session.caller.logonMinute, 720);
 
-    session.minutesLeft = 25;
-    WriteDoorSys();
+    session.time.minutesLeft = 25;
+    WriteDoorSys(session);
     std::string written = Get("door.sys");
     EXPECT_FALSE(harness.HasFile("DOOR.SYS")) << "the file is written under its own name";
     std::vector<std::string> lines = Lines(written);
@@ -436,8 +436,8 @@ TEST_F(DropFiles, DoorSysWithoutALastCallDateWritesNoneBack) {
     Put("DOOR.SYS", CrLf({"COM1:", "2400", "8", "1", "2400", "Y", "N", "N", "N", "A", "B", "", "",
                           "", "20", "5"}));
     Read("DOOR.SYS", ReadDoorSys);
-    EXPECT_EQ(session.lastCallDate, "");
-    WriteDoorSys();
+    EXPECT_EQ(session.caller.lastCallDate, "");
+    WriteDoorSys(session);
     EXPECT_EQ(Lines(Get("DOOR.SYS")).at(16), "");
 }
 
@@ -448,17 +448,18 @@ TEST_F(DropFiles, DoorSysNumberTooLargeForItsFieldIsAnOverflow) {
     RunTimeError error = RaisedError([&] { Read("DOOR.SYS", ReadDoorSys); });
     EXPECT_EQ(error.number, errors::kOverflow);
     EXPECT_EQ(error.line, 30);
-    EXPECT_EQ(session.securityLevel, 40000);
+    EXPECT_EQ(session.caller.securityLevel, 40000);
 }
 
 TEST_F(DropFiles, AWriteThatFailsLeavesTheBbsFileWhole) {
     Put("DOOR.SYS", Fixture("DOOR.SYS"));
     Read("DOOR.SYS", ReadDoorSys);
-    ChangeBySysop();
+    ChangeBySysop(session);
     const std::set<std::string> before = test::EntryNames(".");
     // Under a file-size limit too small for the new file, as `ulimit -f` sets one.
-    pid_t writer = test::ForkChild([] { return RaisedError(WriteDoorSys).number; },
-                                   {.fileSizeLimit = Fixture("DOOR.SYS").size() / 2});
+    pid_t writer =
+        test::ForkChild([this] { return RaisedError([this] { WriteDoorSys(session); }).number; },
+                        {.fileSizeLimit = Fixture("DOOR.SYS").size() / 2});
     EXPECT_EQ(test::WaitChild(writer), errors::kDiskFull);
     EXPECT_EQ(Get("DOOR.SYS"), Fixture("DOOR.SYS"));
     EXPECT_EQ(test::EntryNames("."), before) << "the temporary is gone";
@@ -488,20 +489,20 @@ TEST_F(DropFiles, CallinfoSpeedCodesBothWays) {
         session = DoorSession{};
         Put("CALLINFO.BBS", Callinfo(c.code, 36));
         Read("CALLINFO.BBS", ReadCallinfoBbs);
-        EXPECT_EQ(session.callerBaud, c.baud) << c.code;
-        EXPECT_EQ(session.localMode, c.localMode) << c.code;
-        WriteCallinfoBbs();
+        EXPECT_EQ(session.line.callerBaud, c.baud) << c.code;
+        EXPECT_EQ(session.line.localMode, c.localMode) << c.code;
+        WriteCallinfoBbs(session);
         EXPECT_EQ(Lines(Get("CALLINFO.BBS"))[1], c.code);
     }
 }
 
 TEST_F(DropFiles, CallinfoOfThirtyLinesKeepsPortSpeedAndTakesNodeOne) {
     Put("CALLINFO.BBS", Callinfo("3", 30));
-    session.portSpeed = "57600";
+    session.line.portSpeed = "57600";
     Read("CALLINFO.BBS", ReadCallinfoBbs);
-    EXPECT_EQ(session.portSpeed, "57600");
-    EXPECT_EQ(session.nodeNumber, 1);
-    WriteCallinfoBbs();
+    EXPECT_EQ(session.line.portSpeed, "57600");
+    EXPECT_EQ(session.line.nodeNumber, 1);
+    WriteCallinfoBbs(session);
     std::vector<std::string> lines = Lines(Get("CALLINFO.BBS"));
     ASSERT_EQ(lines.size(), 36u);
     EXPECT_EQ(lines[30], "57600");
@@ -513,9 +514,9 @@ TEST_F(DropFiles, CallinfoLocalLineOrBadPortMakesTheSessionLocal) {
     std::string file = Callinfo("3", 36);
     Put("CALLINFO.BBS", file.replace(file.find("COM1"), 4, "COM0"));
     Read("CALLINFO.BBS", ReadCallinfoBbs);
-    EXPECT_EQ(session.callerBaud, "LOCAL");
-    EXPECT_TRUE(session.localMode);
-    EXPECT_EQ(session.comPort, 0);
+    EXPECT_EQ(session.line.callerBaud, "LOCAL");
+    EXPECT_TRUE(session.line.localMode);
+    EXPECT_EQ(session.line.comPort, 0);
 }
 
 // ---- DORINFOx.DEF -----------------------------------------------------------------------
@@ -534,7 +535,7 @@ TEST_F(DropFiles, DorinfoNodeComesFromTheFileName) {
         session = DoorSession{};
         Put(c.path, Fixture("DORINFO1.DEF"));
         Read(c.path, ReadDorinfoDef);
-        EXPECT_EQ(session.nodeNumber, c.node) << c.path;
+        EXPECT_EQ(session.line.nodeNumber, c.node) << c.path;
     }
 }
 
@@ -549,10 +550,10 @@ TEST_F(DropFiles, DorinfoConnectSpeedIsTheSpeedLinesFirstWord) {
                                        "Here", "1", " 20", " 30"});
         Put("DORINFO1.DEF", file);
         Read("DORINFO1.DEF", ReadDorinfoDef);
-        EXPECT_EQ(session.callerBaud, c.speed) << c.speedLine;
-        EXPECT_EQ(session.portSpeed, c.speed) << c.speedLine;
-        session.minutesLeft = 30;
-        WriteDorinfoDef();
+        EXPECT_EQ(session.line.callerBaud, c.speed) << c.speedLine;
+        EXPECT_EQ(session.line.portSpeed, c.speed) << c.speedLine;
+        session.time.minutesLeft = 30;
+        WriteDorinfoDef(session);
         EXPECT_EQ(Get("DORINFO1.DEF"), file) << "the speed line goes back as it was";
     }
 }
@@ -561,14 +562,14 @@ TEST_F(DropFiles, DorinfoComZeroIsTheSysopAtTheConsoleAndTwelveLinesStayTwelve) 
     Put("DORINFO1.DEF", CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED", "SYSOP",
                               "Here", "0", "255", "90"}));
     Read("DORINFO1.DEF", ReadDorinfoDef);
-    EXPECT_TRUE(session.localMode);
-    EXPECT_EQ(session.comPort, 0);
-    EXPECT_EQ(session.userIsSysop, 1);
-    EXPECT_EQ(session.callerBaud, "LOCAL");
-    EXPECT_EQ(session.portSpeed, "LOCAL");
-    EXPECT_FALSE(session.colorGraphics);
-    session.minutesLeft = -5;
-    WriteDorinfoDef();
+    EXPECT_TRUE(session.line.localMode);
+    EXPECT_EQ(session.line.comPort, 0);
+    EXPECT_TRUE(session.caller.userIsSysop);
+    EXPECT_EQ(session.line.callerBaud, "LOCAL");
+    EXPECT_EQ(session.line.portSpeed, "LOCAL");
+    EXPECT_FALSE(session.display.colorGraphics);
+    session.time.minutesLeft = -5;
+    WriteDorinfoDef(session);
     EXPECT_EQ(Get("DORINFO1.DEF"), CrLf({"BBS", "ED", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "ED",
                                          "SYSOP", "Here", "0", " 255", "-5"}));
 }
@@ -584,10 +585,10 @@ TEST_F(DropFiles, SfdoorsLocalSpeedAndLogonSeconds) {
     for (const std::string& line : lines) file += line + "\n";
     Put("SFDOORS.DAT", file);
     Read("SFDOORS.DAT", ReadSfdoorsDat);
-    EXPECT_EQ(session.callerBaud, "LOCAL");
-    EXPECT_EQ(session.logonTime, "9:5");
-    session.minutesLeft = session.minutesAllowed;
-    WriteSfdoorsDat();
+    EXPECT_EQ(session.line.callerBaud, "LOCAL");
+    EXPECT_EQ(session.caller.logonTime, "9:5");
+    session.time.minutesLeft = session.time.minutesAllowed;
+    WriteSfdoorsDat(session);
     std::vector<std::string> written = Lines(Get("SFDOORS.DAT"));
     EXPECT_EQ(written, lines);
 }
@@ -600,11 +601,11 @@ TEST_F(DropFiles, TribbsOfNineteenLinesAndLocalSpeeds) {
     for (const std::string& line : lines) file += "  " + line + "  \r\n";
     Put("tribbs.sys", file + " the caller's alias \r\n");
     Read("tribbs.sys", ReadTribbsSys);
-    EXPECT_EQ(session.callerBaud, "LOCAL");
-    EXPECT_EQ(session.portSpeed, "LOCAL");
-    EXPECT_EQ(session.userName, "SAM SYSOP");
-    session.minutesLeft = session.minutesAllowed;
-    WriteTribbsSys();
+    EXPECT_EQ(session.line.callerBaud, "LOCAL");
+    EXPECT_EQ(session.line.portSpeed, "LOCAL");
+    EXPECT_EQ(session.caller.userName, "SAM SYSOP");
+    session.time.minutesLeft = session.time.minutesAllowed;
+    WriteTribbsSys(session);
     lines.push_back(" the caller's alias ");
     EXPECT_EQ(Lines(Get("tribbs.sys")), lines) << "the 19th line comes back as it was";
 }
@@ -615,16 +616,17 @@ TEST_F(DropFiles, GtuserReadsItsOneLine) {
     Put("GTUSER.BBS", Fixture("GTUSER.BBS"));
     Read("GTUSER.BBS", ReadGtuserBbs);
     EXPECT_EQ(session.dropFileKind, DropFileKind::kGtuserBbs);
-    EXPECT_EQ(session.securityLevel, 52);
-    EXPECT_EQ(session.userName, "JOHN  ") << "a last name of ; is a blank";
-    EXPECT_EQ(session.userIsSysop, 1);
-    EXPECT_EQ(session.portSpeed, "38400");
-    EXPECT_EQ(session.callerBaud, "9600");
-    EXPECT_TRUE(session.colorGraphics);
-    EXPECT_EQ(session.lastCallDate, "01/01/95");
-    EXPECT_EQ(session.logonTime, "11:30");
-    EXPECT_EQ(session.minutesAllowed, 60 - 30) << "the smaller limit less the time since logon";
-    EXPECT_EQ(session.localDisplay, -1);
+    EXPECT_EQ(session.caller.securityLevel, 52);
+    EXPECT_EQ(session.caller.userName, "JOHN  ") << "a last name of ; is a blank";
+    EXPECT_TRUE(session.caller.userIsSysop);
+    EXPECT_EQ(session.line.portSpeed, "38400");
+    EXPECT_EQ(session.line.callerBaud, "9600");
+    EXPECT_TRUE(session.display.colorGraphics);
+    EXPECT_EQ(session.caller.lastCallDate, "01/01/95");
+    EXPECT_EQ(session.caller.logonTime, "11:30");
+    EXPECT_EQ(session.time.minutesAllowed, 60 - 30)
+        << "the smaller limit less the time since logon";
+    EXPECT_TRUE(session.display.localDisplay);
 }
 
 TEST_F(DropFiles, GtuserSecurityFromTheFirstCharacter) {
@@ -637,11 +639,11 @@ TEST_F(DropFiles, GtuserSecurityFromTheFirstCharacter) {
         session = DoorSession{};
         Put("GTUSER.BBS", std::string(1, c.code) + " ANN LEE X LOCAL TTY 01/01/95 60 60 11:59\n");
         Read("GTUSER.BBS", ReadGtuserBbs);
-        EXPECT_EQ(session.securityLevel, c.security) << c.code;
-        EXPECT_EQ(session.userName, "ANN LEE");
-        EXPECT_EQ(session.callerBaud, "LOCAL");
-        EXPECT_TRUE(session.localMode);
-        EXPECT_FALSE(session.colorGraphics);
+        EXPECT_EQ(session.caller.securityLevel, c.security) << c.code;
+        EXPECT_EQ(session.caller.userName, "ANN LEE");
+        EXPECT_EQ(session.line.callerBaud, "LOCAL");
+        EXPECT_TRUE(session.line.localMode);
+        EXPECT_FALSE(session.display.colorGraphics);
     }
 }
 
@@ -649,7 +651,7 @@ TEST_F(DropFiles, GtuserLogonBeforeMidnightAndShortLines) {
     harness.platform.SetStart(LocalTime{1995, 1, 16, 0, 10, 0});
     Put("GTUSER.BBS", "A ANN LEE X 2400 ANSI 01/01/95 90 60 23:50\n");
     Read("GTUSER.BBS", ReadGtuserBbs);
-    EXPECT_EQ(session.minutesAllowed, 60 - 20);
+    EXPECT_EQ(session.time.minutesAllowed, 60 - 20);
 
     Put("GTUSER.BBS", "A ANN LEE X 2400 ANSI 01/01/95 90\n");
     RunTimeError error = RaisedError([&] { Read("GTUSER.BBS", ReadGtuserBbs); });
@@ -662,7 +664,7 @@ TEST_F(DropFiles, GtuserLogonBeforeMidnightAndShortLines) {
 TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
     struct Case {
         const char* name;
-        void (*reader)();
+        void (*reader)(DoorSession& session);
         int number;
     };
     for (const Case& c :
@@ -677,7 +679,7 @@ TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
         EXPECT_NE(Get("GANTRY.ERR").find("ERROR #  53  in Line " + std::to_string(c.number) + " "),
                   std::string::npos)
             << c.name << ": " << Get("GANTRY.ERR");
-        EXPECT_EQ(session.localDisplay, -1) << "the error is shown on the local screen";
+        EXPECT_TRUE(session.display.localDisplay) << "the error is shown on the local screen";
         EXPECT_FALSE(harness.HasFile(c.name)) << "nothing is created in its place";
     }
 }

@@ -34,7 +34,7 @@ TEST_F(DoorExitTest, ExitCodes) {
         platform().notices.clear();
         int exitCode = -1;
         try {
-            DoorExit("N", c.given);
+            DoorExit(session, "N", c.given);
         } catch (const ProgramEnd& end) {
             exitCode = end.exitCode;
         }

@@ -18,10 +18,10 @@ class SelfPlayTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        session.minutesAllowed = 30000;  // enough for every game on the test clock
-        UpdateTimeAccounting();
+        session.time.minutesAllowed = 30000;  // enough for every game on the test clock
+        UpdateTimeAccounting(session);
         game.settings.showComputerHand = "Y";
-        SeedCardPick(20240611);
+        SeedCardPick(game, 20240611);
         platform().onIdle = [this] { Answer(); };
     }
 
@@ -80,7 +80,7 @@ class SelfPlayTest : public GameFixture {
         }
     }
 
-    SelfPlayCaller caller_{harness.platform, 7};
+    SelfPlayCaller caller_{harness.platform, harness.game, 7};
     uintptr_t deepest_ = UINTPTR_MAX;
 };
 
@@ -93,7 +93,7 @@ TEST_F(SelfPlayTest, ThousandsOfGamesKeepEveryCardAndAConstantStack) {
     const bool ended = Ends([&] {
         for (;;) {
             const int32_t pointsBefore = game.points;
-            const Step next = RunStep(step);
+            const Step next = RunStep(session, game, step);
             ++steps;
             if (next == Step::kGameOver) {
                 ++games;

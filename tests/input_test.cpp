@@ -11,7 +11,7 @@ namespace {
 class LineInputTest : public DoorFixture {
   protected:
     std::string Read(const LineInputOptions& options) {
-        LineInput(options);
+        LineInput(session, options);
         return session.inputText;
     }
 };
@@ -43,7 +43,7 @@ TEST_F(LineInputTest, CallersCursorAndFunctionKeysAreNoKeys) {
     for (const Case& c : cases) {
         platform().line.Type(c.typed);
         EXPECT_EQ(Read({.maxLength = 1, .autoReturn = 1}), c.key) << c.typed.substr(1);
-        FlushInput(0);
+        FlushInput(session, 0);
     }
 }
 
@@ -74,16 +74,16 @@ TEST_F(LineInputTest, EchoNeverReadsTypedTextAsMarkup) {
 TEST_F(LineInputTest, LongLinesWrapAtWordsAndBackspaceUnwraps) {
     std::string words;
     while (words.size() < 84) words += "word ";
-    session.cursorRow = 5;
-    session.cursorCol = 1;
+    session.display.cursorRow = 5;
+    session.display.cursorCol = 1;
     platform().line.Type(words + "\r");
     EXPECT_EQ(Read({}), words);
     LocalScreen caller = harness.CallerScreen();
     EXPECT_EQ(caller.RowText(6).substr(0, 4), "word");
 
     // Backspacing over the start of the new row brings the wrapped text back.
-    session.cursorRow = 10;
-    session.cursorCol = 1;
+    session.display.cursorRow = 10;
+    session.display.cursorCol = 1;
     std::string line = std::string(78, 'a') + " bcd";
     platform().line.Type(line + "\b\b\b\bX\r");
     EXPECT_EQ(Read({}), std::string(78, 'a') + "X");
@@ -113,7 +113,7 @@ TEST_F(LineInputTest, KeyboardTimeoutMessage) {
         session.keyboardTimeout = c.timeout;
         sent().clear();
         int64_t before = platform().NowMs();
-        EXPECT_TRUE(Ends([&] { LineInput({}); }));
+        EXPECT_TRUE(Ends([&] { LineInput(session, {}); }));
         EXPECT_NE(sent().find(c.text), std::string::npos) << c.timeout;
         EXPECT_NE(sent().find("Thank you for using"), std::string::npos);
         int64_t waited = platform().NowMs() - before;
@@ -131,13 +131,13 @@ TEST_F(LineInputTest, KeyboardTimeoutMessage) {
 TEST_F(LineInputTest, TheBbsConnectionAndASocketAreNeverRefreshed) {
     struct Case {
         const char* why;
-        int16_t useFossil;
+        bool useFossil;
         int32_t callerSocket;
-    } cases[] = {{"/FD", 1, -1}, {"a socket", 0, 5}};
+    } cases[] = {{"/FD", true, -1}, {"a socket", false, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        session.useFossil = c.useFossil;
-        session.callerSocket = c.callerSocket;
+        session.line.useFossil = c.useFossil;
+        session.line.callerSocket = c.callerSocket;
         const int opens = platform().line.opens;
         const int closes = platform().line.closes;
         platform().line.Type("\r", platform().NowMs() + 120000);
@@ -148,24 +148,24 @@ TEST_F(LineInputTest, TheBbsConnectionAndASocketAreNeverRefreshed) {
 }
 
 TEST_F(LineInputTest, TimeUsedUpEndsTheCall) {
-    session.minutesLeft = 2;
+    session.time.minutesLeft = 2;
     platform().line.Type("\r");
-    EXPECT_FALSE(Ends([] { LineInput({}); }));
-    session.minutesLeft = 1;
-    EXPECT_TRUE(Ends([] { LineInput({}); }));
+    EXPECT_FALSE(Ends([this] { LineInput(session, {}); }));
+    session.time.minutesLeft = 1;
+    EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
     EXPECT_NE(sent().find("Sorry, but your time has expired!"), std::string::npos);
 }
 
 TEST_F(LineInputTest, CarrierLossEndsTheCallWithoutThanks) {
     platform().line.DropCarrierAt(platform().NowMs() + 3000);
-    EXPECT_TRUE(Ends([] { LineInput({}); }));
+    EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
     EXPECT_NE(harness.LocalText().find("Carrier lost ... Loading Test BBS"), std::string::npos);
     EXPECT_EQ(sent().find("Thank you"), std::string::npos);
 }
 
 TEST_F(LineInputTest, LocalSessionTouchesNoPort) {
-    session.localMode = true;
-    session.callerBaud = "LOCAL";
+    session.line.localMode = true;
+    session.line.callerBaud = "LOCAL";
     platform().line.Close();
     platform().keys.Press("a", 200000);
     platform().keys.Press("\r", 200001);
@@ -176,23 +176,23 @@ TEST_F(LineInputTest, LocalSessionTouchesNoPort) {
 
 TEST_F(LineInputTest, FdCallersTypeStarsAndTheirKeysNeverReachTheSysop) {
     // "*" is the game's hotkey command, so a caller on the BBS's connection must get it through.
-    session.useFossil = 1;
+    session.line.useFossil = true;
     platform().line.Type("a*b\r");
     EXPECT_EQ(Read({}), "a*b");
     // The caller's ESC is ignored even in chat; the sysop's ends the chat line.
-    session.chatActive = 1;
+    session.console.chatActive = true;
     platform().line.Type("q\x1b");
     platform().keys.Press("\x1b", platform().NowMs() + 100);
     EXPECT_EQ(Read({}), "\x1b");
 }
 
 TEST_F(LineInputTest, PressEnterClearsItsPromptAndKeepsThePosition) {
-    session.cursorRow = 7;
-    session.cursorCol = 12;
+    session.display.cursorRow = 7;
+    session.display.cursorCol = 12;
     platform().line.Type("xy\r");
-    PressEnter();
-    EXPECT_EQ(session.cursorRow, 7);
-    EXPECT_EQ(session.cursorCol, 12);
+    PressEnter(session);
+    EXPECT_EQ(session.display.cursorRow, 7);
+    EXPECT_EQ(session.display.cursorCol, 12);
     EXPECT_NE(sent().find("Press ("), std::string::npos);
     EXPECT_EQ(harness.CallerScreen().RowText(23), std::string(80, ' '));
 }

@@ -37,12 +37,12 @@ class LineStallTest : public DoorFixture {
 TEST_F(LineStallTest, OutputWaitsForALineThatTakesAgainAndArrivesWhole) {
     line().StopTakingUntil(200000);
     platform().keys.Press(kSysopUp, 50000);
-    PortSendText(text);
+    PortSendText(session.line.port, text);
     EXPECT_GE(platform().NowMs(), 200000) << "went on before the line took the text";
     EXPECT_LT(platform().NowMs(), 201000);
     EXPECT_EQ(line().sent, text);
     // The sysop's key and the status line were served meanwhile.
-    EXPECT_EQ(session.timeAdjust, -5);
+    EXPECT_EQ(session.time.timeAdjust, -5);
     EXPECT_NE(platform().screen.RowText(25).find("12:03"), std::string::npos)
         << platform().screen.RowText(25);
 }
@@ -50,9 +50,9 @@ TEST_F(LineStallTest, OutputWaitsForALineThatTakesAgainAndArrivesWhole) {
 // The stall counts from the last byte the line took, not from the start of the call.
 TEST_F(LineStallTest, TheIdleLimitCountsFromTheLastByteTaken) {
     line().StopTakingUntil(250000);
-    PortSendText(text);
+    PortSendText(session.line.port, text);
     line().StopTakingUntil(kNever);
-    EXPECT_TRUE(Ends([&] { PortSendText(text); }));
+    EXPECT_TRUE(Ends([&] { PortSendText(session.line.port, text); }));
     EXPECT_GT(platform().NowMs(), 250000 + 300000);
     EXPECT_LT(platform().NowMs(), 250000 + 302000);
 }
@@ -61,7 +61,7 @@ TEST_F(LineStallTest, TheIdleLimitCountsFromTheLastByteTaken) {
 // the idle limit is taken for lost.
 TEST_F(LineStallTest, ASlowReaderIsNoLostCarrier) {
     line().TakeAtMost(10);
-    EXPECT_FALSE(Ends([&] { PortSendText(text); }));
+    EXPECT_FALSE(Ends([&] { PortSendText(session.line.port, text); }));
     EXPECT_GT(platform().NowMs(), 2 * 300000) << "the line took the text faster than it can";
     EXPECT_EQ(Stream(), text);
     EXPECT_LE(line().pending.size(), 4096u);
@@ -69,7 +69,7 @@ TEST_F(LineStallTest, ASlowReaderIsNoLostCarrier) {
 
 struct EndCase {
     const char* name;
-    std::function<void(TestPlatform&)> arrange;
+    std::function<void(TestPlatform&, DoorSession&)> arrange;
     int64_t endsAtMs;
     const char* shownLocally;  // on the sysop's screen
     const char* queued;        // sent to the caller after the text, "" for nothing
@@ -81,15 +81,16 @@ TEST_P(LineStallEndTest, TheDoorsOwnDeadlineEndsAStallThatLasts) {
     const EndCase& c = GetParam();
     DoorHarness harness;
     TestPlatform& platform = harness.platform;
-    StartRemoteCall(platform);
-    ArmCarrierEvent(&OnCarrierLost);
-    c.arrange(platform);
+    DoorSession& session = harness.door.session;
+    StartRemoteCall(harness);
+    ArmCarrierEvent(session.line.port, [&session] { OnCarrierLost(session); });
+    c.arrange(platform, session);
     platform.line.StopTakingUntil(kNever);
     const std::string text = LongText();
     bool ended = false;
     try {
-        PortSendText(text);
-        ServeCarrierEvent();
+        PortSendText(session.line.port, text);
+        ServeCarrierEvent(session.line.port);
     } catch (const ProgramEnd&) {
         ended = true;
     }
@@ -109,17 +110,17 @@ TEST_P(LineStallEndTest, TheDoorsOwnDeadlineEndsAStallThatLasts) {
 }
 
 const EndCase kEnds[] = {
-    {"IdleLimitIsALostCarrier", [](TestPlatform&) {}, 300000, "Carrier lost ... Loading Test BBS",
-     ""},
+    {"IdleLimitIsALostCarrier", [](TestPlatform&, DoorSession&) {}, 300000,
+     "Carrier lost ... Loading Test BBS", ""},
     {"TimeUsedUp",
-     [](TestPlatform&) {
-         session.minutesAllowed = 2;
-         UpdateTimeAccounting();
+     [](TestPlatform&, DoorSession& session) {
+         session.time.minutesAllowed = 2;
+         UpdateTimeAccounting(session);
      },
      60000, "Sorry, but your time has expired!", "Sorry, but your time has expired!"},
-    {"SysopsF8", [](TestPlatform& p) { p.keys.Press(kSysopF8, 10000); }, 10000,
+    {"SysopsF8", [](TestPlatform& p, DoorSession&) { p.keys.Press(kSysopF8, 10000); }, 10000,
      "Thank you for using", "Thank you for using"},
-    {"CallerHangsUp", [](TestPlatform& p) { p.line.DropCarrierAt(20000); }, 20000,
+    {"CallerHangsUp", [](TestPlatform& p, DoorSession&) { p.line.DropCarrierAt(20000); }, 20000,
      "Carrier lost ... Loading Test BBS", ""},
 };
 

@@ -41,20 +41,20 @@ int32_t Score(int node, int caller, int round) {
 }
 
 // One session from the calendar check to the saved record and the updated top ten.
-void PlaySession(const std::string& name, int32_t won) {
-    ResetRecordsState();
-    game = GameSession{};
+void PlaySession(DoorSession& session, const std::string& name, int32_t won) {
+    GameSession game;  // each session its own, as each node's process has
     game.gamesLeft = kGamesPerDay;
     game.currentMonth = 3;
     game.currentYear = 95;
-    session.userName = name;
-    PrepareHallOfFameBuffer();
-    MonthlyMaintenance();
-    if (PlaceCaller(name, kToday) == CallerVisit::kNoGamesLeft) throw std::runtime_error("refused");
+    session.caller.userName = name;
+    PrepareHallOfFameBuffer(game);
+    MonthlyMaintenance(session, game);
+    if (PlaceCaller(session, game, name, kToday) == CallerVisit::kNoGamesLeft)
+        throw std::runtime_error("refused");
     game.points += won;
     --game.gamesLeft;
-    SaveCallerRecord();
-    UpdateTopTen(game.points);
+    SaveCallerRecord(session, game);
+    UpdateTopTen(session, game, game.points);
 }
 
 class Nodes : public RecordsFixture {
@@ -77,10 +77,10 @@ TEST_F(Nodes, PlayingAtOnceKeepEveryCallerEveryScoreAndCloseTheMonthOnce) {
         nodes.push_back(ForkChild([&, node] {
             if (!start.Await()) return 1;
             // Every node's first caller of the day is the same newcomer, at the same moment.
-            PlaySession("SAME NEWCOMER", 1);
+            PlaySession(session, "SAME NEWCOMER", 1);
             for (int round = 0; round < kRounds; ++round)
                 for (int caller = 0; caller < kCallersPerNode; ++caller)
-                    PlaySession(CallerName(node, caller), Score(node, caller, round));
+                    PlaySession(session, CallerName(node, caller), Score(node, caller, round));
             return 0;
         }));
     }
@@ -119,7 +119,7 @@ TEST_F(Nodes, PlayingAtOnceKeepEveryCallerEveryScoreAndCloseTheMonthOnce) {
         }
     }
     std::sort(expectedTop.rbegin(), expectedTop.rend());
-    LoadTopTen();
+    LoadTopTen(session, game);
     for (size_t i = 0; i < game.topTen.entries.size(); ++i) {
         EXPECT_EQ(game.topTen.entries[i].score, expectedTop[i].first) << "entry " << i + 1;
         EXPECT_EQ(UpperCase(game.topTen.entries[i].name), expectedTop[i].second)
@@ -130,13 +130,14 @@ TEST_F(Nodes, PlayingAtOnceKeepEveryCallerEveryScoreAndCloseTheMonthOnce) {
 TEST_F(Nodes, ANodeStuckHoldingTheLockIsReportedAndNothingIsWritten) {
     Signal held;
     pid_t stuck = ForkChild([&]() -> int {
-        FileLock lock = LockDataFiles(0);
+        FileLock lock = LockDataFiles(session, 0);
         held.Raise();
         for (;;) ::pause();
     });
     ASSERT_TRUE(held.Await());
     game.gamesLeft = kGamesPerDay;
-    const RunTimeError error = RaisedError([] { PlaceCaller("JOE SMITH", kToday); });
+    const RunTimeError error =
+        RaisedError([this] { PlaceCaller(session, game, "JOE SMITH", kToday); });
     EXPECT_EQ(error.number, errors::kPermissionDenied);
     EXPECT_EQ(error.line, 210);
     ::kill(stuck, SIGKILL);

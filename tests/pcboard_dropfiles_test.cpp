@@ -48,41 +48,41 @@ TEST_F(PcboardFiles, PcboardSysReadsTheCallerAndWritesBothRecordsBack) {
     PutPcboardFiles();
     Read("PCBOARD.SYS", ReadPcboardSys);
     EXPECT_EQ(session.dropFileKind, DropFileKind::kPcboardSys);
-    EXPECT_EQ(session.localDisplay, -1);
-    EXPECT_EQ(session.printerOn, 0);
-    EXPECT_EQ(session.pageBell, -1);
-    EXPECT_EQ(session.pcbExitFlag, "");
-    EXPECT_EQ(session.errorCorrecting, 1);
-    EXPECT_EQ(session.graphicsMode, "Y");
-    EXPECT_TRUE(session.colorGraphics);
-    EXPECT_EQ(session.portSpeed, "38400");
-    EXPECT_EQ(session.callerBaud, "14400");
-    EXPECT_EQ(session.userRecord, kCallerRecord);
-    EXPECT_EQ(session.userFirstName, "JANE");
-    EXPECT_EQ(session.userName, "JANE Q CALLER");
-    EXPECT_EQ(session.logonMinute, 690);
-    EXPECT_EQ(session.minutesUsed, 15);
-    EXPECT_EQ(session.pcbByteLimit, 500 * 1024);
-    EXPECT_EQ(session.minutesAllowed, 60);
-    EXPECT_EQ(session.nodeNumber, 3);
-    EXPECT_EQ(session.comPort, 2);
-    EXPECT_EQ(session.pcbUsersPath, "PCBUSERS");
-    EXPECT_EQ(session.pcbCallerLogPath, "CALLER.LOG");
-    EXPECT_EQ(session.userCity, "Springfield");
-    EXPECT_EQ(session.homePhone, "217-555-0101");
-    EXPECT_EQ(session.lastCallDate, "01-31-95");
-    EXPECT_EQ(session.expertMode, "N");
-    EXPECT_EQ(session.defaultProtocol, "Z");
-    EXPECT_EQ(session.securityLevel, 110);
-    EXPECT_EQ(session.timesOn, 47);
-    EXPECT_EQ(session.screenLength, 24);
-    EXPECT_EQ(session.totalDownloads, 34);
-    EXPECT_EQ(session.elapsedMinutes, 99);
-    EXPECT_EQ(session.expirationDate, "951231");
+    EXPECT_TRUE(session.display.localDisplay);
+    EXPECT_FALSE(session.console.printerOn);
+    EXPECT_TRUE(session.console.pageBell);
+    EXPECT_EQ(session.console.pcbExitFlag, "");
+    EXPECT_TRUE(session.line.errorCorrecting);
+    EXPECT_EQ(session.display.graphicsMode, "Y");
+    EXPECT_TRUE(session.display.colorGraphics);
+    EXPECT_EQ(session.line.portSpeed, "38400");
+    EXPECT_EQ(session.line.callerBaud, "14400");
+    EXPECT_EQ(session.caller.userRecord, kCallerRecord);
+    EXPECT_EQ(session.caller.userFirstName, "JANE");
+    EXPECT_EQ(session.caller.userName, "JANE Q CALLER");
+    EXPECT_EQ(session.caller.logonMinute, 690);
+    EXPECT_EQ(session.time.minutesUsed, 15);
+    EXPECT_EQ(session.keep.pcbByteLimit, 500 * 1024);
+    EXPECT_EQ(session.time.minutesAllowed, 60);
+    EXPECT_EQ(session.line.nodeNumber, 3);
+    EXPECT_EQ(session.line.comPort, 2);
+    EXPECT_EQ(session.keep.pcbUsersPath, "PCBUSERS");
+    EXPECT_EQ(session.keep.pcbCallerLogPath, "CALLER.LOG");
+    EXPECT_EQ(session.caller.userCity, "Springfield");
+    EXPECT_EQ(session.caller.homePhone, "217-555-0101");
+    EXPECT_EQ(session.caller.lastCallDate, "01-31-95");
+    EXPECT_EQ(session.caller.expertMode, "N");
+    EXPECT_EQ(session.caller.defaultProtocol, "Z");
+    EXPECT_EQ(session.caller.securityLevel, 110);
+    EXPECT_EQ(session.caller.timesOn, 47);
+    EXPECT_EQ(session.display.screenLength, 24);
+    EXPECT_EQ(session.caller.totalDownloads, 34);
+    EXPECT_EQ(session.keep.elapsedMinutes, 99);
+    EXPECT_EQ(session.caller.expirationDate, "951231");
 
-    ChangeBySysop();
-    session.minutesUsed = 20;
-    WritePcboardSys();
+    ChangeBySysop(session);
+    session.time.minutesUsed = 20;
+    WritePcboardSys(session);
     std::string sys = PcboardSys();
     PutField(sys, 2, "-1 0");
     PutWord(sys, 54, 20);
@@ -96,8 +96,8 @@ TEST_F(PcboardFiles, PcboardSysReadsTheCallerAndWritesBothRecordsBack) {
 TEST_F(PcboardFiles, PcboardSysUnchangedKeepsEveryByte) {
     PutPcboardFiles();
     Read("PCBOARD.SYS", ReadPcboardSys);
-    session.minutesLeft = session.minutesAllowed;
-    WritePcboardSys();
+    session.time.minutesLeft = session.time.minutesAllowed;
+    WritePcboardSys(session);
     EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
     EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
 }
@@ -109,9 +109,9 @@ TEST_F(PcboardFiles, PcboardSysWithoutGraphicsOnPortZero) {
     PutPcboardFiles();
     Put("PCBOARD.SYS", sys);
     Read("PCBOARD.SYS", ReadPcboardSys);
-    EXPECT_EQ(session.graphicsMode, "N");
-    EXPECT_FALSE(session.colorGraphics);
-    EXPECT_EQ(session.comPort, 0);
+    EXPECT_EQ(session.display.graphicsMode, "N");
+    EXPECT_FALSE(session.display.colorGraphics);
+    EXPECT_EQ(session.line.comPort, 0);
 }
 
 TEST_F(PcboardFiles, PcboardSysWithoutConnectSpeedEndsWithoutAMessage) {
@@ -174,17 +174,17 @@ TEST_F(PcboardFiles, WithoutPcboardDatOrUserFileTheCallPlaysFromPcboardSys) {
         c.prepare(*this);
         const std::string users = harness.HasFile("PCBUSERS") ? Get("PCBUSERS") : "";
         Read("PCBOARD.SYS", ReadPcboardSys);
-        EXPECT_EQ(session.userName, "JANE Q CALLER");
-        EXPECT_EQ(session.minutesAllowed, 60);
-        EXPECT_EQ(session.securityLevel, 0) << "the user record was not read";
+        EXPECT_EQ(session.caller.userName, "JANE Q CALLER");
+        EXPECT_EQ(session.time.minutesAllowed, 60);
+        EXPECT_EQ(session.caller.securityLevel, 0) << "the user record was not read";
         ASSERT_EQ(harness.platform.notices.size(), 1u);
         const std::string& said = harness.platform.notices[0];
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_NE(said.find("no PCBoard user record is updated"), std::string::npos) << said;
 
-        session.minutesLeft = 42;
-        session.securityLevel = 256;  // no user record to hold it in one byte
-        WritePcboardSys();
+        session.time.minutesLeft = 42;
+        session.caller.securityLevel = 256;  // no user record to hold it in one byte
+        WritePcboardSys(session);
         std::string sys = PcboardSys();
         PutWord(sys, 109, 42);
         EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), sys));
@@ -199,22 +199,22 @@ TEST_F(PcboardFiles, UsersSysOfAHostWithoutPcboardDat) {
     Put("PCBOARD.SYS", HostPcboardSys());
     Put("USERS.SYS", HostUsersSys());
     Read("USERS.SYS", ReadUsersSys);
-    EXPECT_EQ(session.usersSysVersion, 1530);
-    EXPECT_EQ(session.usersSysRecord.size(), kHostUsersSysLength);
-    EXPECT_EQ(session.userName, "Sysop");
-    EXPECT_EQ(session.userCity, "Testville");
-    EXPECT_EQ(session.securityLevel, 90);
-    EXPECT_EQ(session.timesOn, 12);
-    EXPECT_EQ(session.userAlias, "") << "a record of 258 bytes holds no alias";
-    EXPECT_EQ(session.callerBaud, "TELNE");
-    EXPECT_EQ(session.minutesAllowed, 1440);
-    EXPECT_EQ(session.nodeNumber, 1);
+    EXPECT_EQ(session.keep.usersSysVersion, 1530);
+    EXPECT_EQ(session.keep.usersSysRecord.size(), kHostUsersSysLength);
+    EXPECT_EQ(session.caller.userName, "Sysop");
+    EXPECT_EQ(session.caller.userCity, "Testville");
+    EXPECT_EQ(session.caller.securityLevel, 90);
+    EXPECT_EQ(session.caller.timesOn, 12);
+    EXPECT_EQ(session.caller.userAlias, "") << "a record of 258 bytes holds no alias";
+    EXPECT_EQ(session.line.callerBaud, "TELNE");
+    EXPECT_EQ(session.time.minutesAllowed, 1440);
+    EXPECT_EQ(session.line.nodeNumber, 1);
     ASSERT_EQ(harness.platform.notices.size(), 1u);
     EXPECT_NE(harness.platform.notices[0].find("PCBOARD.DAT"), std::string::npos);
 
-    ChangeBySysop();
-    session.userAlias = "Boss";
-    WriteUsersSys();
+    ChangeBySysop(session);
+    session.caller.userAlias = "Boss";
+    WriteUsersSys(session);
     std::string users = HostUsersSys();
     users[39] = 1;
     PutField(users, 134, "12:00 ");
@@ -247,13 +247,13 @@ TEST_F(PcboardFiles, UsersSysRecordIsAsLongAsItsHeaderSays) {
         PutWord(file, 6, c.sizeAfterHeader);
         Put("USERS.SYS", file + kUsersSysTail);
         Read("USERS.SYS", ReadUsersSys);
-        EXPECT_EQ(session.usersSysRecord.size(), c.recordLength);
-        EXPECT_EQ(session.userAlias, c.alias);
-        EXPECT_EQ(session.userName, "JANE Q CALLER");
+        EXPECT_EQ(session.keep.usersSysRecord.size(), c.recordLength);
+        EXPECT_EQ(session.caller.userAlias, c.alias);
+        EXPECT_EQ(session.caller.userName, "JANE Q CALLER");
 
-        session.minutesLeft = session.minutesAllowed;
-        session.userAlias = "Jay";
-        WriteUsersSys();
+        session.time.minutesLeft = session.time.minutesAllowed;
+        session.caller.userAlias = "Jay";
+        WriteUsersSys(session);
         std::string expected = file;
         expected[39] = 1;
         PutField(expected, 134, "12:00 ");
@@ -266,8 +266,8 @@ TEST_F(PcboardFiles, UsersSysRecordIsAsLongAsItsHeaderSays) {
 TEST_F(PcboardFiles, SecurityAboveOneByteIsAFaultBeforeAnyFileIsWritten) {
     PutPcboardFiles();
     Read("PCBOARD.SYS", ReadPcboardSys);
-    session.securityLevel = 256;
-    RunTimeError error = RaisedError(WritePcboardSys);
+    session.caller.securityLevel = 256;
+    RunTimeError error = RaisedError([this] { WritePcboardSys(session); });
     EXPECT_EQ(error.number, errors::kOverflow);
     EXPECT_TRUE(SameBytes(Get("PCBOARD.SYS"), PcboardSys()));
     EXPECT_TRUE(SameBytes(Get("PCBUSERS"), PcbUsers()));
@@ -278,14 +278,14 @@ TEST_F(PcboardFiles, LowerCaseNamesAndPcbdatFromTheEnvironment) {
     Put("pcboard.dat", PcboardDat(119));
     Put("PCBUSERS", PcbUsers());
     Read("pcboard.sys", ReadPcboardSys);
-    EXPECT_EQ(session.pcbUsersPath, "PCBUSERS");
+    EXPECT_EQ(session.keep.pcbUsersPath, "PCBUSERS");
 
     session = DoorSession{};
     std::filesystem::create_directories("main");
     std::filesystem::rename("pcboard.dat", "main/pcb.dat");
     harness.platform.environment["PCBDAT"] = "main/pcb.dat";
     Read("pcboard.sys", ReadPcboardSys);
-    EXPECT_EQ(session.userCity, "Springfield");
+    EXPECT_EQ(session.caller.userCity, "Springfield");
 }
 
 TEST_F(PcboardFiles, UsersSysVersionsChooseTheRecordLayout) {
@@ -296,22 +296,22 @@ TEST_F(PcboardFiles, UsersSysVersionsChooseTheRecordLayout) {
         Put("USERS.SYS", UsersSys(version) + kUsersSysTail);
         Read("USERS.SYS", ReadUsersSys);
         EXPECT_EQ(session.dropFileKind, DropFileKind::kUsersSys);
-        EXPECT_EQ(session.usersSysVersion, version);
-        EXPECT_EQ(session.callerBaud, "14400");
-        EXPECT_EQ(session.userName, "JANE Q CALLER");
-        EXPECT_EQ(session.userCity, "Springfield");
-        EXPECT_EQ(session.userPassword, "SECRET");
-        EXPECT_EQ(session.expertMode, "Y");
-        EXPECT_EQ(session.securityLevel, 110);
-        EXPECT_EQ(session.userComment, "Likes cards");
-        EXPECT_EQ(session.lastCallDate, "01-31-95");
-        EXPECT_EQ(session.expirationDate, "951231");
-        EXPECT_EQ(session.userAlias, version >= 1500 ? "Janie" : "");
+        EXPECT_EQ(session.keep.usersSysVersion, version);
+        EXPECT_EQ(session.line.callerBaud, "14400");
+        EXPECT_EQ(session.caller.userName, "JANE Q CALLER");
+        EXPECT_EQ(session.caller.userCity, "Springfield");
+        EXPECT_EQ(session.caller.userPassword, "SECRET");
+        EXPECT_EQ(session.caller.expertMode, "Y");
+        EXPECT_EQ(session.caller.securityLevel, 110);
+        EXPECT_EQ(session.caller.userComment, "Likes cards");
+        EXPECT_EQ(session.caller.lastCallDate, "01-31-95");
+        EXPECT_EQ(session.caller.expirationDate, "951231");
+        EXPECT_EQ(session.caller.userAlias, version >= 1500 ? "Janie" : "");
 
-        ChangeBySysop();
-        session.timeAdjust = 5;
-        session.userAlias = "Jay";
-        WriteUsersSys();
+        ChangeBySysop(session);
+        session.time.timeAdjust = 5;
+        session.caller.userAlias = "Jay";
+        WriteUsersSys(session);
         std::string users = UsersSys(version);
         users[39] = 1;
         PutField(users, 134, "12:00 ");

@@ -34,8 +34,7 @@ class Records : public RecordsFixture {
     // One run of the door from the calendar check to the end of the session: the caller
     // wins `won` points over `played` games.
     VisitResult Visit(const std::string& name, Date date, int32_t won = 0, int16_t played = 1) {
-        ResetRecordsState();
-        session.userName = name;
+        session.caller.userName = name;
         game = GameSession{};
         game.settings = settings;
         game.gamesLeft = settings.gamesPerDay;
@@ -45,15 +44,15 @@ class Records : public RecordsFixture {
         game.currentYear = date.year % 100;
 
         VisitResult result;
-        PrepareHallOfFameBuffer();
+        PrepareHallOfFameBuffer(game);
         try {
-            MonthlyMaintenance();
+            MonthlyMaintenance(session, game);
         } catch (const ProgramEnd&) {
             result.outcome = Outcome::kFilesOutdated;
             return result;
         }
         try {
-            FindCaller();
+            FindCaller(session, game);
         } catch (const ProgramEnd&) {
             result.outcome = Outcome::kRefused;
             return result;
@@ -63,7 +62,7 @@ class Records : public RecordsFixture {
         game.points += won;
         game.gamesLeft = static_cast<int16_t>(game.gamesLeft - played);
         try {
-            EndSession();
+            EndSession(session, game);
         } catch (const ProgramEnd&) {
             return result;
         }
@@ -134,11 +133,10 @@ TEST_F(Records, NewDayRestartsTheAllowanceAndKeepsTheBestDay) {
 
     // The new day is on file as soon as the caller is placed: today's date, the day's
     // allowance and 0 points, so a call that never saves locks nobody out.
-    ResetRecordsState();
     SetDate(3, 16, 1995);
     game = GameSession{};
     game.gamesLeft = 3;
-    FindCaller();
+    FindCaller(session, game);
     EXPECT_EQ(game.gamesLeft, 3);
     EXPECT_EQ(game.points, 0);
     UserRecord placed = Players()[0];
@@ -452,16 +450,16 @@ TEST_F(Records, ASaveAfterAnotherNodeClosedTheMonthKeepsEveryone) {
     // and ANN becomes record 1 of April's new file.
     Visit("BOB RAY", {3, 31, 1995}, 40, 1);
     SetDate(3, 31, 1995, 23, 50);
-    session.userName = "JOE SMITH";
+    session.caller.userName = "JOE SMITH";
     game.gamesLeft = 3;
-    FindCaller();
+    FindCaller(session, game);
     ASSERT_EQ(game.callerRecordNumber, 2);
     std::filesystem::remove(kPlayerFile);
     WriteFile(kPlayerFile, EncodeUserRecord({"ANN LEE", "04-01-1995", 2, 15, 15}));
 
     game.points = 60;
     game.gamesLeft = 2;
-    SaveCallerRecord();
+    SaveCallerRecord(session, game);
     std::vector<UserRecord> players = Players();
     ASSERT_EQ(players.size(), 2u);
     EXPECT_EQ(TrimRight(players[0].name), "ANN LEE");

@@ -73,7 +73,7 @@ TEST_F(RulesTest, LegalityByColourValueAndTheWildDrawFourRule) {
         GiveComputer(1, 9, kYellow);
         if (!c.answer.empty()) Answers({c.answer});
 
-        EXPECT_EQ(TryPlay(1), c.outcome);
+        EXPECT_EQ(TryPlay(session, game, 1), c.outcome);
         EXPECT_EQ(game.table.playColour, c.colourAfter);
         if (!c.message.empty()) {
             EXPECT_TRUE(Sent(c.message));
@@ -98,7 +98,7 @@ TEST_F(RulesTest, ColourPromptOffersAbortOnlyInPlay) {
     GivePlayer(1, cards::kWild, 0);
     game.table.playerCardCount = 1;
     Answers({"a"});
-    EXPECT_EQ(TryPlay(1), Step::kCommandLoop);  // aborted: the Wild stays
+    EXPECT_EQ(TryPlay(session, game, 1), Step::kCommandLoop);  // aborted: the Wild stays
     EXPECT_TRUE(Sent("Choose The Play Color (B/G/R/Y) or (A)bort "));
     EXPECT_EQ(game.table.playerHand[1].value, cards::kWild);
     EXPECT_EQ(game.table.playColour, kRed);
@@ -106,7 +106,7 @@ TEST_F(RulesTest, ColourPromptOffersAbortOnlyInPlay) {
     // Before the first discard is done there is no Abort, and "A" is not taken.
     game.turn.firstCardDone = false;
     Answers({"A", "x", "b"});
-    EXPECT_EQ(ChooseColour(), kBlue);
+    EXPECT_EQ(ChooseColour(session, game), kBlue);
     EXPECT_TRUE(AllAnswered());
     EXPECT_EQ(game.chosenColour, kBlue);
     EXPECT_TRUE(Sent("Choose The Play Color (B/G/R/Y) \x1b"));
@@ -122,17 +122,17 @@ TEST_F(RulesTest, SelectCardNamesSlotsWithHoles) {
     GiveComputer(1, 9, kYellow);
 
     Answers({"2"});
-    EXPECT_EQ(SelectCard(), Step::kCommandLoop);
+    EXPECT_EQ(SelectCard(session, game), Step::kCommandLoop);
     EXPECT_TRUE(Sent("NO SUCH CARD.."));
     Answers({"U", "!", "5"});  // keys outside the table ask again
-    EXPECT_EQ(SelectCard(), Step::kComputerTurn);
+    EXPECT_EQ(SelectCard(session, game), Step::kComputerTurn);
     EXPECT_EQ(game.table.discardPile[game.table.discardCount], five);
     EXPECT_EQ(game.table.playerCardCount, 3);
     Answers({"\r"});
-    EXPECT_EQ(SelectCard(), Step::kCommandLoop);  // Enter alone: back to the prompt
+    EXPECT_EQ(SelectCard(session, game), Step::kCommandLoop);  // Enter alone: back to the prompt
 
     NextPicks({FreeCard(8, kRed)});
-    EXPECT_EQ(PlayerDraws(), Step::kContinue);
+    EXPECT_EQ(PlayerDraws(session, game), Step::kContinue);
     EXPECT_EQ(game.table.playerHand[2].value, 8);
 }
 
@@ -162,7 +162,7 @@ TEST_F(RulesTest, DrawOffersTheCardAndPassesOnRefusal) {
         NextPicks({drawn});
         Answers(c.answers);
         game.turn.voluntaryDraw = true;
-        EXPECT_EQ(PlayerDraws(), c.outcome);
+        EXPECT_EQ(PlayerDraws(session, game), c.outcome);
         EXPECT_TRUE(AllAnswered());
         EXPECT_TRUE(Sent("Play this card now? (Y/N)"));
         EXPECT_EQ(game.table.cardTable[drawn].place, c.played ? cards::kDiscard : cards::kPlayer);
@@ -207,7 +207,7 @@ TEST_F(RulesTest, OpeningEffectsForEitherLeader) {
         for (int i = 0; i < 2; ++i) picks.push_back(FreeCard(static_cast<int16_t>(i + 1), kGreen));
         NextPicks(picks);
         Answers(c.answers);
-        EXPECT_EQ(TurnFirstCard(), c.outcome);
+        EXPECT_EQ(TurnFirstCard(session, game), c.outcome);
         EXPECT_TRUE(AllAnswered());
         EXPECT_TRUE(game.turn.firstCardDone);
         EXPECT_EQ(game.table.playerCardCount, c.playerCards);
@@ -241,7 +241,7 @@ TEST_F(RulesTest, ComputerWinTakesTheCallersPoints) {
     GivePlayer(2, 9, kBlue);
     GivePlayer(3, 9, kGreen);
     game.table.computerCardCount = 0;
-    EXPECT_EQ(ComputerWinCheck(), Step::kGameOver);
+    EXPECT_EQ(ComputerWinCheck(session, game), Step::kGameOver);
     EXPECT_EQ(game.points, -15);
     EXPECT_EQ(game.pointsText, "-15 ");
     EXPECT_EQ(game.gamesLeft, 4);
@@ -263,14 +263,14 @@ TEST_F(RulesTest, CallerWinAddsTheComputersPoints) {
         game.computerStarts = 1;
         int slot = 1;
         for (int16_t value : c.computer) GiveComputer(slot++, value, kRed);
-        EXPECT_EQ(CallerWinCheck(), Step::kGameOver);
+        EXPECT_EQ(CallerWinCheck(session, game), Step::kGameOver);
         EXPECT_TRUE(Sent(c.line)) << c.line;
         EXPECT_EQ(game.computerStarts, 0);
         EXPECT_EQ(game.gamesLeft, 4);
         TearDown();
     }
     GivePlayer(1, 2, kRed);
-    EXPECT_EQ(CallerWinCheck(), Step::kContinue);
+    EXPECT_EQ(CallerWinCheck(session, game), Step::kContinue);
 }
 
 TEST_F(RulesTest, ShownComputerHandWaitsForEnter) {
@@ -278,7 +278,7 @@ TEST_F(RulesTest, ShownComputerHandWaitsForEnter) {
     GiveComputer(1, 7, kYellow);
     GiveComputer(12, cards::kSkip, kGreen);
     Answers({"\r"});
-    EXPECT_EQ(CallerWinCheck(), Step::kGameOver);
+    EXPECT_EQ(CallerWinCheck(session, game), Step::kGameOver);
     EXPECT_TRUE(AllAnswered());
     EXPECT_TRUE(Sent("Here's what the computer had.."));
     LocalScreen screen = CallerScreen();
@@ -303,7 +303,7 @@ TEST_F(RulesTest, OverThirtyCardsLoses) {
         game.points = 1000;
         const int32_t playerPoints = FillHand(true, c.playerCards);
         const int32_t computerPoints = FillHand(false, c.computerCards);
-        EXPECT_EQ(CheckCardLimit(), Step::kGameOver);
+        EXPECT_EQ(CheckCardLimit(session, game), Step::kGameOver);
         EXPECT_TRUE(Sent(c.message)) << c.message;
         EXPECT_EQ(game.computerStarts, c.computerStartsAfter);
         // Only slots 1 to 30 of the loser count.
@@ -313,7 +313,7 @@ TEST_F(RulesTest, OverThirtyCardsLoses) {
     SetUp();
     FillHand(true, 30);
     FillHand(false, 30);
-    EXPECT_EQ(CheckCardLimit(), Step::kContinue);
+    EXPECT_EQ(CheckCardLimit(session, game), Step::kContinue);
 }
 
 TEST_F(RulesTest, ComputerAtThirtyTakesAWildDrawFourAndLosesAtTheNextCheck) {
@@ -322,11 +322,11 @@ TEST_F(RulesTest, ComputerAtThirtyTakesAWildDrawFourAndLosesAtTheNextCheck) {
     GivePlayer(2, cards::kSkip, kBlue);
     const int32_t computerPoints = FillHand(false, 30);
     Answers({"B"});
-    EXPECT_EQ(TryPlay(1), Step::kCommandLoop);
+    EXPECT_EQ(TryPlay(session, game, 1), Step::kCommandLoop);
     EXPECT_EQ(game.table.computerCardCount, 34);
     for (int slot = 31; slot <= 34; ++slot) EXPECT_NE(game.table.computerHand[slot].card, 0);
     // The caller's next draw finds the computer over the limit.
-    EXPECT_EQ(PlayerDraws(), Step::kGameOver);
+    EXPECT_EQ(PlayerDraws(session, game), Step::kGameOver);
     EXPECT_TRUE(Sent("Computer has more than 30 cards.. It loses!"));
     EXPECT_EQ(game.points, computerPoints);
 }
@@ -359,11 +359,13 @@ TEST_P(SettledTest, BeforeItsMessagesShow) {
     (c.callerWins ? game.table.playerHand : game.table.computerHand) = Hand{};
     // The line is gone as the game ends: the first message meets the drop, and the call ends
     // at the next output.
-    ArmCarrierEvent(&OnCarrierLost);
+    ArmCarrierEvent(session.line.port, [this] { OnCarrierLost(session); });
     platform().line.DropCarrierAt(platform().NowMs());
-    EXPECT_TRUE(
-        Ends([&] { static_cast<void>(c.callerWins ? CallerWinCheck() : ComputerWinCheck()); }));
-    DisableCarrierEvent();
+    EXPECT_TRUE(Ends([&] {
+        static_cast<void>(c.callerWins ? CallerWinCheck(session, game)
+                                       : ComputerWinCheck(session, game));
+    }));
+    DisableCarrierEvent(session.line.port);
     EXPECT_EQ(game.gamesLeft, 4);
     EXPECT_FALSE(game.gameUncounted);
     EXPECT_EQ(game.points, c.pointsAfter);
@@ -383,7 +385,7 @@ TEST_F(RulesTest, QuitChargesAnUncountedGameOnce) {
         game.gamesLeft = 2;
         game.gameUncounted = uncounted;
         Answers({"+"});
-        EXPECT_EQ(CommandLoop(), Step::kEndSession);
+        EXPECT_EQ(CommandLoop(session, game), Step::kEndSession);
         EXPECT_EQ(game.gamesLeft, uncounted ? 1 : 2);
     }
 }
@@ -393,19 +395,19 @@ TEST_F(RulesTest, CommandKeys) {
     GivePlayer(1, 5, kRed);
     GiveComputer(1, 5, kBlue);
     Answers({"Q"});
-    EXPECT_EQ(CommandLoop(), Step::kCommandLoop);  // "Q" is no command
+    EXPECT_EQ(CommandLoop(session, game), Step::kCommandLoop);  // "Q" is no command
     Answers({"*"});
-    EXPECT_EQ(CommandLoop(), Step::kCommandLoop);
+    EXPECT_EQ(CommandLoop(session, game), Step::kCommandLoop);
     EXPECT_EQ(game.hotkeyMode, 0);
     EXPECT_EQ(CallerScreen().RowText(9).substr(73, 3), "Off");
     // With hotkeys off a key needs Enter, and Enter alone does nothing.
     Answers({"\r", "y", "\r", "1", "\r"});
-    EXPECT_EQ(CommandLoop(), Step::kCommandLoop);
-    EXPECT_EQ(CommandLoop(), Step::kComputerTurn);
+    EXPECT_EQ(CommandLoop(session, game), Step::kCommandLoop);
+    EXPECT_EQ(CommandLoop(session, game), Step::kComputerTurn);
     EXPECT_TRUE(AllAnswered());
     EXPECT_EQ(game.table.playerCardCount, 0);
     Answers({"*", "\r"});
-    EXPECT_EQ(CommandLoop(), Step::kGameOver);  // the caller's last card was played
+    EXPECT_EQ(CommandLoop(session, game), Step::kGameOver);  // the caller's last card was played
 }
 
 }  // namespace

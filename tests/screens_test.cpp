@@ -33,7 +33,7 @@ class ShippedScreens : public RecordsFixture {
 };
 
 TEST_F(ShippedScreens, IntroductionLeavesTheDoorsRowsFree) {
-    ShowTextFile("INTRO.RUF", 0, 1, kInputLoopWaits);
+    ShowTextFile(session, "INTRO.RUF", 0, 1, kInputLoopWaits);
     EXPECT_TRUE(prompts.empty()) << "one page, no prompt";
     LocalScreen caller = harness.CallerScreen();
     EXPECT_FALSE(Blank(caller, 1));
@@ -43,7 +43,7 @@ TEST_F(ShippedScreens, IntroductionLeavesTheDoorsRowsFree) {
 TEST_F(ShippedScreens, InstructionsAndClosingFitAboveThePrompt) {
     for (const char* name : {"INSTR1.RUF", "INSTR2.RUF", "CLOSING.RUF"}) {
         prompts.clear();
-        SendFileBlocks(name, 1, 1, kInputLoopWaits);
+        SendFileBlocks(session, name, 1, 1, kInputLoopWaits);
         ASSERT_EQ(prompts.size(), 1u) << name;
         const LocalScreen& shown = prompts[0];
         EXPECT_NE(shown.RowText(23).find("Press (ENTER) to Continue"), std::string::npos) << name;

@@ -83,7 +83,7 @@ class Caller {
                 stopped_ = true;
                 return Type("N");
             }
-            return Type(IsLegalPlay(game.turn.lastDrawnSlot) ? "Y" : "N");
+            return Type(IsLegalPlay(harness_.game, harness_.game.turn.lastDrawnSlot) ? "Y" : "N");
         }
         ADD_FAILURE() << "no prompt on the screen: [" << prompt << "]";
         throw ProgramEnd{97};
@@ -95,7 +95,8 @@ class Caller {
     std::vector<int> LegalSlots() const {
         std::vector<int> slots;
         for (int slot = 1; slot <= kShownSlots; ++slot)
-            if (game.table.playerHand[slot].colour != cards::kEmpty && IsLegalPlay(slot))
+            if (harness_.game.table.playerHand[slot].colour != cards::kEmpty &&
+                IsLegalPlay(harness_.game, slot))
                 slots.push_back(slot);
         return slots;
     }
@@ -148,6 +149,8 @@ struct CallResult {
     std::string doorSys;      // the drop file as the door left it
     std::map<std::string, std::string> files;  // the directory as the call left it
     int16_t minutesLeft = 0;                   // at the exit
+    int16_t gamesPerDay = 0;                   // as the game read its settings
+    int16_t minutesAllowed = 0;                // as the drop file gave them
     std::string firstGamesLeft, firstPoints;   // the counters at the first command prompt
     std::vector<std::string> logged;           // the door's standard error
 };
@@ -164,7 +167,7 @@ class Calls : public ::testing::Test {
         harness.WriteFile("RUF.CFG", Config("DOOR.SYS"));
         harness.WriteFile("DOOR.SYS", DoorSys(name, minutes));
         harness.platform.SetStart(when);
-        SeedCardPick(static_cast<uint32_t>(++calls_ * 7919));
+        SeedCardPick(harness.game, static_cast<uint32_t>(++calls_ * 7919));
         // The terminal answers the door's cursor-position query.
         if (script.answersProbe) harness.platform.line.Type("\x1b[12;40R", 100);
         harness.platform.recordSeenLocally = true;
@@ -179,7 +182,9 @@ class Calls : public ::testing::Test {
         result.errorOutput = harness.platform.ErrorOutput();
         result.doorSys = harness.ReadFile("DOOR.SYS");
         result.files = harness.Files();
-        result.minutesLeft = session.minutesLeft;
+        result.minutesLeft = harness.door.session.time.minutesLeft;
+        result.minutesAllowed = harness.door.session.time.minutesAllowed;
+        result.gamesPerDay = harness.game.settings.gamesPerDay;
         result.firstGamesLeft = caller.firstGamesLeft;
         result.firstPoints = caller.firstPoints;
         result.logged = harness.platform.notices;
@@ -485,7 +490,7 @@ TEST_F(Calls, EveryDropFileKindPlaysACallAndIsWrittenBackInItsFormat) {
         EXPECT_EQ(call.exitCode, 0);
         EXPECT_NE(call.sent.find("Enter Command"), std::string::npos);
         EXPECT_NE(call.sent.find("UPDATING HIGH SCORES..."), std::string::npos);
-        EXPECT_EQ(game.settings.gamesPerDay, 3) << "the game's fields follow the framework's";
+        EXPECT_EQ(call.gamesPerDay, 3) << "the game's fields follow the framework's";
         std::vector<UserRecord> players = Players();
         ASSERT_EQ(players.size(), 1u);
         EXPECT_EQ(TrimRight(players[0].name), c.caller);
@@ -498,7 +503,7 @@ TEST_F(Calls, EveryDropFileKindPlaysACallAndIsWrittenBackInItsFormat) {
             const std::vector<std::string> before = SplitLines(original);
             const std::vector<std::string> after = SplitLines(written);
             ASSERT_EQ(after.size(), before.size());
-            EXPECT_LT(call.minutesLeft, session.minutesAllowed);
+            EXPECT_LT(call.minutesLeft, call.minutesAllowed);
             EXPECT_EQ(after[c.minutesLine - 1], c.minutesSign + std::to_string(call.minutesLeft));
             for (size_t line = 1; line <= after.size(); ++line) {
                 const bool changes =

@@ -36,11 +36,11 @@ TEST(StartUp, LocalSessionShowsTheIntroductionAndReturnsToDos) {
     EXPECT_NE(seen.find("Welcome to the game"), std::string::npos);
     EXPECT_NE(seen.find("Running on: Local"), std::string::npos);
     EXPECT_NE(harness.LocalText().find("Returning you to DOS"), std::string::npos);
-    EXPECT_EQ(session.userName, "SysOp");
-    EXPECT_EQ(session.minutesAllowed, 999);
+    EXPECT_EQ(harness.door.session.caller.userName, "SysOp");
+    EXPECT_EQ(harness.door.session.time.minutesAllowed, 999);
     EXPECT_EQ(harness.platform.line.opens, 0);
     EXPECT_TRUE(harness.platform.line.sent.empty());
-    EXPECT_EQ(game.settings.gamesPerDay, 2);
+    EXPECT_EQ(harness.game.settings.gamesPerDay, 2);
 }
 
 TEST(StartUp, LocalSessionReadsTheGameSettingsOfANamedConfiguration) {
@@ -55,14 +55,14 @@ TEST(StartUp, LocalSessionReadsTheGameSettingsOfANamedConfiguration) {
             "RUF.CFG", kConfigHead + "reserved\r\nY\r\nn\r\n" + c.value + "\r\nY\r\nBYE.ANS\r\n");
         harness.platform.keys.Press("\r", 1000);
         EXPECT_EQ(harness.Run("RUF.CFG LOCAL"), 0);
-        EXPECT_EQ(game.settings.gamesPerDay, c.games) << c.value;
+        EXPECT_EQ(harness.game.settings.gamesPerDay, c.games) << c.value;
         // The keyboard timeout ends the first game: the record keeps the day's allowance
         // less that game.
         std::vector<UserRecord> players = PlayerRecords(harness.ReadFile(kPlayerFile));
         ASSERT_EQ(players.size(), 1u) << c.value;
         EXPECT_EQ(players[0].gamesLeft, c.games - 1) << c.value;
-        EXPECT_EQ(game.settings.showHallOfFameOnTopScores, "Y");
-        EXPECT_EQ(game.settings.closingScreenFile, "BYE.ANS");
+        EXPECT_EQ(harness.game.settings.showHallOfFameOnTopScores, "Y");
+        EXPECT_EQ(harness.game.settings.closingScreenFile, "BYE.ANS");
     }
 }
 
@@ -71,21 +71,21 @@ TEST(StartUp, CommandLineSwitches) {
         std::string line;
         std::string irqEnvironment;
         int16_t irq;
-        int16_t fossil;
+        bool fossil;
     } cases[] = {
-        {"RUF.CFG /7 /FD LOCAL", "", 7, 1},      {"RUF.CFG /FD /7 LOCAL", "", 0, 1},
-        {"RUF.CFG /%IRQ% LOCAL", "5", 5, 0},     {"RUF.CFG LOCAL", "5", 0, 0},
-        {"/bbs/fdoors/RUF.CFG LOCAL", "", 0, 0},
+        {"RUF.CFG /7 /FD LOCAL", "", 7, true},       {"RUF.CFG /FD /7 LOCAL", "", 0, true},
+        {"RUF.CFG /%IRQ% LOCAL", "5", 5, false},     {"RUF.CFG LOCAL", "5", 0, false},
+        {"/bbs/fdoors/RUF.CFG LOCAL", "", 0, false},
     };
     for (const Case& c : cases) {
         DoorHarness harness;
         if (!c.irqEnvironment.empty()) harness.platform.environment["IRQ"] = c.irqEnvironment;
         harness.platform.keys.Press("\r", 1000);
         EXPECT_EQ(harness.Run(c.line), 0);
-        EXPECT_EQ(session.irqNumber, c.irq) << c.line;
-        EXPECT_EQ(session.useFossil, c.fossil) << c.line;
-        EXPECT_EQ(session.commandLine, UpperCase(c.line.substr(0, c.line.find(' '))));
-        EXPECT_EQ(session.bbsName, "Local");
+        EXPECT_EQ(harness.door.session.line.irqNumber, c.irq) << c.line;
+        EXPECT_EQ(harness.door.session.line.useFossil, c.fossil) << c.line;
+        EXPECT_EQ(harness.door.session.commandLine, UpperCase(c.line.substr(0, c.line.find(' '))));
+        EXPECT_EQ(harness.door.session.bbsName, "Local");
     }
 }
 
@@ -142,7 +142,7 @@ TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumberAndItsPath) {
     harness.WriteFile("RUF.CFG", "%PCBDIR%DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
     harness.platform.environment["PCBDIR"] = "/nonexistent/";
     EXPECT_EQ(harness.Run("RUF.CFG"), kExitRunTimeError);
-    EXPECT_EQ(session.dropFilePath, "/nonexistent/DOOR.SYS");
+    EXPECT_EQ(harness.door.session.dropFilePath, "/nonexistent/DOOR.SYS");
     EXPECT_NE(harness.ReadFile("GANTRY.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
     EXPECT_EQ(harness.platform.ErrorOutput(),
               "ruf: File not found (error 53 in line 30): /nonexistent/DOOR.SYS\n");
@@ -152,7 +152,8 @@ TEST(StartUp, MissingDropFileIsLoggedWithTheReaderNumberAndItsPath) {
 // DoorStart alone, on the configuration and drop file the test put in place.
 int StartDoor(DoorHarness& harness) {
     harness.platform.commandLine = "RUF.CFG";
-    return RunProgram(+[] { DoorStart(); });
+    return RunProgram(harness.door,
+                      [&harness] { DoorStart(harness.door.session, harness.door.configFile); });
 }
 
 TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
@@ -162,9 +163,9 @@ TEST(StartUp, ConfigurationFromAWindowsEditorWithADosPath) {
     harness.WriteFile("node1/DOOR.SYS", TestData("dropfiles/DOOR.SYS"));
     harness.WriteFile("RUF.CFG", "\xEF\xBB\xBFnode1\\DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
     EXPECT_EQ(StartDoor(harness), 0);
-    EXPECT_EQ(session.dropFilePath, "node1/DOOR.SYS");
-    EXPECT_EQ(session.dropFileKind, DropFileKind::kDoorSys);
-    EXPECT_EQ(session.userName, "JANE Q CALLER");
+    EXPECT_EQ(harness.door.session.dropFilePath, "node1/DOOR.SYS");
+    EXPECT_EQ(harness.door.session.dropFileKind, DropFileKind::kDoorSys);
+    EXPECT_EQ(harness.door.session.caller.userName, "JANE Q CALLER");
     EXPECT_FALSE(harness.HasFile("GANTRY.ERR")) << harness.ReadFile("GANTRY.ERR");
 }
 
@@ -174,10 +175,10 @@ TEST(StartUp, TheCallersNameIsHeldPrintableAndGoesBackToTheBbsAsItWas) {
     harness.WriteFile("DOOR.SYS", doorSys);
     harness.WriteFile("RUF.CFG", "DOOR.SYS\r\nTest BBS\r\nSam\r\nSysop\r\n");
     EXPECT_EQ(StartDoor(harness), 0);
-    EXPECT_EQ(session.userName, "Evil ?[2J ?]0;OWNED ?");
-    EXPECT_EQ(session.userFirstName, "Evil");
-    session.minutesLeft = session.minutesAllowed;
-    WriteDoorSys();
+    EXPECT_EQ(harness.door.session.caller.userName, "Evil ?[2J ?]0;OWNED ?");
+    EXPECT_EQ(harness.door.session.caller.userFirstName, "Evil");
+    harness.door.session.time.minutesLeft = harness.door.session.time.minutesAllowed;
+    WriteDoorSys(harness.door.session);
     EXPECT_EQ(harness.ReadFile("DOOR.SYS"), doorSys);
 }
 
@@ -236,7 +237,7 @@ TEST(StartUp, SocketFromTheDropFileOrTheCommandLine) {
         harness.platform.connection = c.given;
         harness.platform.line.DropCarrierAt(3000);
         EXPECT_EQ(harness.Run("RUF.CFG"), 0) << harness.platform.ErrorOutput();
-        EXPECT_FALSE(session.localMode);
+        EXPECT_FALSE(harness.door.session.line.localMode);
         EXPECT_EQ(harness.platform.line.lastSocket, c.socket);
         EXPECT_EQ(harness.platform.line.lastTelnet, c.telnet);
         EXPECT_NE(harness.platform.line.sent.find("\x1b[6n"), std::string::npos) << "probed";
@@ -281,19 +282,20 @@ TEST_F(AnsiProbe, EndsWithTheReportAndGivesASilentTerminalItsTwoSeconds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        StartRemoteCall(platform());
+        StartRemoteCall(harness);
         platform().connection.charset = ruf::CallerCharset::kCp437;
-        session.ansiDetected = false;
+        session.display.ansiDetected = false;
         sent().clear();
         const int64_t startMs = platform().NowMs();
         for (const Typed& t : c.typed) platform().line.Type(t.bytes, startMs + t.atMs);
-        ProbeTerminal();
-        EXPECT_EQ(session.ansiDetected, c.ansi);
+        ProbeTerminal(session);
+        EXPECT_EQ(session.display.ansiDetected, c.ansi);
         EXPECT_EQ(platform().NowMs() - startMs, c.endsAtMs);
         EXPECT_EQ(sent(), c.ansi ? probe : probe + probe);
         platform().Wait(startMs + 10000, false);
         std::string read;
-        while (PortInputReady()) read += static_cast<char>(PortReadByte());
+        while (PortInputReady(session.line.port))
+            read += static_cast<char>(PortReadByte(session.line.port));
         EXPECT_EQ(read, c.kept);
     }
 }

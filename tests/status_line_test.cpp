@@ -23,31 +23,31 @@ TEST_F(StatusLineTest, TimeAccountingAcrossMidnight) {
     };
     for (const Case& c : cases) {
         platform().SetStart({1995, 1, 15, c.hour, c.minute, 0});
-        session.startMinute = c.start;
-        session.logonMinute = c.logon;
-        session.minutesAllowed = c.allowed;
-        session.timeAdjust = c.adjust;
-        DrawStatusLine();
-        EXPECT_EQ(session.minutesInDoor, c.inDoor);
-        EXPECT_EQ(session.minutesUsed, c.used);
-        EXPECT_EQ(session.minutesLeft, c.left);
+        session.time.startMinute = c.start;
+        session.caller.logonMinute = c.logon;
+        session.time.minutesAllowed = c.allowed;
+        session.time.timeAdjust = c.adjust;
+        DrawStatusLine(session);
+        EXPECT_EQ(session.time.minutesInDoor, c.inDoor);
+        EXPECT_EQ(session.time.minutesUsed, c.used);
+        EXPECT_EQ(session.time.minutesLeft, c.left);
     }
 }
 
 TEST_F(StatusLineTest, StatusFormLayout) {
     platform().SetStart({1995, 1, 15, 12, 34, 0});
-    session.startMinute = 754;
-    session.logonMinute = 754;
-    session.nodeNumber = 3;
-    session.userName = "John Caller";
+    session.time.startMinute = 754;
+    session.caller.logonMinute = 754;
+    session.line.nodeNumber = 3;
+    session.caller.userName = "John Caller";
     session.doorVersion = " v1.0";
-    session.logonTime = "12:34";
-    session.lastCallDate = "01-14-95";
-    session.securityLevel = 20;
-    session.securityAtStart = 10;
-    session.timesOn = 7;
-    session.errorCorrecting = 1;
-    DrawStatusLine();
+    session.caller.logonTime = "12:34";
+    session.caller.lastCallDate = "01-14-95";
+    session.caller.securityLevel = 20;
+    session.caller.securityAtStart = 10;
+    session.caller.timesOn = 7;
+    session.line.errorCorrecting = true;
+    DrawStatusLine(session);
     LocalScreen& screen = platform().screen;
     EXPECT_EQ(screen.RowText(24).substr(0, 23), "3 (38400E) John Caller ");
     EXPECT_EQ(screen.At(24, 1).attr, 0x4E);
@@ -61,13 +61,13 @@ TEST_F(StatusLineTest, StatusFormLayout) {
     EXPECT_EQ(screen.RowText(25).substr(70, 10), " 60 12:34 ");
 
     // Long names push the title; big numbers take their comma and an extra column.
-    session.nodeNumber = 12;
-    session.localMode = true;
-    session.userName = std::string(40, 'N');
-    session.timesOn = 12345;
-    session.minutesAllowed = 2000;
-    session.logonMinute = 754 - 1000 + 1440;
-    DrawStatusLine();
+    session.line.nodeNumber = 12;
+    session.line.localMode = true;
+    session.caller.userName = std::string(40, 'N');
+    session.caller.timesOn = 12345;
+    session.time.minutesAllowed = 2000;
+    session.caller.logonMinute = 754 - 1000 + 1440;
+    DrawStatusLine(session);
     EXPECT_EQ(screen.RowText(24).substr(0, 10), "12(38400) ");
     EXPECT_EQ(screen.RowText(24).substr(52, 8), "RUF v1.0");
     EXPECT_EQ(screen.RowText(24).substr(69, 4), "1000");
@@ -76,29 +76,29 @@ TEST_F(StatusLineTest, StatusFormLayout) {
 }
 
 TEST_F(StatusLineTest, HelpFormShowsTheToggles) {
-    session.printerOn = -1;
-    session.pageBell = 0;
-    session.callerAlarm = 5;
-    StatusLineToggle();
+    session.console.printerOn = true;
+    session.console.pageBell = false;
+    session.console.callerAlarm = false;
+    StatusLineToggle(session);
     LocalScreen& screen = platform().screen;
-    EXPECT_EQ(session.helpLineShown, 1);
+    EXPECT_TRUE(session.console.helpLineShown);
     EXPECT_EQ(screen.RowText(24).substr(2, 16), " \x18 = Add Time   ");
     EXPECT_EQ(screen.RowText(25).substr(0, 79),
               "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat");
     session.dropFileKind = DropFileKind::kPcboardSys;
-    StatusLineToggle();
-    EXPECT_EQ(session.helpLineShown, 0);
-    StatusLineToggle();
+    StatusLineToggle(session);
+    EXPECT_FALSE(session.console.helpLineShown);
+    StatusLineToggle(session);
     EXPECT_EQ(screen.RowText(24).substr(2, 15), "ALT-N = NEXT   ");
     // The pieces that do not fit on row 24 start row 25, which the key list then fills.
     EXPECT_EQ(screen.RowText(25).substr(0, 12), "  F3=Print[Y");
 }
 
 TEST_F(StatusLineTest, NothingIsDrawnWithTheLocalScreenOff) {
-    session.localDisplay = 0;
-    session.minutesAllowed = 50;
-    DrawStatusLine();
-    EXPECT_EQ(session.minutesLeft, 50);
+    session.display.localDisplay = false;
+    session.time.minutesAllowed = 50;
+    DrawStatusLine(session);
+    EXPECT_EQ(session.time.minutesLeft, 50);
     EXPECT_EQ(platform().screen.RowText(24), std::string(80, ' '));
     EXPECT_TRUE(sent().empty());
 }

@@ -50,28 +50,28 @@ class SysopTest : public DoorFixture {
     void PressDuringInput(const std::string& key) {
         platform().keys.Press(key);
         platform().keys.Press("\r", platform().NowMs() + 100);
-        LineInput({.echo = 0});
+        LineInput(session, {.echo = 0});
     }
     int64_t At(int64_t msFromNow) { return platform().NowMs() + msFromNow; }
 
     // A screen as the game might leave it: colours, a blinking word, a box line.
     void DrawSomeScreen() {
-        PrintAt("Games Left  2", {.fg = 14, .bg = 1, .row = 2, .col = 60});
-        PrintAt("\xc9\xcd\xcd\xcd\xbb", {.fg = 11, .row = 4, .col = 3});
-        PrintAt("WILD", {.fg = 12, .bg = 7, .blink = true, .row = 5, .col = 4});
-        PrintAt("Enter Command", {.fg = 10, .row = 21, .col = 20});
-        PrintAt(std::string(79, '\xb0'), {.fg = 8, .row = 23, .col = 1});
-        session.cursorRow = 21;
-        session.cursorCol = 34;
+        PrintAt(session, "Games Left  2", {.fg = 14, .bg = 1, .row = 2, .col = 60});
+        PrintAt(session, "\xc9\xcd\xcd\xcd\xbb", {.fg = 11, .row = 4, .col = 3});
+        PrintAt(session, "WILD", {.fg = 12, .bg = 7, .blink = true, .row = 5, .col = 4});
+        PrintAt(session, "Enter Command", {.fg = 10, .row = 21, .col = 20});
+        PrintAt(session, std::string(79, '\xb0'), {.fg = 8, .row = 23, .col = 1});
+        session.display.cursorRow = 21;
+        session.display.cursorCol = 34;
     }
 };
 
 struct SysopState {
     int16_t timeAdjust = 0;
     int32_t level = 10;
-    int16_t printer = 0;
-    int16_t page = 0;
-    int16_t alarm = 0;
+    bool printer = false;
+    bool page = false;
+    bool alarm = false;
     const char* pcb = " ";
 };
 
@@ -100,19 +100,12 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
         {"Right raises the level", kRight, 19712, DropFileKind::kDoorSys, {}, {.level = 11}, 0},
         {"Left below 0", kLeft, 19200, DropFileKind::kDoorSys, {.level = 0}, {.level = -1}, 0},
         {"Home takes the help away", kHome, 18176, DropFileKind::kDoorSys, {}, {}, 0},
-        {"F3 on", kF3, 15616, DropFileKind::kDoorSys, {}, {.printer = -1}, 1},
-        {"F3 off", kF3, 15616, DropFileKind::kDoorSys, {.printer = -1}, {}, 1},
-        {"F3 from a drop file's 1",
-         kF3,
-         15616,
-         DropFileKind::kDoorSys,
-         {.printer = 1},
-         {.printer = -1},
-         1},
-        {"F4 from 5", kF4, 15872, DropFileKind::kDoorSys, {.page = 5}, {.page = -1}, 1},
-        {"F4 off", kF4, 15872, DropFileKind::kDoorSys, {.page = -1}, {}, 1},
-        {"F7 from 1", kF7, 16640, DropFileKind::kDoorSys, {.alarm = 1}, {.alarm = -1}, 1},
-        {"F7 off", kF7, 16640, DropFileKind::kDoorSys, {.alarm = -1}, {}, 1},
+        {"F3 on", kF3, 15616, DropFileKind::kDoorSys, {}, {.printer = true}, 1},
+        {"F3 off", kF3, 15616, DropFileKind::kDoorSys, {.printer = true}, {}, 1},
+        {"F4 on", kF4, 15872, DropFileKind::kDoorSys, {}, {.page = true}, 1},
+        {"F4 off", kF4, 15872, DropFileKind::kDoorSys, {.page = true}, {}, 1},
+        {"F7 on", kF7, 16640, DropFileKind::kDoorSys, {}, {.alarm = true}, 1},
+        {"F7 off", kF7, 16640, DropFileKind::kDoorSys, {.alarm = true}, {}, 1},
         {"Alt-X with PCBOARD.SYS", kAltX, 11520, DropFileKind::kPcboardSys, {}, {.pcb = "X"}, 0},
         {"Alt-X again clears it",
          kAltX,
@@ -142,8 +135,8 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
     // Clear of the half-minute status refresh, which would take the key help away.
     platform().Advance(1000);
     // What the caller receives for an input ended by Enter; no sysop key adds to it.
-    session.cursorRow = 5;
-    session.cursorCol = 1;
+    session.display.cursorRow = 5;
+    session.display.cursorCol = 1;
     sent().clear();
     PressDuringInput(Ext(59));
     const std::string callerBytes = sent();
@@ -151,33 +144,33 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         session.dropFileKind = c.dropFileKind;
-        session.timeAdjust = c.before.timeAdjust;
-        session.securityLevel = c.before.level;
-        session.printerOn = c.before.printer;
-        session.pageBell = c.before.page;
-        session.callerAlarm = c.before.alarm;
-        session.pcbExitFlag = c.before.pcb;
-        session.helpLineShown = 0;
-        StatusLineToggle();
-        session.cursorRow = 5;
-        session.cursorCol = 1;
+        session.time.timeAdjust = c.before.timeAdjust;
+        session.caller.securityLevel = c.before.level;
+        session.console.printerOn = c.before.printer;
+        session.console.pageBell = c.before.page;
+        session.console.callerAlarm = c.before.alarm;
+        session.console.pcbExitFlag = c.before.pcb;
+        session.console.helpLineShown = false;
+        StatusLineToggle(session);
+        session.display.cursorRow = 5;
+        session.display.cursorCol = 1;
         sent().clear();
 
-        KeyCode(c.key);
+        KeyCode(session, c.key);
         EXPECT_EQ(session.lastKeyCode, c.code);
         PressDuringInput(c.key);
 
-        EXPECT_EQ(session.timeAdjust, c.after.timeAdjust);
-        EXPECT_EQ(session.securityLevel, c.after.level);
-        EXPECT_EQ(session.printerOn, c.after.printer);
-        EXPECT_EQ(session.pageBell, c.after.page);
-        EXPECT_EQ(session.callerAlarm, c.after.alarm);
-        EXPECT_EQ(session.pcbExitFlag, c.after.pcb);
-        EXPECT_EQ(session.helpLineShown, c.helpAfter);
+        EXPECT_EQ(session.time.timeAdjust, c.after.timeAdjust);
+        EXPECT_EQ(session.caller.securityLevel, c.after.level);
+        EXPECT_EQ(session.console.printerOn, c.after.printer);
+        EXPECT_EQ(session.console.pageBell, c.after.page);
+        EXPECT_EQ(session.console.callerAlarm, c.after.alarm);
+        EXPECT_EQ(session.console.pcbExitFlag, c.after.pcb);
+        EXPECT_EQ(session.console.helpLineShown, c.helpAfter == 1);
         if (c.helpAfter == 1) {
-            EXPECT_EQ(screen.At(25, 12).ch, c.after.printer == -1 ? 'Y' : 'N');
-            EXPECT_EQ(screen.At(25, 24).ch, c.after.page == -1 ? 'Y' : 'N');
-            EXPECT_EQ(screen.At(25, 47).ch, c.after.alarm == -1 ? 'Y' : 'N');
+            EXPECT_EQ(screen.At(25, 12).ch, c.after.printer ? 'Y' : 'N');
+            EXPECT_EQ(screen.At(25, 24).ch, c.after.page ? 'Y' : 'N');
+            EXPECT_EQ(screen.At(25, 47).ch, c.after.alarm ? 'Y' : 'N');
         } else {
             EXPECT_EQ(screen.RowText(25).substr(59, 9), "HOME=Help");
             EXPECT_EQ(screen.RowText(25).substr(70, 3), ThreeColumns(60 - c.after.timeAdjust));
@@ -194,9 +187,9 @@ TEST_F(SysopTest, EveryKeyOfTheTable) {
 TEST_F(SysopTest, UpThreeTimesShowsFifteenMoreMinutes) {
     for (int i = 0; i < 3; ++i) platform().keys.Press(kUp);
     platform().keys.Press("\r", At(100));
-    LineInput({});
-    EXPECT_EQ(session.timeAdjust, -15);
-    EXPECT_EQ(session.minutesLeft, 75);
+    LineInput(session, {});
+    EXPECT_EQ(session.time.timeAdjust, -15);
+    EXPECT_EQ(session.time.minutesLeft, 75);
     EXPECT_EQ(platform().screen.RowText(25).substr(70, 3), " 75");
 }
 
@@ -205,25 +198,25 @@ TEST_F(SysopTest, KeysArrivingWithTheCallersAreNeitherLost) {
     platform().line.Type("ab\r");
     platform().keys.Press(kUp);
     platform().keys.Press("z");
-    LineInput({});
+    LineInput(session, {});
     EXPECT_EQ(session.inputText, "zab");
-    EXPECT_EQ(session.timeAdjust, -5);
+    EXPECT_EQ(session.time.timeAdjust, -5);
 }
 
 TEST_F(SysopTest, F8SendsTheCallerBackWithThanks) {
     platform().keys.Press(kF8);
-    EXPECT_TRUE(Ends([] { LineInput({}); }));
+    EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
     EXPECT_NE(harness.CallerText().find("Thank you for using RUF"), std::string::npos);
 }
 
 TEST_F(SysopTest, F9TwiceBlanksTheLocalScreenWhileTheCallerSeesNoChange) {
     DrawSomeScreen();
-    DrawStatusLine();
+    DrawStatusLine(session);
     LocalScreen& screen = platform().screen;
     const std::string callerBytes = sent();
 
-    SysopKey(17152);
-    EXPECT_EQ(session.localDisplay, 0);
+    SysopKey(session, 17152);
+    EXPECT_FALSE(session.display.localDisplay);
     EXPECT_EQ(sent(), callerBytes);
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(screen.RowText(row), kBlankRow) << row;
@@ -232,16 +225,16 @@ TEST_F(SysopTest, F9TwiceBlanksTheLocalScreenWhileTheCallerSeesNoChange) {
     EXPECT_FALSE(screen.CursorVisible());
 
     // While it is off, output and the sysop's keys reach only the caller and the session.
-    PrintAt("For the caller", {.row = 6, .col = 1});
-    SysopKey(18432);
-    EXPECT_EQ(session.timeAdjust, -5);
+    PrintAt(session, "For the caller", {.row = 6, .col = 1});
+    SysopKey(session, 18432);
+    EXPECT_EQ(session.time.timeAdjust, -5);
     EXPECT_EQ(screen.RowText(6), kBlankRow);
     EXPECT_EQ(screen.RowText(25), kBlankRow);
     EXPECT_EQ(harness.CallerScreen().RowText(6).substr(0, 14), "For the caller");
     const std::string callerBytesWhileOff = sent();
 
-    SysopKey(17152);
-    EXPECT_EQ(session.localDisplay, -1);
+    SysopKey(session, 17152);
+    EXPECT_TRUE(session.display.localDisplay);
     EXPECT_EQ(sent(), callerBytesWhileOff);
     EXPECT_TRUE(screen.CursorVisible());
     EXPECT_EQ(screen.ViewTop(), 1);
@@ -252,7 +245,7 @@ TEST_F(SysopTest, F9TwiceBlanksTheLocalScreenWhileTheCallerSeesNoChange) {
     EXPECT_EQ(screen.RowText(25).substr(70, 3), " 65");
 
     // The game area comes back as the game prints.
-    PrintAt("Again", {.row = 7, .col = 1});
+    PrintAt(session, "Again", {.row = 7, .col = 1});
     EXPECT_EQ(screen.RowText(7).substr(0, 5), "Again");
 }
 
@@ -295,9 +288,9 @@ TEST_F(SysopTest, RepaintRebuildsTheSavedScreenOnTheCallersTerminal) {
         cells[i] = static_cast<uint16_t>(ch | attr << 8);
         expected.SetCell(row, col, {static_cast<uint8_t>(shown), static_cast<uint8_t>(attr)});
     }
-    DrawStatusLine();
+    DrawStatusLine(session);
     sent().clear();
-    RepaintScreen(cells);
+    RepaintScreen(session, cells);
 
     LocalScreen caller;
     caller.Write(sent());
@@ -313,9 +306,9 @@ TEST_F(SysopTest, RepaintRebuildsTheSavedScreenOnTheCallersTerminal) {
 
 TEST_F(SysopTest, ChatAcrossMidnightGivesTheMinutesBack) {
     platform().SetStart({1995, 1, 15, 23, 50, 0});
-    session.startMinute = 1430;
-    session.logonMinute = 1430;
-    UpdateTimeAccounting();
+    session.time.startMinute = 1430;
+    session.caller.logonMinute = 1430;
+    UpdateTimeAccounting(session);
     const int64_t minute = 60000;
     const int64_t start = platform().NowMs();
     platform().keys.Press(kF10, start);
@@ -325,14 +318,14 @@ TEST_F(SysopTest, ChatAcrossMidnightGivesTheMinutesBack) {
     platform().keys.Press(kEscKey, start + 20 * minute);
     platform().keys.Press("\r", start + 20 * minute + 1000);
     platform().line.Type("\r", start + 20 * minute + 2000);
-    LineInput({});
+    LineInput(session, {});
 
     EXPECT_NE(sent().find("Sysop CHAT active at 23:50"), std::string::npos);
     EXPECT_NE(sent().find("Sysop CHAT ended at 00:10"), std::string::npos);
-    EXPECT_EQ(session.timeAdjust, -20);
-    EXPECT_EQ(session.chatActive, 0);
-    EXPECT_EQ(session.minutesInDoor, 20);
-    EXPECT_EQ(session.minutesLeft, 60);
+    EXPECT_EQ(session.time.timeAdjust, -20);
+    EXPECT_FALSE(session.console.chatActive);
+    EXPECT_EQ(session.time.minutesInDoor, 20);
+    EXPECT_EQ(session.time.minutesLeft, 60);
 }
 
 TEST_F(SysopTest, ChatLinesFromBothSidesWrapAndTheScreenComesBack) {
@@ -359,11 +352,11 @@ TEST_F(SysopTest, ChatLinesFromBothSidesWrapAndTheScreenComesBack) {
     LocalScreen duringChat;
     int64_t lastChatWaitMs = 0;
     platform().onIdle = [&] {
-        if (session.chatActive != 1) return;
+        if (!session.console.chatActive) return;
         duringChat = harness.CallerScreen();
         lastChatWaitMs = platform().NowMs();
     };
-    LineInput({.echo = 0});
+    LineInput(session, {.echo = 0});
 
     EXPECT_GE(lastChatWaitMs, start + 2300);
     EXPECT_EQ(duringChat.RowText(1).substr(0, 26), "Sysop CHAT active at 12:00");
@@ -389,27 +382,27 @@ TEST_F(SysopTest, ChatFromAPressEnterPromptAdvancesOnTheFirstLine) {
     platform().line.Type("\r", start + 5000);
     LocalScreen duringChat;
     platform().onIdle = [&] {
-        if (session.chatActive == 1) duringChat = harness.CallerScreen();
+        if (session.console.chatActive) duringChat = harness.CallerScreen();
     };
-    session.cursorRow = 8;
-    session.cursorCol = 1;
-    PressEnter();
+    session.display.cursorRow = 8;
+    session.display.cursorCol = 1;
+    PressEnter(session);
 
     EXPECT_EQ(duringChat.RowText(3).substr(0, 4), "one ");
     EXPECT_EQ(duringChat.RowText(4).substr(0, 4), "two ");
-    EXPECT_EQ(session.cursorRow, 8);
+    EXPECT_EQ(session.display.cursorRow, 8);
 }
 
 TEST_F(SysopTest, ChatAndShellWithTheLocalScreenOffGiveTheCallerTheScreenBack) {
     DrawSomeScreen();
-    SysopKey(17152);
-    PrintAt("Printed while the sysop looked away", {.fg = 13, .row = 12, .col = 5});
-    session.cursorRow = 21;
-    session.cursorCol = 34;
+    SysopKey(session, 17152);
+    PrintAt(session, "Printed while the sysop looked away", {.fg = 13, .row = 12, .col = 5});
+    session.display.cursorRow = 21;
+    session.display.cursorCol = 34;
     const LocalScreen callerBefore = harness.CallerScreen();
     bool sysopSawChat = false;
     platform().onIdle = [&] {
-        if (session.chatActive == 1)
+        if (session.console.chatActive)
             sysopSawChat = platform().screen.RowText(1).starts_with("Sysop CHAT active");
     };
     platform().onShell = [&] { platform().keys.Press("\r", At(1000)); };
@@ -422,8 +415,8 @@ TEST_F(SysopTest, ChatAndShellWithTheLocalScreenOffGiveTheCallerTheScreenBack) {
             platform().keys.Press("\r", At(2000));
         }
         platform().line.Type("\r", At(5000));
-        LineInput({.echo = 0});
-        EXPECT_EQ(session.localDisplay, 0);
+        LineInput(session, {.echo = 0});
+        EXPECT_FALSE(session.display.localDisplay);
         for (int row = 1; row <= 25; ++row) EXPECT_EQ(platform().screen.RowText(row), kBlankRow);
         EXPECT_EQ(FirstTextAreaDifference(callerBefore, harness.CallerScreen()), "");
     }
@@ -446,7 +439,7 @@ TEST_F(SysopTest, ShellTimeCountsAndTheCallersKeysWait) {
     };
     platform().line.Type("a");
     platform().keys.Press(kF5, At(100));
-    LineInput({.echo = 0});
+    LineInput(session, {.echo = 0});
 
     EXPECT_EQ(platform().shellRuns, 1);
     EXPECT_TRUE(clearedForShell);
@@ -454,8 +447,8 @@ TEST_F(SysopTest, ShellTimeCountsAndTheCallersKeysWait) {
     EXPECT_NE(sent().find("I'm back. Thanks for waiting!"), std::string::npos);
     // None of the caller's keys went to the press-Enter prompt; the minutes are not given back.
     EXPECT_EQ(session.inputText, "abc");
-    EXPECT_EQ(session.timeAdjust, 0);
-    EXPECT_EQ(session.minutesLeft, 50);
+    EXPECT_EQ(session.time.timeAdjust, 0);
+    EXPECT_EQ(session.time.minutesLeft, 50);
     EXPECT_EQ(FirstTextAreaDifference(callerBefore, harness.CallerScreen()), "");
     EXPECT_EQ(FirstTextAreaDifference(localBefore, platform().screen), "");
     EXPECT_EQ(platform().screen.ViewBottom(), 23);
@@ -475,8 +468,8 @@ class ChatEndTest : public DoorFixture, public ::testing::WithParamInterface<Cha
 
 TEST_P(ChatEndTest, EndsTheCallFromInsideChat) {
     const ChatEndCase& c = GetParam();
-    session.minutesAllowed = c.minutesAllowed;
-    UpdateTimeAccounting();
+    session.time.minutesAllowed = c.minutesAllowed;
+    UpdateTimeAccounting(session);
     const int64_t start = platform().NowMs();
     platform().keys.Press(kF10, start);
     if (c.callerTypes)
@@ -484,8 +477,8 @@ TEST_P(ChatEndTest, EndsTheCallFromInsideChat) {
             platform().line.Type("z", t);
     if (c.carrierDropMs >= 0) platform().line.DropCarrierAt(start + c.carrierDropMs);
 
-    EXPECT_TRUE(Ends([] { LineInput({}); }));
-    EXPECT_EQ(session.chatActive, 1);
+    EXPECT_TRUE(Ends([this] { LineInput(session, {}); }));
+    EXPECT_TRUE(session.console.chatActive);
     EXPECT_NE(harness.CallerText().find(c.callerText), std::string::npos) << harness.CallerText();
     EXPECT_NE(harness.LocalText().find(c.localText), std::string::npos) << harness.LocalText();
 }

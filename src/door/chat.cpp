@@ -22,59 +22,59 @@ int MinuteOfDay(const LocalTime& now) {
     return now.hour * 60 + now.minute;
 }
 
-void ChatLines() {
+void ChatLines(DoorSession& session) {
     for (;;) {
-        Console().Screen().SetCursor(session.cursorRow, session.cursorCol);
+        Console().Screen().SetCursor(session.display.cursorRow, session.display.cursorCol);
         if (session.inputText == kEscape) return;
         session.inputText.clear();
-        LineInput({.maxLength = 0,
-                   .echoFg = 10,
-                   .echoBg = 0,
-                   .autoReturn = 1,
-                   .promptFg = 11,
-                   .promptBg = 0,
-                   .echo = 1});
+        LineInput(session, {.maxLength = 0,
+                            .echoFg = 10,
+                            .echoBg = 0,
+                            .autoReturn = 1,
+                            .promptFg = 11,
+                            .promptBg = 0,
+                            .echo = 1});
     }
 }
 
 }  // namespace
 
-void SysopChat() {
+void SysopChat(DoorSession& session) {
     // The sysop must see the chat even with the local screen switched off.
-    int16_t display = session.localDisplay;
-    session.localDisplay = -1;
-    InterruptedInput held = HoldInput(display == -1);
+    const bool display = session.display.localDisplay;
+    session.display.localDisplay = true;
+    InterruptedInput held = HoldInput(session, display);
 
-    ClearScreen(0);
+    ClearScreen(session, 0);
     LocalTime start = System().Now();
-    PrintAt("Sysop CHAT active at " + ClockText(start), {.fg = 15, .newline = true});
+    PrintAt(session, "Sysop CHAT active at " + ClockText(start), {.fg = 15, .newline = true});
     int startMinute = MinuteOfDay(start);
-    session.chatActive = 1;
-    session.cursorRow = 3;
-    session.cursorCol = 1;
+    session.console.chatActive = true;
+    session.display.cursorRow = 3;
+    session.display.cursorCol = 1;
     session.inputText.clear();
-    ChatLines();
+    ChatLines(session);
 
     session.inputText.clear();
-    NewLines(2);
+    NewLines(session, 2);
     LocalTime end = System().Now();
-    PrintAt("Sysop CHAT ended at " + ClockText(end), {.fg = 15, .newline = true});
+    PrintAt(session, "Sysop CHAT ended at " + ClockText(end), {.fg = 15, .newline = true});
     int chatMinutes = MinuteOfDay(end) - startMinute;
     if (chatMinutes < 0) chatMinutes += kMinutesPerDay;
-    AdjustCallerTime(-chatMinutes);
-    DrawStatusLine();
-    session.chatActive = 0;
+    AdjustCallerTime(session, -chatMinutes);
+    DrawStatusLine(session);
+    session.console.chatActive = false;
 
-    session.localDisplay = display;
-    if (session.localDisplay == 0) {
+    session.display.localDisplay = display;
+    if (!session.display.localDisplay) {
         LocalScreen& screen = Console().Screen();
         screen.SetAttribute(kLightGreyOnBlack);
         screen.SetViewport(1, 25);
         screen.ClearViewport();
     }
 
-    PressEnter();
-    ResumeInput(held);
+    PressEnter(session);
+    ResumeInput(session, held);
 }
 
 }  // namespace ruf

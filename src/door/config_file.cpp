@@ -7,8 +7,6 @@
 
 namespace ruf {
 
-ConfigFile configFile;
-
 void ConfigFile::Open(const std::string& path) {
     lines_ = ReadTextLines(path);
     // Editors on Windows start a UTF-8 file with a byte-order mark; it is no part of line 1.
@@ -18,10 +16,6 @@ void ConfigFile::Open(const std::string& path) {
     line_ = 0;
     column_ = 0;
     open_ = true;
-}
-
-void ConfigFile::Close() {
-    *this = ConfigFile{};
 }
 
 bool ConfigFile::AtEnd() const {

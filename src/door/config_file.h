@@ -11,7 +11,6 @@ class ConfigFile {
   public:
     // Reads the whole file; a missing file is a RunTimeError.
     void Open(const std::string& path);
-    void Close();
     bool IsOpen() const { return open_; }
     // The next whole line, trimmed; "Input Past End" when there is none.
     std::string ReadLine();
@@ -26,7 +25,5 @@ class ConfigFile {
     size_t column_ = 0;
     bool open_ = false;
 };
-
-extern ConfigFile configFile;
 
 }  // namespace ruf

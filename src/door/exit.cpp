@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "door/config_file.h"
 #include "door/startup.h"
 #include "dropfiles/dropfile.h"
 #include "platform/files.h"
@@ -27,56 +26,56 @@ int CentringPad(const std::string& measured) {
     return pad;
 }
 
-void SayGoodbye() {
-    NewLines(1);
+void SayGoodbye(DoorSession& session) {
+    NewLines(session, 1);
     std::string thanks = "Thank you for using ^" + session.doorName + "^";
-    if (session.ansiDetected) {
-        PrintAt(thanks, {.fg = 14, .newline = true, .centre = true, .markup = true});
+    if (session.display.ansiDetected) {
+        PrintAt(session, thanks, {.fg = 14, .newline = true, .centre = true, .markup = true});
     } else {
         int pad = CentringPad("Thank YOU FOR USING " + session.doorName);
-        PrintAt(std::string(pad, ' ') + thanks, {.fg = 14, .newline = true, .markup = true});
+        PrintAt(session, std::string(pad, ' ') + thanks,
+                {.fg = 14, .newline = true, .markup = true});
     }
-    NewLines(1);
+    NewLines(session, 1);
     std::string bbs = Trim(session.bbsName);
     std::string wait = "Please wait while |" + bbs + "| reloads.";
-    if (session.ansiDetected) {
-        PrintAt(wait, {.fg = 11, .centre = true, .markup = true});
+    if (session.display.ansiDetected) {
+        PrintAt(session, wait, {.fg = 11, .centre = true, .markup = true});
     } else {
         int pad = CentringPad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
-        PrintAt(std::string(pad, ' ') + wait, {.fg = 11, .markup = true});
+        PrintAt(session, std::string(pad, ' ') + wait, {.fg = 11, .markup = true});
     }
-    PrintAt(" ", {.fg = 15, .newline = true});
+    PrintAt(session, " ", {.fg = 15, .newline = true});
 }
 
 // False when no drop file was read, so none could go back.
-bool WriteDropFileBack() {
-    if (WriteDropFile()) return true;
+bool WriteDropFileBack(DoorSession& session) {
+    if (WriteDropFile(session)) return true;
     ShowErrorBanner();
     Console().Screen().Write("Error writing System File!!");
     System().Notice("no drop file was read, so none was written back");
-    WaitSeconds(4);
+    WaitSeconds(session, 4);
     return false;
 }
 
 }  // namespace
 
-void WriteBackDropFile() {
-    if (IsLocalCommandLine()) return;
-    WriteDropFile();
+void WriteBackDropFile(DoorSession& session) {
+    if (IsLocalCommandLine(session)) return;
+    WriteDropFile(session);
 }
 
-void DoorExit(const std::string& reason, int exitCode) {
+void DoorExit(DoorSession& session, const std::string& reason, int exitCode) {
     // Taken off before it runs, so an exit from inside the save (or after it) never saves
     // again.
-    if (void (*save)() = std::exchange(session.saveOnEarlyEnd, nullptr)) save();
-    configFile.Close();
-    if (IsLocalCommandLine()) {
+    if (auto save = std::exchange(session.saveOnEarlyEnd, nullptr)) save();
+    if (IsLocalCommandLine(session)) {
         LocalScreen& screen = Console().Screen();
         screen.Write(std::string(kLineEnd) + "Returning you to DOS" + kLineEnd);
     } else {
-        if (UpperCase(reason) == "Y") SayGoodbye();
-        if (!WriteDropFileBack() && exitCode == kExitNormal) exitCode = kExitNoDropFile;
-        if (!session.localMode) PortClose();
+        if (UpperCase(reason) == "Y") SayGoodbye(session);
+        if (!WriteDropFileBack(session) && exitCode == kExitNormal) exitCode = kExitNoDropFile;
+        if (!session.line.localMode) PortClose(session.line.port);
     }
     throw ProgramEnd{exitCode};
 }

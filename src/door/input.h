@@ -9,6 +9,7 @@
 
 namespace ruf {
 
+struct DoorSession;
 struct LineInputOptions {
     int maxLength = 0;      // 0 or less: no limit
     int32_t timeLimit = 0;  // seconds, 0 none; the absolute value is used
@@ -25,26 +26,26 @@ struct LineInputOptions {
 };
 
 // Result in session.inputText ("-1" when the time limit ran out) and session.lastKeyCode.
-void LineInput(const LineInputOptions& options);
-void PressEnter();
-void PressEnterOrExit();
+void LineInput(DoorSession& session, const LineInputOptions& options);
+void PressEnter(DoorSession& session);
+void PressEnterOrExit(DoorSession& session);
 // The input loop's prompts, for the file displays to stop at.
 inline constexpr PageWaits kInputLoopWaits{&PressEnter, &PressEnterOrExit};
-void FlushInput(int which);
-void CheckIdle(int32_t& lastActivity);
+void FlushInput(DoorSession& session, int which);
+void CheckIdle(DoorSession& session, int32_t& lastActivity);
 // The idle limit in seconds: keyboardTimeout, taken as 300 below 60.
-int IdleLimitSeconds();
+int IdleLimitSeconds(DoorSession& session);
 // Redraws the status line (and with it the time accounting) once in each half minute of the
 // clock; the flag remembers that this half minute's redraw is done.
-void RefreshStatusLine(bool& refreshedThisSlot);
+void RefreshStatusLine(DoorSession& session, bool& refreshedThisSlot);
 // Ends the call when the caller's time is used up.
-void EndCallIfTimeUsedUp();
-void KeyCode(const std::string& key);
+void EndCallIfTimeUsedUp(DoorSession& session);
+void KeyCode(DoorSession& session, const std::string& key);
 int32_t SecondsSinceMidnight();
-[[noreturn]] void OnCarrierLost();
+[[noreturn]] void OnCarrierLost(DoorSession& session);
 // Opens the caller's line for the session's port and kind; a FOSSIL that is not there ends the
 // call.
-void OpenCallerPort();
+void OpenCallerPort(DoorSession& session);
 void FlushLocalKeyboard();
 void LocalBackspace(int& row, int& col);
 

@@ -7,24 +7,25 @@
 
 namespace ruf {
 
-InterruptedInput HoldInput(bool localScreenShown) {
+InterruptedInput HoldInput(DoorSession& session, bool localScreenShown) {
     InterruptedInput held;
     if (localScreenShown) {
         SaveScreen(held.cells, 0, 1);
     } else {
         SaveCallerView(held.cells);
     }
-    held.row = session.cursorRow;
-    held.col = session.cursorCol;
+    held.row = session.display.cursorRow;
+    held.col = session.display.cursorCol;
     held.text = session.inputText;
     return held;
 }
 
-void ResumeInput(const InterruptedInput& held) {
-    RepaintScreen(held.cells);
-    session.cursorRow = held.row;
-    session.cursorCol = held.col;
-    PrintAt("", {.fg = 15, .row = session.cursorRow, .col = session.cursorCol});
+void ResumeInput(DoorSession& session, const InterruptedInput& held) {
+    RepaintScreen(session, held.cells);
+    session.display.cursorRow = held.row;
+    session.display.cursorCol = held.col;
+    PrintAt(session, "",
+            {.fg = 15, .row = session.display.cursorRow, .col = session.display.cursorCol});
     session.inputText = held.text;
 }
 

@@ -8,6 +8,7 @@
 
 namespace ruf {
 
+struct DoorSession;
 struct InterruptedInput {
     SavedScreen cells{};
     int16_t row = 1;
@@ -17,8 +18,8 @@ struct InterruptedInput {
 
 // Saves the screen, the output position and the input so far. With the local screen switched
 // off (and so blank) the caller's screen is saved instead, so that it can be rebuilt.
-InterruptedInput HoldInput(bool localScreenShown);
+InterruptedInput HoldInput(DoorSession& session, bool localScreenShown);
 // Repaints both screens from the saved cells and puts the cursor and the input back.
-void ResumeInput(const InterruptedInput& held);
+void ResumeInput(DoorSession& session, const InterruptedInput& held);
 
 }  // namespace ruf

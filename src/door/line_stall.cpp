@@ -14,16 +14,15 @@ namespace {
 // As the input loop's turns: every second of the clock is seen, at next to no cost.
 constexpr int64_t kTurnWaitMs = 500;
 
-bool waiting = false;
-
 }  // namespace
 
-bool AwaitLineRoom(size_t limit) {
-    if (waiting) return true;
-    waiting = true;
+bool AwaitLineRoom(DoorSession& session, size_t limit) {
+    if (session.awaitingLineRoom) return true;
+    session.awaitingLineRoom = true;
     struct Done {
+        bool& waiting;
         ~Done() { waiting = false; }
-    } done;
+    } done{session.awaitingLineRoom};
 
     Platform& system = System();
     SerialLine& line = system.Line();
@@ -31,15 +30,16 @@ bool AwaitLineRoom(size_t limit) {
     bool statusRefreshed = false;
     while (line.IsOpen() && line.PendingOutput() > limit) {
         if (system.HangupRequested() || line.CarrierLost()) return false;
-        RefreshStatusLine(statusRefreshed);
-        EndCallIfTimeUsedUp();
-        if (system.MonotonicMs() - lastTaken > int64_t{IdleLimitSeconds()} * 1000) OnCarrierLost();
+        RefreshStatusLine(session, statusRefreshed);
+        EndCallIfTimeUsedUp(session);
+        if (system.MonotonicMs() - lastTaken > int64_t{IdleLimitSeconds(session)} * 1000)
+            OnCarrierLost(session);
 
         std::string key = system.Keys().ReadKey();
         if (!key.empty()) {
             session.lastActivity = SecondsSinceMidnight();
-            KeyCode(key);
-            SysopKey(session.lastKeyCode);
+            KeyCode(session, key);
+            SysopKey(session, session.lastKeyCode);
             continue;
         }
         size_t before = line.PendingOutput();

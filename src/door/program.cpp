@@ -1,6 +1,6 @@
 #include "door/program.h"
 
-#include "door/config_file.h"
+#include "door/door.h"
 #include "door/line_stall.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
@@ -11,15 +11,26 @@
 
 namespace ruf {
 
-int RunProgram(void (*entry)()) {
-    // The caller's line waits for a caller who stops reading as the input loop would.
-    SetLineStallWait(&AwaitLineRoom);
+namespace {
+
+// The caller's line waits for a caller who stops reading as the input loop would, in this
+// session.
+void HandLineStallWait(DoorSession& session) {
+    SetLineStallWait(session.line.port,
+                     [&session](size_t limit) { return AwaitLineRoom(session, limit); });
+}
+
+}  // namespace
+
+int RunProgram(Door& door, const std::function<void()>& entry) {
+    DoorSession& session = door.session;
+    HandLineStallWait(session);
     try {
         try {
             entry();
         } catch (const RunTimeError& error) {
             // The module error handler: report, log and end; nothing is resumed.
-            ReportError(error.number, error.line, error.file);
+            ReportError(session, error.number, error.line, error.file);
         }
     } catch (const ProgramEnd& end) {
         return end.exitCode;
@@ -27,11 +38,8 @@ int RunProgram(void (*entry)()) {
     return kExitNormal;
 }
 
-void ResetDoorState() {
-    session = DoorSession{};
-    configFile.Close();
-    ResetSerialPort();
-    SetLineStallWait(&AwaitLineRoom);
+void ResetDoorState(Door& door) {
+    HandLineStallWait(door.session);
     ResetCallerView();
 }
 

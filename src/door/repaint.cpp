@@ -52,8 +52,10 @@ char Shown(uint16_t cell) {
     }
 }
 
-void PrintRun(const std::string& run, const CellColour& colour, bool newline = false) {
-    PrintAt(run, {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink, .newline = newline});
+void PrintRun(DoorSession& session, const std::string& run, const CellColour& colour,
+              bool newline = false) {
+    PrintAt(session, run,
+            {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink, .newline = newline});
 }
 
 }  // namespace
@@ -63,8 +65,8 @@ void SplitAttribute(int& fg, int& bg, int attribute) {
     fg = (attribute & 15) + ((attribute & 128) ? 16 : 0);
 }
 
-void RepaintScreen(const SavedScreen& cells) {
-    ClearScreen(0);
+void RepaintScreen(DoorSession& session, const SavedScreen& cells) {
+    ClearScreen(session, 0);
     // While repainting, the local console wraps past the last text row without scrolling,
     // as the PC console does: row 23 fills all 80 columns.
     LocalScreen& screen = Console().Screen();
@@ -82,12 +84,12 @@ void RepaintScreen(const SavedScreen& cells) {
                 run += Shown(cell);
                 continue;
             }
-            PrintRun(run, previous);
-            PrintRun(std::string(1, Shown(cell)), colour);
+            PrintRun(session, run, previous);
+            PrintRun(session, std::string(1, Shown(cell)), colour);
             run.clear();
             previous = colour;
         }
-        PrintRun(run, previous, row < kTextRows);
+        PrintRun(session, run, previous, row < kTextRows);
         run.clear();
     }
     screen.SetViewport(viewTop, viewBottom);

@@ -26,37 +26,38 @@ void ClearWholeLocalScreen() {
 
 // What the caller typed while the door was away, taken off the line before the press-Enter
 // prompt can swallow it.
-std::string TakeWaitingInput() {
+std::string TakeWaitingInput(DoorSession& session) {
     std::string bytes;
-    while (PortInputReady()) bytes += static_cast<char>(PortReadByte());
+    while (PortInputReady(session.line.port))
+        bytes += static_cast<char>(PortReadByte(session.line.port));
     return bytes;
 }
 
 }  // namespace
 
-void SysopShell() {
-    InterruptedInput held = HoldInput(session.localDisplay == -1);
+void SysopShell(DoorSession& session) {
+    InterruptedInput held = HoldInput(session, session.display.localDisplay);
 
-    NewLines(1);
-    PrintAt("Sysop has exited to DOS ...", {.fg = 12, .newline = true});
-    NewLines(1);
+    NewLines(session, 1);
+    PrintAt(session, "Sysop has exited to DOS ...", {.fg = 12, .newline = true});
+    NewLines(session, 1);
 
     // The platform hands the tty over in its normal mode and takes it back in raw mode.
     ClearWholeLocalScreen();
     System().RunShell();
     ClearWholeLocalScreen();
-    std::string typedMeanwhile = TakeWaitingInput();
+    std::string typedMeanwhile = TakeWaitingInput(session);
 
     // The shell's minutes count as the caller's time, but not as idle time.
     session.lastActivity = SecondsSinceMidnight();
 
-    ClearScreen(0);
-    NewLines(2);
-    PrintAt("I'm back. Thanks for waiting!", {.fg = 11, .newline = true, .centre = true});
-    PressEnter();
+    ClearScreen(session, 0);
+    NewLines(session, 2);
+    PrintAt(session, "I'm back. Thanks for waiting!", {.fg = 11, .newline = true, .centre = true});
+    PressEnter(session);
 
-    ResumeInput(held);
-    PortReturnInput(typedMeanwhile);
+    ResumeInput(session, held);
+    PortReturnInput(session.line.port, typedMeanwhile);
 }
 
 }  // namespace ruf

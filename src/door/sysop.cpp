@@ -34,35 +34,34 @@ constexpr int kKeyEsc = 27;
 constexpr uint8_t kLightGreyOnBlack = 0x07;
 constexpr uint8_t kBlackOnLightGrey = 0x70;
 
-// -1 becomes 0, anything else (a drop file may hold 1) becomes -1; the help form then shows
-// the new settings.
-void Toggle(int16_t& flag) {
-    flag = flag == -1 ? 0 : -1;
-    session.helpLineShown = 0;
-    StatusLineToggle();
+// The toggle flips; the help form then shows the new settings.
+void Toggle(DoorSession& session, bool& flag) {
+    flag = !flag;
+    session.console.helpLineShown = false;
+    StatusLineToggle(session);
 }
 
-void AdjustSecurityLevel(int delta) {
-    int64_t level = static_cast<int64_t>(session.securityLevel) + delta;
+void AdjustSecurityLevel(DoorSession& session, int delta) {
+    int64_t level = static_cast<int64_t>(session.caller.securityLevel) + delta;
     if (level > std::numeric_limits<int32_t>::max() || level < std::numeric_limits<int32_t>::min())
         throw RunTimeError{errors::kOverflow, 0};
-    session.securityLevel = static_cast<int32_t>(level);
-    DrawStatusLine();
+    session.caller.securityLevel = static_cast<int32_t>(level);
+    DrawStatusLine(session);
 }
 
 // The PCBoard marker for what the BBS does after the door: a second press clears it.
-void TogglePcbExitFlag(const char* mark) {
+void TogglePcbExitFlag(DoorSession& session, const char* mark) {
     if (IsPcboardKind(session.dropFileKind))
-        session.pcbExitFlag = session.pcbExitFlag == mark ? " " : mark;
-    if (session.localDisplay == -1) DrawStatusLine();
+        session.console.pcbExitFlag = session.console.pcbExitFlag == mark ? " " : mark;
+    if (session.display.localDisplay) DrawStatusLine(session);
 }
 
 // Off: the local screen goes blank and stays so; the caller's screen is not touched.
 // On: the status rows come back at once, the text area as the game prints again.
-void ToggleLocalDisplay() {
+void ToggleLocalDisplay(DoorSession& session) {
     LocalScreen& screen = Console().Screen();
-    if (session.localDisplay != 0) {
-        session.localDisplay = 0;
+    if (session.display.localDisplay) {
+        session.display.localDisplay = false;
         screen.SetViewport(1, 25);
         screen.SetAttribute(kLightGreyOnBlack);
         screen.SetCursor(1, 1);
@@ -70,7 +69,7 @@ void ToggleLocalDisplay() {
         screen.ClearViewport();
         return;
     }
-    session.localDisplay = -1;
+    session.display.localDisplay = true;
     screen.SetViewport(1, 25);
     for (int row = 24; row <= 25; ++row)
         for (int col = 1; col <= LocalScreen::kCols; ++col)
@@ -79,63 +78,63 @@ void ToggleLocalDisplay() {
     screen.SetViewport(1, 23);
     screen.SetCursor(1, 1);
     screen.SetCursorVisible(true);
-    DrawStatusLine();
+    DrawStatusLine(session);
 }
 
 }  // namespace
 
-void AdjustCallerTime(int minutes) {
-    int adjusted = session.timeAdjust + minutes;
+void AdjustCallerTime(DoorSession& session, int minutes) {
+    int adjusted = session.time.timeAdjust + minutes;
     if (adjusted > std::numeric_limits<int16_t>::max() ||
         adjusted < std::numeric_limits<int16_t>::min())
         throw RunTimeError{errors::kOverflow, 0};
-    session.timeAdjust = static_cast<int16_t>(adjusted);
+    session.time.timeAdjust = static_cast<int16_t>(adjusted);
 }
 
-void SysopKey(int keyCode) {
+void SysopKey(DoorSession& session, int keyCode) {
     switch (keyCode) {
         case kKeyUp:
-            AdjustCallerTime(-5);
-            DrawStatusLine();
+            AdjustCallerTime(session, -5);
+            DrawStatusLine(session);
             break;
         case kKeyDown:
-            AdjustCallerTime(5);
-            DrawStatusLine();
+            AdjustCallerTime(session, 5);
+            DrawStatusLine(session);
             break;
         case kKeyRight:
-            AdjustSecurityLevel(1);
+            AdjustSecurityLevel(session, 1);
             break;
         case kKeyLeft:
-            AdjustSecurityLevel(-1);
+            AdjustSecurityLevel(session, -1);
             break;
         case kKeyHome:
-            StatusLineToggle();
+            StatusLineToggle(session);
             break;
         case kKeyF3:
-            Toggle(session.printerOn);
+            Toggle(session, session.console.printerOn);
             break;
         case kKeyF4:
-            Toggle(session.pageBell);
+            Toggle(session, session.console.pageBell);
             break;
         case kKeyF5:
-            SysopShell();
+            SysopShell(session);
             break;
         case kKeyF7:
-            Toggle(session.callerAlarm);
+            Toggle(session, session.console.callerAlarm);
             break;
         case kKeyF8:
-            DoorExit("Y");
+            DoorExit(session, "Y");
         case kKeyF9:
-            ToggleLocalDisplay();
+            ToggleLocalDisplay(session);
             break;
         case kKeyF10:
-            if (session.chatActive == 0) SysopChat();
+            if (!session.console.chatActive) SysopChat(session);
             break;
         case kKeyAltX:
-            TogglePcbExitFlag("X");
+            TogglePcbExitFlag(session, "X");
             break;
         case kKeyAltN:
-            TogglePcbExitFlag("N");
+            TogglePcbExitFlag(session, "N");
             break;
         case kKeyEsc:
             // Ends chat: the LineInput that took it returns the ESC string while chat runs.

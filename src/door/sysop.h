@@ -5,13 +5,15 @@
 
 namespace ruf {
 
+struct DoorSession;
+
 // Serves one local key code; ESC during chat ends it (LineInput then returns the ESC string).
-void SysopKey(int keyCode);
-void SysopChat();
-void SysopShell();
-void RepaintScreen(const SavedScreen& cells);
+void SysopKey(DoorSession& session, int keyCode);
+void SysopChat(DoorSession& session);
+void SysopShell(DoorSession& session);
+void RepaintScreen(DoorSession& session, const SavedScreen& cells);
 void SplitAttribute(int& fg, int& bg, int attribute);
 // Adds to the minutes taken from the caller (negative gives time); Overflow past 16 bits.
-void AdjustCallerTime(int minutes);
+void AdjustCallerTime(DoorSession& session, int minutes);
 
 }  // namespace ruf

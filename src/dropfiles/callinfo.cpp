@@ -43,18 +43,18 @@ std::string CodeOfSpeed(const std::string& speed) {
     return speed;
 }
 
-std::string CallinfoLine(int line);
+std::string CallinfoLine(DoorSession& session, int line);
 
 constexpr std::array kCallinfoLines{
-    Text(1, &S::userName),
+    Text(1, Field<&S::caller, &CallerFacts::userName>),
     ByFormat(2),  // the speed code
-    Text(3, &S::userCity),
-    Long(4, &S::securityLevel),
+    Text(3, Field<&S::caller, &CallerFacts::userCity>),
+    Long(4, Field<&S::caller, &CallerFacts::securityLevel>),
     Minutes(5),
-    Text(6, &S::graphicsMode),
-    Text(7, &S::userPassword),
-    Short(8, &S::userRecord),
-    Short(9, &S::minutesUsed),
+    Text(6, Field<&S::display, &DisplayState::graphicsMode>),
+    Text(7, Field<&S::caller, &CallerFacts::userPassword>),
+    Short(8, Field<&S::caller, &CallerFacts::userRecord>),
+    Short(9, Field<&S::time, &TimeAccounting::minutesUsed>),
     Kept(10),
     Kept(11),  // the logon time leads it
     Kept(12),  // conferences
@@ -62,25 +62,25 @@ constexpr std::array kCallinfoLines{
     Kept(14),
     Kept(15),
     Kept(16),
-    Text(17, &S::homePhone),
+    Text(17, Field<&S::caller, &CallerFacts::homePhone>),
     Kept(18),  // the last call's date leads it
-    Text(19, &S::expertMode),
-    Text(20, &S::defaultProtocol),
-    Text(21, &S::lastScanDate),
-    Short(22, &S::timesOn),
-    Short(23, &S::screenLength),
+    Text(19, Field<&S::caller, &CallerFacts::expertMode>),
+    Text(20, Field<&S::caller, &CallerFacts::defaultProtocol>),
+    Text(21, Field<&S::caller, &CallerFacts::lastScanDate>),
+    Short(22, Field<&S::caller, &CallerFacts::timesOn>),
+    Short(23, Field<&S::display, &DisplayState::screenLength>),
     Kept(24),
-    Long(25, &S::totalUploads),
-    Long(26, &S::totalDownloads),
+    Long(25, Field<&S::caller, &CallerFacts::totalUploads>),
+    Long(26, Field<&S::caller, &CallerFacts::totalDownloads>),
     Kept(27),
     Kept(28),  // "LOCAL" for a caller at the console
-    Text(29, &S::comPortText),
-    Text(30, &S::userBirthDate),
+    Text(29, Field<&S::line, &CallerLineFacts::comPortText>),
+    Text(30, Field<&S::caller, &CallerFacts::userBirthDate>),
     ByFormat(31),  // the port speed, when the file gives one
     Kept(32),
     Kept(33),  // the error-correcting protocol
     Kept(34),
-    Short(35, &S::nodeNumber),
+    Short(35, Field<&S::line, &CallerLineFacts::nodeNumber>),
     Kept(36),
 };
 static_assert(LinesInOrder(kCallinfoLines));
@@ -90,35 +90,36 @@ constexpr TextFormat kCallinfo{.kind = DropFileKind::kCallinfoBbs,
                                .rules = kCallinfoLines,
                                .formatLine = CallinfoLine};
 
-std::string CallinfoLine(int line) {
-    return line == 2 ? CodeOfSpeed(session.callerBaud) : session.portSpeed;
+std::string CallinfoLine(DoorSession& session, int line) {
+    return line == 2 ? CodeOfSpeed(session.line.callerBaud) : session.line.portSpeed;
 }
 
 }  // namespace
 
-void ReadCallinfoBbs() {
-    const std::vector<std::string> lines = ReadTextFormat(kCallinfo);
-    session.callerBaud = SpeedOfCode(lines[2]);
-    if (session.callerBaud == "LOCAL") session.localMode = true;
-    session.colorGraphics = session.graphicsMode == "COLOR";
-    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
-    SetLogonTime(Trim(lines[11].substr(0, 5)));
+void ReadCallinfoBbs(DoorSession& session) {
+    const std::vector<std::string> lines = ReadTextFormat(session, kCallinfo);
+    session.line.callerBaud = SpeedOfCode(lines[2]);
+    if (session.line.callerBaud == "LOCAL") session.line.localMode = true;
+    session.display.colorGraphics = session.display.graphicsMode == "COLOR";
+    session.caller.userIsSysop = session.caller.userRecord == 1;
+    SetLogonTime(session, Trim(lines[11].substr(0, 5)));
     std::string date = lines[18].substr(0, 8);
     std::replace(date.begin(), date.end(), '/', '-');
-    session.lastCallDate = date;
+    session.caller.lastCallDate = date;
     if (UpperCase(lines[28]) == "LOCAL") {
-        session.callerBaud = "LOCAL";
-        session.localMode = true;
+        session.line.callerBaud = "LOCAL";
+        session.line.localMode = true;
     }
-    if (!PortFromText()) MakeSessionLocal();
-    if (!lines[31].empty()) session.portSpeed = lines[31];
-    if (lines[33].find("MNP") != std::string::npos) session.errorCorrecting = -1;
-    session.nodeNumber = lines[35].empty() ? int16_t{1} : std::max<int16_t>(session.nodeNumber, 1);
-    session.localDisplay = -1;
+    if (!PortFromText(session)) MakeSessionLocal(session);
+    if (!lines[31].empty()) session.line.portSpeed = lines[31];
+    if (lines[33].find("MNP") != std::string::npos) session.line.errorCorrecting = true;
+    session.line.nodeNumber =
+        lines[35].empty() ? int16_t{1} : std::max<int16_t>(session.line.nodeNumber, 1);
+    session.display.localDisplay = true;
 }
 
-void WriteCallinfoBbs() {
-    WriteTextFormat(kCallinfo);
+void WriteCallinfoBbs(DoorSession& session) {
+    WriteTextFormat(session, kCallinfo);
 }
 
 }  // namespace ruf

@@ -3,7 +3,9 @@
 
 namespace ruf {
 
-void ReadCallinfoBbs();
-void WriteCallinfoBbs();
+struct DoorSession;
+
+void ReadCallinfoBbs(DoorSession& session);
+void WriteCallinfoBbs(DoorSession& session);
 
 }  // namespace ruf

@@ -3,6 +3,8 @@
 
 namespace ruf {
 
-void ReadDoor32Sys();
+struct DoorSession;
+
+void ReadDoor32Sys(DoorSession& session);
 
 }  // namespace ruf

@@ -18,56 +18,56 @@ namespace {
 using S = DoorSession;
 
 constexpr std::array kDoorSysLines{
-    Text(1, &S::comPortText),
+    Text(1, Field<&S::line, &CallerLineFacts::comPortText>),
     Kept(2),  // the speed line as the BBS wrote it
-    Short(3, &S::dataBits),
-    Short(4, &S::nodeNumber),
-    Text(5, &S::portSpeed),
-    Flag(6, &S::localDisplay),
-    Flag(7, &S::printerOn),
-    Flag(8, &S::pageBell),
-    Flag(9, &S::callerAlarm),
-    Text(10, &S::userName),
-    Text(11, &S::userCity),
-    Text(12, &S::homePhone),
-    Text(13, &S::businessPhone),
-    Text(14, &S::userPassword),
-    Long(15, &S::securityLevel),
-    Short(16, &S::timesOn),
-    Text(17, &S::lastCallDate),
+    Short(3, Field<&S::line, &CallerLineFacts::dataBits>),
+    Short(4, Field<&S::line, &CallerLineFacts::nodeNumber>),
+    Text(5, Field<&S::line, &CallerLineFacts::portSpeed>),
+    YesNo(6, Field<&S::display, &DisplayState::localDisplay>),
+    YesNo(7, Field<&S::console, &ConsoleToggles::printerOn>),
+    YesNo(8, Field<&S::console, &ConsoleToggles::pageBell>),
+    YesNo(9, Field<&S::console, &ConsoleToggles::callerAlarm>),
+    Text(10, Field<&S::caller, &CallerFacts::userName>),
+    Text(11, Field<&S::caller, &CallerFacts::userCity>),
+    Text(12, Field<&S::caller, &CallerFacts::homePhone>),
+    Text(13, Field<&S::caller, &CallerFacts::businessPhone>),
+    Text(14, Field<&S::caller, &CallerFacts::userPassword>),
+    Long(15, Field<&S::caller, &CallerFacts::securityLevel>),
+    Short(16, Field<&S::caller, &CallerFacts::timesOn>),
+    Text(17, Field<&S::caller, &CallerFacts::lastCallDate>),
     Kept(18),  // seconds left
     Minutes(19),
-    Text(20, &S::graphicsMode),
-    Short(21, &S::screenLength),
-    Text(22, &S::expertMode),
+    Text(20, Field<&S::display, &DisplayState::graphicsMode>),
+    Short(21, Field<&S::display, &DisplayState::screenLength>),
+    Text(22, Field<&S::caller, &CallerFacts::expertMode>),
     Kept(23),  // conferences joined
-    Text(24, &S::conferenceNumber),
-    Text(25, &S::expirationDate),
-    Short(26, &S::userRecord),
-    Text(27, &S::defaultProtocol),
-    Long(28, &S::totalUploads),
-    Long(29, &S::totalDownloads),
+    Text(24, Field<&S::caller, &CallerFacts::conferenceNumber>),
+    Text(25, Field<&S::caller, &CallerFacts::expirationDate>),
+    Short(26, Field<&S::caller, &CallerFacts::userRecord>),
+    Text(27, Field<&S::caller, &CallerFacts::defaultProtocol>),
+    Long(28, Field<&S::caller, &CallerFacts::totalUploads>),
+    Long(29, Field<&S::caller, &CallerFacts::totalDownloads>),
     Kept(30),  // kilobytes downloaded today
     Kept(31),  // daily kilobyte limit
-    Text(32, &S::userBirthDate),
+    Text(32, Field<&S::caller, &CallerFacts::userBirthDate>),
     Kept(33),  // main directory
     Kept(34),  // general directory
     Kept(35),  // the sysop's name as the BBS shows it
-    Text(36, &S::userAlias),
+    Text(36, Field<&S::caller, &CallerFacts::userAlias>),
     Kept(37),  // event time
-    Flag(38, &S::errorCorrecting, 1),
+    YesNo(38, Field<&S::line, &CallerLineFacts::errorCorrecting>),
     Kept(39),
     Kept(40),
     Kept(41),  // default colour
     Kept(42),  // time credits
-    Text(43, &S::lastScanDate),
-    Text(44, &S::logonTime),
+    Text(43, Field<&S::caller, &CallerFacts::lastScanDate>),
+    Text(44, Field<&S::caller, &CallerFacts::logonTime>),
     Kept(45),  // time of the last call
     Kept(46),  // files and kilobytes up and down
     Kept(47),
     Kept(48),
     Kept(49),
-    Text(50, &S::userComment),
+    Text(50, Field<&S::caller, &CallerFacts::userComment>),
     Kept(51),  // doors opened
     Kept(52),  // messages left
 };
@@ -85,23 +85,24 @@ std::string DashedDate(const std::string& date) {
 
 }  // namespace
 
-void ReadDoorSys() {
-    ReadTextFormat(kDoorSys);
-    if (UpperCase(session.comPortText) == "LOCAL") session.comPortText = "COM0:";
-    session.callerBaud = session.keptLines[2];
-    if (!PortFromText()) MakeSessionLocal();
-    session.lastCallDate = DashedDate(session.lastCallDate);
-    session.graphicsMode = UpperCase(session.graphicsMode);
-    session.colorGraphics = session.graphicsMode == "GR" || session.graphicsMode == "RIP";
-    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
-    if (session.logonTime.empty())
-        SetLogonTimeToNow();
+void ReadDoorSys(DoorSession& session) {
+    ReadTextFormat(session, kDoorSys);
+    if (UpperCase(session.line.comPortText) == "LOCAL") session.line.comPortText = "COM0:";
+    session.line.callerBaud = session.keep.keptLines[2];
+    if (!PortFromText(session)) MakeSessionLocal(session);
+    session.caller.lastCallDate = DashedDate(session.caller.lastCallDate);
+    session.display.graphicsMode = UpperCase(session.display.graphicsMode);
+    session.display.colorGraphics =
+        session.display.graphicsMode == "GR" || session.display.graphicsMode == "RIP";
+    session.caller.userIsSysop = session.caller.userRecord == 1;
+    if (session.caller.logonTime.empty())
+        SetLogonTimeToNow(session);
     else
-        SetLogonTime(session.logonTime);
+        SetLogonTime(session, session.caller.logonTime);
 }
 
-void WriteDoorSys() {
-    WriteTextFormat(kDoorSys);
+void WriteDoorSys(DoorSession& session) {
+    WriteTextFormat(session, kDoorSys);
 }
 
 }  // namespace ruf

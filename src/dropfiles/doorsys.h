@@ -3,7 +3,9 @@
 
 namespace ruf {
 
-void ReadDoorSys();
-void WriteDoorSys();
+struct DoorSession;
+
+void ReadDoorSys(DoorSession& session);
+void WriteDoorSys(DoorSession& session);
 
 }  // namespace ruf

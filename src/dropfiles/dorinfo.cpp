@@ -18,20 +18,20 @@ namespace {
 
 using S = DoorSession;
 
-std::string DorinfoLine(int line);
+std::string DorinfoLine(DoorSession& session, int line);
 
 constexpr std::array kDorinfoLines{
-    Text(1, &S::dropBbsName),
+    Text(1, Field<&S::caller, &CallerFacts::dropBbsName>),
     Kept(2),  // the sysop's first name
     Kept(3),  // and last name
     ByFormat(4),
     Kept(5),  // the speed line: the connect speed leads it
     Kept(6),
-    Text(7, &S::userFirstName),
-    Text(8, &S::userLastName),
-    Text(9, &S::userCity),
-    Text(10, &S::graphicsMode),
-    AsNumberField(Long(11, &S::securityLevel)),
+    Text(7, Field<&S::caller, &CallerFacts::userFirstName>),
+    Text(8, Field<&S::caller, &CallerFacts::userLastName>),
+    Text(9, Field<&S::caller, &CallerFacts::userCity>),
+    Text(10, Field<&S::display, &DisplayState::graphicsMode>),
+    AsNumberField(Long(11, Field<&S::caller, &CallerFacts::securityLevel>)),
     AsNumberField(Minutes(12)),
     OmitWhenEmpty(Kept(13)),
 };
@@ -53,35 +53,35 @@ int16_t NodeOfName(const std::string& path) {
     return static_cast<int16_t>(std::max(node, 1.0));
 }
 
-std::string DorinfoLine(int) {
-    return session.localMode ? "COM0" : session.comPortText;
+std::string DorinfoLine(DoorSession& session, int) {
+    return session.line.localMode ? "COM0" : session.line.comPortText;
 }
 
 }  // namespace
 
-void ReadDorinfoDef() {
-    const std::vector<std::string> lines = ReadTextFormat(kDorinfo);
-    session.comPortText = lines[4];
+void ReadDorinfoDef(DoorSession& session) {
+    const std::vector<std::string> lines = ReadTextFormat(session, kDorinfo);
+    session.line.comPortText = lines[4];
     // The connect speed is the speed line's first word ("9600 BAUD,N,8,1").
-    session.callerBaud = lines[5].substr(0, lines[5].find(' '));
-    session.userName = session.userFirstName + " " + session.userLastName;
-    session.colorGraphics = session.graphicsMode != "0";
-    if (PortFromText()) {
-        session.localMode = false;
+    session.line.callerBaud = lines[5].substr(0, lines[5].find(' '));
+    session.caller.userName = session.caller.userFirstName + " " + session.caller.userLastName;
+    session.display.colorGraphics = session.display.graphicsMode != "0";
+    if (PortFromText(session)) {
+        session.line.localMode = false;
     } else {
-        MakeSessionLocal();
-        session.userIsSysop = 1;
+        MakeSessionLocal(session);
+        session.caller.userIsSysop = true;
     }
-    session.nodeNumber = NodeOfName(session.dropFilePath);
-    session.localDisplay = -1;
-    session.portSpeed = session.callerBaud;
-    SetLogonTimeToNow();
-    session.timesOn = 1;
-    session.lastCallDate = "01-01-80";
+    session.line.nodeNumber = NodeOfName(session.dropFilePath);
+    session.display.localDisplay = true;
+    session.line.portSpeed = session.line.callerBaud;
+    SetLogonTimeToNow(session);
+    session.caller.timesOn = 1;
+    session.caller.lastCallDate = "01-01-80";
 }
 
-void WriteDorinfoDef() {
-    WriteTextFormat(kDorinfo);
+void WriteDorinfoDef(DoorSession& session) {
+    WriteTextFormat(session, kDorinfo);
 }
 
 }  // namespace ruf

@@ -3,7 +3,9 @@
 
 namespace ruf {
 
-void ReadDorinfoDef();
-void WriteDorinfoDef();
+struct DoorSession;
+
+void ReadDorinfoDef(DoorSession& session);
+void WriteDorinfoDef(DoorSession& session);
 
 }  // namespace ruf

@@ -24,8 +24,8 @@ struct DropFileFormat {
     DropFileKind kind;
     std::string_view name;    // the end of the file's name, in upper case
     bool nodeInName = false;  // DORINFOx.DEF: the name holds the node, anywhere in its last 12
-    void (*read)(const NextConfigurationLine&);
-    void (*write)();  // none: the BBS never reads the file back
+    void (*read)(DoorSession& session, const NextConfigurationLine& nextLine);
+    void (*write)(DoorSession& session);  // none: the BBS never reads the file back
 };
 
 // The DOOR.SYS beside a USERINFO.DAT, as the BBS spelled it.
@@ -37,48 +37,55 @@ std::string DoorSysBeside(const std::string& userinfoPath) {
 }
 
 // USERINFO.DAT completes the DOOR.SYS the BBS writes beside it.
-void ReadUserinfoWithDoorSys(const NextConfigurationLine&) {
+void ReadUserinfoWithDoorSys(DoorSession& session, const NextConfigurationLine&) {
     const std::string path = session.dropFilePath;
     session.dropFilePath = DoorSysBeside(path);
-    ReadDoorSys();
+    ReadDoorSys(session);
     session.dropFilePath = path;
-    ReadUserinfoDat();
+    ReadUserinfoDat(session);
 }
 
-void ReadGtuserWithPortAndNode(const NextConfigurationLine& nextLine) {
+void ReadGtuserWithPortAndNode(DoorSession& session, const NextConfigurationLine& nextLine) {
     if (std::optional<std::string> port = nextLine()) {
-        session.comPortText = *port;
-        session.comPort = static_cast<int16_t>(LeadingNumber(session.comPortText));
+        session.line.comPortText = *port;
+        session.line.comPort = static_cast<int16_t>(LeadingNumber(session.line.comPortText));
         if (std::optional<std::string> node = nextLine())
-            session.nodeNumber = static_cast<int16_t>(LeadingNumber(*node));
+            session.line.nodeNumber = static_cast<int16_t>(LeadingNumber(*node));
     }
-    if (session.comPort <= 0) session.comPort = 1;
-    if (session.nodeNumber <= 0) session.nodeNumber = 1;
-    ReadGtuserBbs();
+    if (session.line.comPort <= 0) session.line.comPort = 1;
+    if (session.line.nodeNumber <= 0) session.line.nodeNumber = 1;
+    ReadGtuserBbs(session);
 }
 
 // In the order the names are tried: PCBOARD.SYS before USERS.SYS, which it ends with.
 constexpr DropFileFormat kFormats[] = {
     {DropFileKind::kPcboardSys, "PCBOARD.SYS", false,
-     [](const NextConfigurationLine&) { ReadPcboardSys(); }, &WritePcboardSys},
+     [](DoorSession& session, const NextConfigurationLine&) { ReadPcboardSys(session); },
+     &WritePcboardSys},
     {DropFileKind::kUsersSys, "USERS.SYS", false,
-     [](const NextConfigurationLine&) { ReadUsersSys(); }, &WriteUsersSys},
-    {DropFileKind::kDoorSys, "DOOR.SYS", false, [](const NextConfigurationLine&) { ReadDoorSys(); },
+     [](DoorSession& session, const NextConfigurationLine&) { ReadUsersSys(session); },
+     &WriteUsersSys},
+    {DropFileKind::kDoorSys, "DOOR.SYS", false,
+     [](DoorSession& session, const NextConfigurationLine&) { ReadDoorSys(session); },
      &WriteDoorSys},
     {DropFileKind::kCallinfoBbs, "CALLINFO.BBS", false,
-     [](const NextConfigurationLine&) { ReadCallinfoBbs(); }, &WriteCallinfoBbs},
+     [](DoorSession& session, const NextConfigurationLine&) { ReadCallinfoBbs(session); },
+     &WriteCallinfoBbs},
     {DropFileKind::kDorinfoDef, "DORINFO", true,
-     [](const NextConfigurationLine&) { ReadDorinfoDef(); }, &WriteDorinfoDef},
+     [](DoorSession& session, const NextConfigurationLine&) { ReadDorinfoDef(session); },
+     &WriteDorinfoDef},
     {DropFileKind::kSfdoorsDat, "SFDOORS.DAT", false,
-     [](const NextConfigurationLine&) { ReadSfdoorsDat(); }, &WriteSfdoorsDat},
+     [](DoorSession& session, const NextConfigurationLine&) { ReadSfdoorsDat(session); },
+     &WriteSfdoorsDat},
     {DropFileKind::kUserinfoDat, "USERINFO.DAT", false, &ReadUserinfoWithDoorSys,
      &WriteUserinfoDat},
     {DropFileKind::kGtuserBbs, "GTUSER.BBS", false, &ReadGtuserWithPortAndNode, nullptr},
     {DropFileKind::kTribbsSys, "TRIBBS.SYS", false,
-     [](const NextConfigurationLine&) { ReadTribbsSys(); }, &WriteTribbsSys},
+     [](DoorSession& session, const NextConfigurationLine&) { ReadTribbsSys(session); },
+     &WriteTribbsSys},
     // No host reads DOOR32.SYS back.
     {DropFileKind::kDoor32Sys, "DOOR32.SYS", false,
-     [](const NextConfigurationLine&) { ReadDoor32Sys(); }, nullptr},
+     [](DoorSession& session, const NextConfigurationLine&) { ReadDoor32Sys(session); }, nullptr},
 };
 
 bool NameFits(const DropFileFormat& format, const std::string& upper) {
@@ -89,21 +96,21 @@ bool NameFits(const DropFileFormat& format, const std::string& upper) {
 
 }  // namespace
 
-bool ReadDropFile(const NextConfigurationLine& nextLine) {
+bool ReadDropFile(DoorSession& session, const NextConfigurationLine& nextLine) {
     const std::string upper = UpperCase(session.dropFilePath);
     for (const DropFileFormat& format : kFormats) {
         if (!NameFits(format, upper)) continue;
-        format.read(nextLine);
-        MakeCallerNamesPrintable();
+        format.read(session, nextLine);
+        MakeCallerNamesPrintable(session);
         return true;
     }
     return false;
 }
 
-bool WriteDropFile() {
+bool WriteDropFile(DoorSession& session) {
     for (const DropFileFormat& format : kFormats) {
         if (format.kind != session.dropFileKind) continue;
-        if (format.write != nullptr) format.write();
+        if (format.write != nullptr) format.write(session);
         return true;
     }
     return false;

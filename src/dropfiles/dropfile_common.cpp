@@ -51,16 +51,16 @@ std::string Decimal(int64_t value) {
     return std::to_string(value);
 }
 
-void SetLogonTime(const std::string& hhmm) {
-    session.logonTime = hhmm;
+void SetLogonTime(DoorSession& session, const std::string& hhmm) {
+    session.caller.logonTime = hhmm;
     const std::string last = hhmm.size() >= 2 ? hhmm.substr(hhmm.size() - 2) : hhmm;
     const double minute =
         std::nearbyint(LeadingNumber(hhmm.substr(0, 2))) * 60 + std::nearbyint(LeadingNumber(last));
-    session.logonMinute = static_cast<int16_t>(minute);
+    session.caller.logonMinute = static_cast<int16_t>(minute);
 }
 
-void SetLogonTimeToNow() {
-    SetLogonTime(ClockText());
+void SetLogonTimeToNow(DoorSession& session) {
+    SetLogonTime(session, ClockText());
 }
 
 std::string ClockText() {
@@ -72,21 +72,21 @@ std::string TodayText() {
     return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
 }
 
-bool PortFromText() {
-    const std::string& text = session.comPortText;
+bool PortFromText(DoorSession& session) {
+    const std::string& text = session.line.comPortText;
     const double port = std::nearbyint(LeadingNumber(text.size() > 3 ? text.substr(3) : ""));
     if (port >= 1 && port <= 15) {
-        session.comPort = static_cast<int16_t>(port);
+        session.line.comPort = static_cast<int16_t>(port);
         return true;
     }
-    session.comPort = 0;
+    session.line.comPort = 0;
     return false;
 }
 
-void MakeSessionLocal() {
-    session.comPort = 0;
-    session.localMode = true;
-    session.callerBaud = "LOCAL";
+void MakeSessionLocal(DoorSession& session) {
+    session.line.comPort = 0;
+    session.line.localMode = true;
+    session.line.callerBaud = "LOCAL";
 }
 
 std::string SiblingPath(const std::string& path, size_t cut, const std::string& name) {

@@ -8,6 +8,8 @@
 
 namespace ruf {
 
+struct DoorSession;
+
 // Reader numbers: the location a reader's faults are reported with.
 namespace readers {
 constexpr int kUsersSys = 0;  // USERS.SYS has none
@@ -41,17 +43,17 @@ std::string Mid(const std::string& text, size_t start, size_t length);
 std::string Decimal(int64_t value);
 
 // logonTime from "hh:mm" text, with logonMinute from its first and last two characters.
-void SetLogonTime(const std::string& hhmm);
-void SetLogonTimeToNow();
+void SetLogonTime(DoorSession& session, const std::string& hhmm);
+void SetLogonTimeToNow(DoorSession& session);
 // The current time as "hh:mm" and today as mm-dd-yy.
 std::string ClockText();
 std::string TodayText();
 
 // comPort from the number after the first three characters of comPortText ("COM2:" gives
 // 2); false, with comPort 0, when that is not a port 1-15.
-bool PortFromText();
+bool PortFromText(DoorSession& session);
 // No caller on a port: comPort 0, localMode, callerBaud "LOCAL".
-void MakeSessionLocal();
+void MakeSessionLocal(DoorSession& session);
 
 // A path beside the given one: its last cut characters replaced by the name, in lower case
 // when the replaced characters were (so "pcboard.sys" leads to "pcboard.dat").

@@ -31,32 +31,29 @@ void WaitSecondsOrKey(int seconds) {
     }
 }
 
-void ReadLine(const LineRule& rule, const std::string& line, int location) {
+void ReadLine(DoorSession& session, const LineRule& rule, const std::string& line, int location) {
     switch (rule.kind) {
         case LineKind::kText:
-            session.*rule.text = line;
-            session.textAsRead[rule.line] = line;
+            rule.text(session) = line;
+            session.keep.textAsRead[rule.line] = line;
             break;
         case LineKind::kShort:
-            session.*rule.shortField = ShortNumber(line, location);
+            rule.shortField(session) = ShortNumber(line, location);
             break;
         case LineKind::kLong:
-            session.*rule.longField = LongNumber(line, location);
-            break;
-        case LineKind::kFlag:
-            session.*rule.shortField = line == "Y" ? rule.flagTrue : int16_t{0};
+            rule.longField(session) = LongNumber(line, location);
             break;
         case LineKind::kYesNo:
-            session.*rule.yesNoField = line == "Y";
+            rule.yesNoField(session) = line == "Y";
             break;
         case LineKind::kMinutes:
-            session.minutesAllowed = ShortNumber(line, location);
+            session.time.minutesAllowed = ShortNumber(line, location);
             break;
         case LineKind::kSpeed:
-            session.*rule.text = LeadingNumber(line) == 0 ? "LOCAL" : line;
+            rule.text(session) = LeadingNumber(line) == 0 ? "LOCAL" : line;
             break;
         case LineKind::kKept:
-            session.keptLines[rule.line] = line;
+            session.keep.keptLines[rule.line] = line;
             break;
         case LineKind::kByFormat:
             break;
@@ -65,13 +62,13 @@ void ReadLine(const LineRule& rule, const std::string& line, int location) {
 
 // The file's lines; its first line end is taken as the host's (a file of one unended line
 // gets CR LF), for the write back.
-std::vector<std::string> ReadWholeDropFile(int readerNumber) {
-    CheckDropFile(session.dropFilePath, readerNumber);
+std::vector<std::string> ReadWholeDropFile(DoorSession& session, int readerNumber) {
+    CheckDropFile(session, session.dropFilePath, readerNumber);
     const std::string text =
-        AtLocation(readerNumber, [] { return ReadWholeFile(session.dropFilePath); });
+        AtLocation(readerNumber, [&session] { return ReadWholeFile(session.dropFilePath); });
     size_t lineFeed = text.find('\n');
     bool lfOnly = lineFeed != std::string::npos && (lineFeed == 0 || text[lineFeed - 1] != '\r');
-    session.dropFileLineEnd = lfOnly ? "\n" : "\r\n";
+    session.keep.dropFileLineEnd = lfOnly ? "\n" : "\r\n";
     return SplitLines(text);
 }
 
@@ -83,43 +80,44 @@ std::vector<std::string> NumberedLines(const std::vector<std::string>& fileLines
 
 }  // namespace
 
-void ShowDropFileError(const std::string& text) {
+void ShowDropFileError(DoorSession& session, const std::string& text) {
     // The port is not open yet: the sysop at the console is the one to tell.
-    session.localMode = true;
-    session.localDisplay = -1;
-    ClearScreen(0);
+    session.line.localMode = true;
+    session.display.localDisplay = true;
+    ClearScreen(session, 0);
     Console().Screen().Write("\a");
-    PrintAt(text, {.fg = 12, .row = 19, .col = 20});
+    PrintAt(session, text, {.fg = 12, .row = 19, .col = 20});
     WaitSecondsOrKey(4);
 }
 
-void CheckDropFile(const std::string& path, int readerNumber) {
+void CheckDropFile(DoorSession& session, const std::string& path, int readerNumber) {
     if (FileExists(path)) return;
-    ShowDropFileError("Error reading System File!!");
-    ReportError(errors::kFileNotFound, readerNumber, path);
+    ShowDropFileError(session, "Error reading System File!!");
+    ReportError(session, errors::kFileNotFound, readerNumber, path);
 }
 
-void MakeCallerNamesPrintable() {
-    for (std::string* name : {&session.userName, &session.userFirstName, &session.userLastName})
+void MakeCallerNamesPrintable(DoorSession& session) {
+    for (std::string* name :
+         {&session.caller.userName, &session.caller.userFirstName, &session.caller.userLastName})
         *name = PrintableText(*name);
 }
 
-std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count) {
-    return NumberedLines(ReadWholeDropFile(readerNumber), count);
+std::vector<std::string> ReadDropFileLines(DoorSession& session, int readerNumber, size_t count) {
+    return NumberedLines(ReadWholeDropFile(session, readerNumber), count);
 }
 
-std::vector<std::string> ReadTextFormat(const TextFormat& format) {
+std::vector<std::string> ReadTextFormat(DoorSession& session, const TextFormat& format) {
     session.dropFileKind = format.kind;
-    const std::vector<std::string> fileLines = ReadWholeDropFile(format.readerNumber);
+    const std::vector<std::string> fileLines = ReadWholeDropFile(session, format.readerNumber);
     const size_t count = format.rules.size();
     std::vector<std::string> lines = NumberedLines(fileLines, count);
-    session.keptLines = {};
-    session.textAsRead = {};
-    session.linesPastFormat.assign(
+    session.keep.keptLines = {};
+    session.keep.textAsRead = {};
+    session.keep.linesPastFormat.assign(
         fileLines.begin() + static_cast<std::ptrdiff_t>(std::min(count, fileLines.size())),
         fileLines.end());
     for (const LineRule& rule : format.rules)
-        ReadLine(rule, lines[static_cast<size_t>(rule.line)], format.readerNumber);
+        ReadLine(session, rule, lines[static_cast<size_t>(rule.line)], format.readerNumber);
     return lines;
 }
 

@@ -10,23 +10,25 @@
 
 namespace ruf {
 
+struct DoorSession;
+
 // Ends the call before it starts with a message on the local screen alone: cleared, a bell,
 // the text in light red at row 19, column 20, four seconds or until a key.
-void ShowDropFileError(const std::string& text);
+void ShowDropFileError(DoorSession& session, const std::string& text);
 
 // Ends the program with the "Error reading System File!!" report when the file is missing.
-void CheckDropFile(const std::string& path, int readerNumber);
+void CheckDropFile(DoorSession& session, const std::string& path, int readerNumber);
 // After the reader: the caller's names in the printable form the door shows and stores
 // (control characters as "?"), so the game's files and other callers never get them raw.
-void MakeCallerNamesPrintable();
+void MakeCallerNamesPrintable(DoorSession& session);
 
 // Checks the drop file and reads its first count lines, trimmed, by number (index 0 unused);
 // lines the file lacks are empty.
-std::vector<std::string> ReadDropFileLines(int readerNumber, size_t count);
+std::vector<std::string> ReadDropFileLines(DoorSession& session, int readerNumber, size_t count);
 // Sets dropFileKind, checks the file, reads up to the format's lines (trimmed; lines the
 // file lacks are empty) and applies the rules, keeping the kept lines, the text fields' lines
 // as read and the lines past the format's. Returns the lines by number (index 0 unused) for
 // the format's own steps.
-std::vector<std::string> ReadTextFormat(const TextFormat& format);
+std::vector<std::string> ReadTextFormat(DoorSession& session, const TextFormat& format);
 
 }  // namespace ruf

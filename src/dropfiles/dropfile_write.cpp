@@ -16,48 +16,46 @@ std::string NumberLine(int64_t value, const LineRule& rule) {
 
 // A text field goes back as the BBS wrote it unless the door changed it: the door holds
 // the caller's name in printable form, and the BBS's own bytes are the BBS's business.
-std::string WrittenText(const LineRule& rule) {
-    const std::string& asRead = session.textAsRead[rule.line];
-    const std::string& now = session.*rule.text;
+std::string WrittenText(DoorSession& session, const LineRule& rule) {
+    const std::string& asRead = session.keep.textAsRead[rule.line];
+    const std::string& now = rule.text(session);
     return now == PrintableText(asRead) ? asRead : now;
 }
 
-std::string WrittenLine(const TextFormat& format, const LineRule& rule) {
+std::string WrittenLine(DoorSession& session, const TextFormat& format, const LineRule& rule) {
     switch (rule.kind) {
         case LineKind::kText:
-            return WrittenText(rule);
+            return WrittenText(session, rule);
         case LineKind::kShort:
-            return NumberLine(session.*rule.shortField, rule);
+            return NumberLine(rule.shortField(session), rule);
         case LineKind::kLong:
-            return NumberLine(session.*rule.longField, rule);
-        case LineKind::kFlag:
-            return session.*rule.shortField == rule.flagTrue ? "Y" : "N";
+            return NumberLine(rule.longField(session), rule);
         case LineKind::kYesNo:
-            return session.*rule.yesNoField ? "Y" : "N";
+            return rule.yesNoField(session) ? "Y" : "N";
         case LineKind::kKept:
-            return session.keptLines[rule.line];
+            return session.keep.keptLines[rule.line];
         case LineKind::kMinutes:
-            return NumberLine(session.minutesLeft, rule);
+            return NumberLine(session.time.minutesLeft, rule);
         case LineKind::kSpeed:
-            return session.*rule.text == "LOCAL" ? "0" : session.*rule.text;
+            return rule.text(session) == "LOCAL" ? "0" : rule.text(session);
         case LineKind::kByFormat:
-            return format.formatLine(rule.line);
+            return format.formatLine(session, rule.line);
     }
     return "";
 }
 
 }  // namespace
 
-void WriteTextFormat(const TextFormat& format) {
+void WriteTextFormat(DoorSession& session, const TextFormat& format) {
     std::string contents;
-    const bool morePast = !session.linesPastFormat.empty();
+    const bool morePast = !session.keep.linesPastFormat.empty();
     for (const LineRule& rule : format.rules) {
-        const std::string line = WrittenLine(format, rule);
+        const std::string line = WrittenLine(session, format, rule);
         if (rule.omitWhenEmpty && line.empty() && !morePast) continue;
-        contents += line + session.dropFileLineEnd;
+        contents += line + session.keep.dropFileLineEnd;
     }
-    for (const std::string& line : session.linesPastFormat)
-        contents += line + session.dropFileLineEnd;
+    for (const std::string& line : session.keep.linesPastFormat)
+        contents += line + session.keep.dropFileLineEnd;
     ReplaceFile(session.dropFilePath, contents);
 }
 

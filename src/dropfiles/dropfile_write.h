@@ -5,8 +5,10 @@
 
 namespace ruf {
 
+struct DoorSession;
+
 // Writes every line by its rule, then the lines past the format's, each ended by CR LF, in
 // place of the file at dropFilePath.
-void WriteTextFormat(const TextFormat& format);
+void WriteTextFormat(DoorSession& session, const TextFormat& format);
 
 }  // namespace ruf

@@ -44,40 +44,40 @@ std::array<std::string, 10> SplitFields(const std::string& line) {
 
 }  // namespace
 
-void ReadGtuserBbs() {
+void ReadGtuserBbs(DoorSession& session) {
     session.dropFileKind = DropFileKind::kGtuserBbs;
-    const std::string line = ReadDropFileLines(readers::kGtuserBbs, 1)[1];
+    const std::string line = ReadDropFileLines(session, readers::kGtuserBbs, 1)[1];
     const std::array<std::string, 10> field = SplitFields(line);
 
-    session.securityLevel = SecurityOfCode(line[0]);
-    session.userFirstName = field[2];
-    session.userLastName = field[3] == ";" ? " " : field[3];
-    session.userName = session.userFirstName + " " + session.userLastName;
-    if (line.find(" SY ") != std::string::npos) session.userIsSysop = 1;
+    session.caller.securityLevel = SecurityOfCode(line[0]);
+    session.caller.userFirstName = field[2];
+    session.caller.userLastName = field[3] == ";" ? " " : field[3];
+    session.caller.userName = session.caller.userFirstName + " " + session.caller.userLastName;
+    if (line.find(" SY ") != std::string::npos) session.caller.userIsSysop = true;
 
     const std::string& speed = field[5];
     const size_t comma = speed.find(',');
     if (comma != std::string::npos) {
-        session.portSpeed = speed.substr(0, comma);
-        session.callerBaud = speed.substr(comma + 1);
+        session.line.portSpeed = speed.substr(0, comma);
+        session.line.callerBaud = speed.substr(comma + 1);
     } else {
-        session.callerBaud = speed;
+        session.line.callerBaud = speed;
     }
     if (speed.find("LOCAL") != std::string::npos) {
-        session.callerBaud = "LOCAL";
-        session.localMode = true;
+        session.line.callerBaud = "LOCAL";
+        session.line.localMode = true;
     }
-    if (field[6] == "ANSI") session.colorGraphics = true;
-    session.lastCallDate = field[7];
+    if (field[6] == "ANSI") session.display.colorGraphics = true;
+    session.caller.lastCallDate = field[7];
 
-    SetLogonTime(line.substr(line.size() - 5));
+    SetLogonTime(session, line.substr(line.size() - 5));
     const LocalTime now = System().Now();
-    int32_t minutesOn = now.hour * 60 + now.minute - session.logonMinute;
+    int32_t minutesOn = now.hour * 60 + now.minute - session.caller.logonMinute;
     if (minutesOn < 0) minutesOn += 1440;  // logged on before midnight
     const int32_t limit = std::min(LongNumber(field[8], readers::kGtuserBbs),
                                    LongNumber(field[9], readers::kGtuserBbs));
-    session.minutesAllowed = CheckedShort(int64_t{limit} - minutesOn, readers::kGtuserBbs);
-    session.localDisplay = -1;
+    session.time.minutesAllowed = CheckedShort(int64_t{limit} - minutesOn, readers::kGtuserBbs);
+    session.display.localDisplay = true;
 }
 
 }  // namespace ruf

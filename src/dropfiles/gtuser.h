@@ -3,6 +3,8 @@
 
 namespace ruf {
 
-void ReadGtuserBbs();
+struct DoorSession;
+
+void ReadGtuserBbs(DoorSession& session);
 
 }  // namespace ruf

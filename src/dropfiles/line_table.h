@@ -19,7 +19,6 @@ enum class LineKind : uint8_t {
     kText,      // a text field; written as read while the door leaves it as it was
     kShort,     // a 16-bit field, written in decimal
     kLong,      // a 32-bit field, written in decimal
-    kFlag,      // "Y" gives flagTrue, anything else 0; written "Y" for flagTrue, else "N"
     kYesNo,     // "Y" is true, anything else false; written "Y" or "N"
     kKept,      // a line the door does not interpret, written back as read
     kMinutes,   // read into minutesAllowed, written from minutesLeft
@@ -27,32 +26,35 @@ enum class LineKind : uint8_t {
     kByFormat,  // read and written by the format's own code
 };
 
+// A field of the session record, or of one of its parts, for a rule to read into and write
+// back from: Field<&DoorSession::caller, &CallerFacts::userName>.
+template <auto... path>
+constexpr auto& Field(DoorSession& session) {
+    return (session.*....*path);
+}
+
 struct LineRule {
     int line = 0;
     LineKind kind = LineKind::kByFormat;
-    std::string DoorSession::*text = nullptr;
-    int16_t DoorSession::*shortField = nullptr;
-    int32_t DoorSession::*longField = nullptr;
-    bool DoorSession::*yesNoField = nullptr;
-    int16_t flagTrue = -1;
+    std::string& (*text)(DoorSession& session) = nullptr;
+    int16_t& (*shortField)(DoorSession& session) = nullptr;
+    int32_t& (*longField)(DoorSession& session) = nullptr;
+    bool& (*yesNoField)(DoorSession& session) = nullptr;
     bool numberField = false;    // numbers written with a blank in place of a plus sign
     bool omitWhenEmpty = false;  // a last line written only when it has text (and no line
                                  // past the format follows it)
 };
 
-constexpr LineRule Text(int line, std::string DoorSession::*field) {
+constexpr LineRule Text(int line, std::string& (*field)(DoorSession& session)) {
     return {.line = line, .kind = LineKind::kText, .text = field};
 }
-constexpr LineRule Short(int line, int16_t DoorSession::*field) {
+constexpr LineRule Short(int line, int16_t& (*field)(DoorSession& session)) {
     return {.line = line, .kind = LineKind::kShort, .shortField = field};
 }
-constexpr LineRule Long(int line, int32_t DoorSession::*field) {
+constexpr LineRule Long(int line, int32_t& (*field)(DoorSession& session)) {
     return {.line = line, .kind = LineKind::kLong, .longField = field};
 }
-constexpr LineRule Flag(int line, int16_t DoorSession::*field, int16_t flagTrue = -1) {
-    return {.line = line, .kind = LineKind::kFlag, .shortField = field, .flagTrue = flagTrue};
-}
-constexpr LineRule YesNo(int line, bool DoorSession::*field) {
+constexpr LineRule YesNo(int line, bool& (*field)(DoorSession& session)) {
     return {.line = line, .kind = LineKind::kYesNo, .yesNoField = field};
 }
 constexpr LineRule Kept(int line) {
@@ -61,7 +63,7 @@ constexpr LineRule Kept(int line) {
 constexpr LineRule Minutes(int line) {
     return {.line = line, .kind = LineKind::kMinutes};
 }
-constexpr LineRule Speed(int line, std::string DoorSession::*field) {
+constexpr LineRule Speed(int line, std::string& (*field)(DoorSession& session)) {
     return {.line = line, .kind = LineKind::kSpeed, .text = field};
 }
 constexpr LineRule ByFormat(int line) {
@@ -81,12 +83,12 @@ struct TextFormat {
     int readerNumber = 0;
     std::span<const LineRule> rules;  // lines 1 to n in order; n is the most lines read
     // The lines of kind kByFormat, as written.
-    std::string (*formatLine)(int line) = nullptr;
+    std::string (*formatLine)(DoorSession& session, int line) = nullptr;
 };
 
 // The table has one rule per line, numbered from 1 without gaps, and fits the kept lines.
 constexpr bool LinesInOrder(std::span<const LineRule> rules) {
-    if (rules.size() >= std::tuple_size_v<decltype(DoorSession::keptLines)>) return false;
+    if (rules.size() >= std::tuple_size_v<decltype(DropFileKeep::keptLines)>) return false;
     for (size_t i = 0; i < rules.size(); ++i)
         if (rules[i].line != static_cast<int>(i) + 1) return false;
     return true;

@@ -8,18 +8,18 @@
 
 namespace ruf {
 
-void ReadPcboardSys() {
+void ReadPcboardSys(DoorSession& session) {
     session.dropFileKind = DropFileKind::kPcboardSys;
-    CheckDropFile(session.dropFilePath, readers::kPcboardSys);
-    session.pcbSysRecord =
+    CheckDropFile(session, session.dropFilePath, readers::kPcboardSys);
+    session.keep.pcbSysRecord =
         ReadFileHead(session.dropFilePath, kPcboardSysLength, readers::kPcboardSys);
-    TakePcboardSysFields(true);
-    ReadPcboardDat();
-    ReadPcbUserRecord(true, readers::kPcboardSys);
+    TakePcboardSysFields(session, true);
+    ReadPcboardDat(session);
+    ReadPcbUserRecord(session, true, readers::kPcboardSys);
 }
 
-void WritePcboardSys() {
-    WritePcboardRecords(PcboardRecordsToWrite(true), session.dropFilePath);
+void WritePcboardSys(DoorSession& session) {
+    WritePcboardRecords(session, PcboardRecordsToWrite(session, true), session.dropFilePath);
 }
 
 }  // namespace ruf

@@ -3,7 +3,9 @@
 
 namespace ruf {
 
-void ReadPcboardSys();
-void WritePcboardSys();
+struct DoorSession;
+
+void ReadPcboardSys(DoorSession& session);
+void WritePcboardSys(DoorSession& session);
 
 }  // namespace ruf

@@ -3,7 +3,9 @@
 
 namespace ruf {
 
-void ReadSfdoorsDat();
-void WriteSfdoorsDat();
+struct DoorSession;
+
+void ReadSfdoorsDat(DoorSession& session);
+void WriteSfdoorsDat(DoorSession& session);
 
 }  // namespace ruf

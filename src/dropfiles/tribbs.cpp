@@ -17,24 +17,24 @@ namespace {
 using S = DoorSession;
 
 constexpr std::array kTribbsLines{
-    Short(1, &S::userRecord),
-    Text(2, &S::userName),
-    Text(3, &S::userPassword),
-    Long(4, &S::securityLevel),
-    Text(5, &S::expertMode),
-    YesNo(6, &S::ansiDetected),
+    Short(1, Field<&S::caller, &CallerFacts::userRecord>),
+    Text(2, Field<&S::caller, &CallerFacts::userName>),
+    Text(3, Field<&S::caller, &CallerFacts::userPassword>),
+    Long(4, Field<&S::caller, &CallerFacts::securityLevel>),
+    Text(5, Field<&S::caller, &CallerFacts::expertMode>),
+    YesNo(6, Field<&S::display, &DisplayState::ansiDetected>),
     Minutes(7),
-    Text(8, &S::homePhone),
-    Text(9, &S::userCity),
-    Text(10, &S::userBirthDate),
-    Short(11, &S::nodeNumber),
-    Short(12, &S::comPort),
-    Speed(13, &S::callerBaud),
-    Speed(14, &S::portSpeed),
+    Text(8, Field<&S::caller, &CallerFacts::homePhone>),
+    Text(9, Field<&S::caller, &CallerFacts::userCity>),
+    Text(10, Field<&S::caller, &CallerFacts::userBirthDate>),
+    Short(11, Field<&S::line, &CallerLineFacts::nodeNumber>),
+    Short(12, Field<&S::line, &CallerLineFacts::comPort>),
+    Speed(13, Field<&S::line, &CallerLineFacts::callerBaud>),
+    Speed(14, Field<&S::line, &CallerLineFacts::portSpeed>),
     Kept(15),
-    Flag(16, &S::errorCorrecting),
-    Text(17, &S::dropBbsName),
-    Text(18, &S::sysopName),
+    YesNo(16, Field<&S::line, &CallerLineFacts::errorCorrecting>),
+    Text(17, Field<&S::caller, &CallerFacts::dropBbsName>),
+    Text(18, Field<&S::sysopName>),
 };
 static_assert(LinesInOrder(kTribbsLines));
 
@@ -43,26 +43,27 @@ constexpr TextFormat kTribbs{
 
 }  // namespace
 
-void ReadTribbsSys() {
-    ReadTextFormat(kTribbs);
-    session.userIsSysop = session.userRecord == 1 ? 1 : 0;
-    const size_t blank = session.userName.find(' ');
-    if (blank != std::string::npos) session.userFirstName = session.userName.substr(0, blank);
+void ReadTribbsSys(DoorSession& session) {
+    ReadTextFormat(session, kTribbs);
+    session.caller.userIsSysop = session.caller.userRecord == 1;
+    const size_t blank = session.caller.userName.find(' ');
+    if (blank != std::string::npos)
+        session.caller.userFirstName = session.caller.userName.substr(0, blank);
     // A locked port speed of 0 means the port runs at the caller's speed.
-    if (session.portSpeed == "LOCAL") session.portSpeed = session.callerBaud;
+    if (session.line.portSpeed == "LOCAL") session.line.portSpeed = session.line.callerBaud;
     const size_t sysopBlank = session.sysopName.find(' ');
     if (sysopBlank != std::string::npos) {
         session.sysopFirstName = session.sysopName.substr(0, sysopBlank);
         session.sysopLastName = session.sysopName.substr(sysopBlank + 1);
     }
-    session.localDisplay = -1;
-    SetLogonTimeToNow();
-    session.timesOn = 1;
-    session.lastCallDate = "01-01-80";
+    session.display.localDisplay = true;
+    SetLogonTimeToNow(session);
+    session.caller.timesOn = 1;
+    session.caller.lastCallDate = "01-01-80";
 }
 
-void WriteTribbsSys() {
-    WriteTextFormat(kTribbs);
+void WriteTribbsSys(DoorSession& session) {
+    WriteTextFormat(session, kTribbs);
 }
 
 }  // namespace ruf

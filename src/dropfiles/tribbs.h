@@ -3,7 +3,9 @@
 
 namespace ruf {
 
-void ReadTribbsSys();
-void WriteTribbsSys();
+struct DoorSession;
+
+void ReadTribbsSys(DoorSession& session);
+void WriteTribbsSys(DoorSession& session);
 
 }  // namespace ruf

@@ -17,11 +17,11 @@ namespace {
 using S = DoorSession;
 
 constexpr std::array kUserinfoLines{
-    Text(1, &S::userName),
-    Text(2, &S::callerBaud),
+    Text(1, Field<&S::caller, &CallerFacts::userName>),
+    Text(2, Field<&S::line, &CallerLineFacts::callerBaud>),
     Kept(3),
     Kept(4),
-    Flag(5, &S::errorCorrecting, 1),
+    YesNo(5, Field<&S::line, &CallerLineFacts::errorCorrecting>),
     Kept(6),  // the logon time leads it
     Kept(7),
     Minutes(8),
@@ -45,13 +45,13 @@ constexpr TextFormat kUserinfo{.kind = DropFileKind::kUserinfoDat,
 
 }  // namespace
 
-void ReadUserinfoDat() {
-    const std::vector<std::string> lines = ReadTextFormat(kUserinfo);
-    SetLogonTime(Trim(lines[6].substr(0, 5)));
+void ReadUserinfoDat(DoorSession& session) {
+    const std::vector<std::string> lines = ReadTextFormat(session, kUserinfo);
+    SetLogonTime(session, Trim(lines[6].substr(0, 5)));
 }
 
-void WriteUserinfoDat() {
-    WriteTextFormat(kUserinfo);
+void WriteUserinfoDat(DoorSession& session) {
+    WriteTextFormat(session, kUserinfo);
 }
 
 }  // namespace ruf

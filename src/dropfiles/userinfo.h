@@ -3,7 +3,9 @@
 
 namespace ruf {
 
-void ReadUserinfoDat();
-void WriteUserinfoDat();
+struct DoorSession;
+
+void ReadUserinfoDat(DoorSession& session);
+void WriteUserinfoDat(DoorSession& session);
 
 }  // namespace ruf

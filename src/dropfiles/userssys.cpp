@@ -25,45 +25,46 @@ constexpr size_t kRecordLengthV15 = 285;  // and the alias after them
 constexpr int16_t kFirstVersion15 = 1500;
 constexpr int kLocation = readers::kUsersSys;
 
-std::string PcboardSysBeside() {
+std::string PcboardSysBeside(DoorSession& session) {
     return SiblingPath(session.dropFilePath, 9, "PCBOARD.SYS");
 }
 
-void TakeUsersSysFields() {
-    const std::string& record = session.usersSysRecord;
-    session.userName = FieldName(record, 40, 26);
-    session.userCity = FieldName(record, 66, 25);
-    session.userPassword = FieldName(record, 91, 13);
-    session.businessPhone = Trim(FieldText(record, 104, 14));
-    session.homePhone = Trim(FieldText(record, 118, 14));
-    session.expertMode = FieldByte(record, 140) == 1 ? "Y" : "N";
-    session.defaultProtocol = FieldText(record, 141, 1);
-    session.securityLevel = FieldInt16(record, 145);
-    session.timesOn = FieldInt16(record, 147);
-    session.screenLength = FieldByte(record, 149);
-    session.totalUploads = FieldInt16(record, 150);
-    session.totalDownloads = FieldInt16(record, 152);
-    session.userComment = FieldName(record, 158, 31);
-    session.elapsedMinutes = FieldInt16(record, 220);
+void TakeUsersSysFields(DoorSession& session) {
+    const std::string& record = session.keep.usersSysRecord;
+    session.caller.userName = FieldName(record, 40, 26);
+    session.caller.userCity = FieldName(record, 66, 25);
+    session.caller.userPassword = FieldName(record, 91, 13);
+    session.caller.businessPhone = Trim(FieldText(record, 104, 14));
+    session.caller.homePhone = Trim(FieldText(record, 118, 14));
+    session.caller.expertMode = FieldByte(record, 140) == 1 ? "Y" : "N";
+    session.caller.defaultProtocol = FieldText(record, 141, 1);
+    session.caller.securityLevel = FieldInt16(record, 145);
+    session.caller.timesOn = FieldInt16(record, 147);
+    session.display.screenLength = FieldByte(record, 149);
+    session.caller.totalUploads = FieldInt16(record, 150);
+    session.caller.totalDownloads = FieldInt16(record, 152);
+    session.caller.userComment = FieldName(record, 158, 31);
+    session.keep.elapsedMinutes = FieldInt16(record, 220);
 }
 
 // The record as read with the door's fields in it, as long as it was read: bytes the file
 // never had are not added.
-std::string UsersSysRecordToWrite() {
-    std::string record = session.usersSysRecord;
+std::string UsersSysRecordToWrite(DoorSession& session) {
+    std::string record = session.keep.usersSysRecord;
     PutByte(record, 39, 1, kLocation);
     PutText(record, 134, 6, ClockText());
-    PutText(record, 141, 1, session.defaultProtocol);
-    PutInt16(record, 145, session.securityLevel);
-    PutByte(record, 149, session.screenLength, kLocation);
-    PutInt16(record, 150, session.totalUploads);
-    PutInt16(record, 152, session.totalDownloads);
-    PutInt16(record, 220,
-             CheckedShort(int64_t{session.elapsedMinutes} + session.timeAdjust, kLocation));
+    PutText(record, 141, 1, session.caller.defaultProtocol);
+    PutInt16(record, 145, session.caller.securityLevel);
+    PutByte(record, 149, session.display.screenLength, kLocation);
+    PutInt16(record, 150, session.caller.totalUploads);
+    PutInt16(record, 152, session.caller.totalDownloads);
+    PutInt16(
+        record, 220,
+        CheckedShort(int64_t{session.keep.elapsedMinutes} + session.time.timeAdjust, kLocation));
     // The expiration date comes from the PCBoard user record; without one the host's stays.
-    if (!session.pcbUserRecord.empty())
-        PutInt16(record, 222, PcbDateNumber(session.expirationDate));
-    if (record.size() >= kRecordLengthV15) PutText(record, 259, 26, session.userAlias);
+    if (!session.keep.pcbUserRecord.empty())
+        PutInt16(record, 222, PcbDateNumber(session.caller.expirationDate));
+    if (record.size() >= kRecordLengthV15) PutText(record, 259, 26, session.caller.userAlias);
     return record;
 }
 
@@ -95,44 +96,44 @@ uint16_t PcbDateNumber(const std::string& yymmdd) {
         (years * 36525 / 100 + daysBefore + day - (beforeLeapDay ? 1 : 0)) & 0xFFFF);
 }
 
-void ReadUsersSys() {
+void ReadUsersSys(DoorSession& session) {
     session.dropFileKind = DropFileKind::kUsersSys;
-    CheckDropFile(session.dropFilePath, kLocation);
-    const std::string pcboardSys = PcboardSysBeside();
+    CheckDropFile(session, session.dropFilePath, kLocation);
+    const std::string pcboardSys = PcboardSysBeside(session);
     if (FileSize(pcboardSys) < static_cast<int64_t>(kPcboardSysLength)) {
-        ShowDropFileError("Error reading PCBOARD.SYS");
+        ShowDropFileError(session, "Error reading PCBOARD.SYS");
         System().Notice("the PCBOARD.SYS beside USERS.SYS is missing or too short: " + pcboardSys);
         throw ProgramEnd{kExitStartFailed};
     }
-    session.pcbSysRecord = ReadFileHead(pcboardSys, kPcboardSysLength, kLocation);
-    TakePcboardSysFields(false);
-    ReadPcboardDat();
-    ReadPcbUserRecord(false, kLocation);
+    session.keep.pcbSysRecord = ReadFileHead(pcboardSys, kPcboardSysLength, kLocation);
+    TakePcboardSysFields(session, false);
+    ReadPcboardDat(session);
+    ReadPcbUserRecord(session, false, kLocation);
 
-    session.usersSysRecord = ReadFileHead(session.dropFilePath, kRecordLength, kLocation);
-    session.usersSysVersion = FieldInt16(session.usersSysRecord, 0);
-    if (session.usersSysVersion >= kFirstVersion15) {
-        ReadUsersSysV15();
+    session.keep.usersSysRecord = ReadFileHead(session.dropFilePath, kRecordLength, kLocation);
+    session.keep.usersSysVersion = FieldInt16(session.keep.usersSysRecord, 0);
+    if (session.keep.usersSysVersion >= kFirstVersion15) {
+        ReadUsersSysV15(session);
         return;
     }
-    TakeUsersSysFields();
+    TakeUsersSysFields(session);
 }
 
-void ReadUsersSysV15() {
-    const size_t length = RecordLengthOfHeader(session.usersSysRecord);
-    session.usersSysRecord = ReadFileHead(session.dropFilePath, length, kLocation);
-    TakeUsersSysFields();
-    const std::string& record = session.usersSysRecord;
-    session.userAlias = length >= kRecordLengthV15 && FieldText(record, 258, 1) != "0"
-                            ? FieldName(record, 259, 26)
-                            : "";
+void ReadUsersSysV15(DoorSession& session) {
+    const size_t length = RecordLengthOfHeader(session.keep.usersSysRecord);
+    session.keep.usersSysRecord = ReadFileHead(session.dropFilePath, length, kLocation);
+    TakeUsersSysFields(session);
+    const std::string& record = session.keep.usersSysRecord;
+    session.caller.userAlias = length >= kRecordLengthV15 && FieldText(record, 258, 1) != "0"
+                                   ? FieldName(record, 259, 26)
+                                   : "";
 }
 
-void WriteUsersSys() {
+void WriteUsersSys(DoorSession& session) {
     // Every record is made, and checked, before the first file is touched.
-    const PcboardRecords pcboard = PcboardRecordsToWrite(false);
-    const std::string users = UsersSysRecordToWrite();
-    WritePcboardRecords(pcboard, PcboardSysBeside());
+    const PcboardRecords pcboard = PcboardRecordsToWrite(session, false);
+    const std::string users = UsersSysRecordToWrite(session);
+    WritePcboardRecords(session, pcboard, PcboardSysBeside(session));
     ReplaceFileHead(session.dropFilePath, users);
 }
 

@@ -10,6 +10,9 @@
 
 namespace ruf {
 
+struct DoorSession;
+struct GameSession;
+
 // The current face that the face routines print, and what the board remembers.
 struct BoardState {
     std::array<std::string, 3> faceLines;
@@ -42,22 +45,23 @@ std::string KeyOfSlot(int slot);
 // The slot a key addresses (either case), 0 for any other key.
 int SlotOfKey(const std::string& key);
 
-void DrawBoard();
+void DrawBoard(DoorSession& session, GameSession& game);
 // Slots showFrom to showTo, or with redrawAll every occupied slot.
-[[nodiscard]] Step ShowHand();
-[[nodiscard]] Step DrawHandSlot(int slot, int16_t value, int16_t colour);
+[[nodiscard]] Step ShowHand(DoorSession& session, GameSession& game);
+[[nodiscard]] Step DrawHandSlot(DoorSession& session, GameSession& game, int slot, int16_t value,
+                                int16_t colour);
 // Builds the face of a card of that value at the current place in topColour and prints it.
-[[nodiscard]] Step DrawCardFace(int16_t value);
+[[nodiscard]] Step DrawCardFace(DoorSession& session, GameSession& game, int16_t value);
 // Prints the current face; then runs the caller's pending action card, after which the
 // caller moves again.
-[[nodiscard]] Step PrintCardLines();
-void DrawSlotBox(int top, int left, int bottom, int right);
-void ShowHotkeyState();
-void EraseHandSlot(int slot);
-void EraseDiscardFace();
+[[nodiscard]] Step PrintCardLines(DoorSession& session, GameSession& game);
+void DrawSlotBox(DoorSession& session, int top, int left, int bottom, int right);
+void ShowHotkeyState(DoorSession& session, GameSession& game);
+void EraseHandSlot(DoorSession& session, int slot);
+void EraseDiscardFace(DoorSession& session);
 // The current card place becomes the discard pile's.
-void SetDiscardPlace();
+void SetDiscardPlace(GameSession& game);
 // Redraws the top discard and the draw pile count; the caller moves next.
-[[nodiscard]] Step ShowDiscardPile();
+[[nodiscard]] Step ShowDiscardPile(DoorSession& session, GameSession& game);
 
 }  // namespace ruf

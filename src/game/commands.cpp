@@ -19,52 +19,53 @@ namespace ruf {
 
 namespace {
 
-[[nodiscard]] Step FullRedraw() {
+[[nodiscard]] Step FullRedraw(DoorSession& session, GameSession& game) {
     game.board.redrawAll = true;
-    return DrawGameScreen();
+    return DrawGameScreen(session, game);
 }
 
 }  // namespace
 
-Step CommandLoop() {
-    if (Step next = ComputerWinCheck(); next != Step::kContinue) return next;
-    game.board.minutesText = NumberText(session.minutesLeft) + " ";
-    FlushInput(0);
+Step CommandLoop(DoorSession& session, GameSession& game) {
+    if (Step next = ComputerWinCheck(session, game); next != Step::kContinue) return next;
+    game.board.minutesText = NumberText(session.time.minutesLeft) + " ";
+    FlushInput(session, 0);
     if (game.computerStarts == 1) {
         game.computerStarts = 0;
         return Step::kComputerTurn;
     }
-    ShowText("Mins. Left:", 2, 21, 3);
-    ShowText(game.board.minutesText, 14, 21, 14);
-    if (Step next = CallerWinCheck(); next != Step::kContinue) return next;
-    ShowText("Enter Command ", 2, 21, 20);
-    const std::string command = ReadOneKey();
-    ShowText(" ", 0, 21, 34);
-    if (session.minutesLeft < 5) {
-        PrintAt(std::string_view("Less than 5 minutes left, (Q)uit soon to save your score."),
+    ShowText(session, "Mins. Left:", 2, 21, 3);
+    ShowText(session, game.board.minutesText, 14, 21, 14);
+    if (Step next = CallerWinCheck(session, game); next != Step::kContinue) return next;
+    ShowText(session, "Enter Command ", 2, 21, 20);
+    const std::string command = ReadOneKey(session, game);
+    ShowText(session, " ", 0, 21, 34);
+    if (session.time.minutesLeft < 5) {
+        PrintAt(session,
+                std::string_view("Less than 5 minutes left, (Q)uit soon to save your score."),
                 {.fg = 14, .bg = 0, .blink = true, .row = 22, .col = 20, .centre = true});
     }
 
     if (command == "=") {
         game.turn.voluntaryDraw = true;
-        const Step next = PlayerDraws();
+        const Step next = PlayerDraws(session, game);
         return next == Step::kContinue ? Step::kCommandLoop : next;
     }
-    if (command == "!") return FullRedraw();
+    if (command == "!") return FullRedraw(session, game);
     if (command == "*") game.hotkeyMode = game.hotkeyMode == 0 ? 1 : 0;
-    ShowHotkeyState();
+    ShowHotkeyState(session, game);
     if (command == "?") {
-        ShowInstructions();
-        return FullRedraw();
+        ShowInstructions(session);
+        return FullRedraw(session, game);
     }
-    if (command == "Y") return SelectCard();
+    if (command == "Y") return SelectCard(session, game);
     if (command == "+") {
-        ChargeBegunGame();
+        ChargeBegunGame(game);
         return Step::kEndSession;
     }
     if (command == "$") {
-        ShowTopScores();
-        return FullRedraw();
+        ShowTopScores(session, game);
+        return FullRedraw(session, game);
     }
     return Step::kCommandLoop;
 }

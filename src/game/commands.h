@@ -5,6 +5,9 @@
 
 namespace ruf {
 
-[[nodiscard]] Step CommandLoop();
+struct DoorSession;
+struct GameSession;
+
+[[nodiscard]] Step CommandLoop(DoorSession& session, GameSession& game);
 
 }  // namespace ruf

@@ -19,7 +19,7 @@ bool IsRealColour(int16_t colour) {
            colour == cards::kYellow;
 }
 
-ColourCounts CountColours() {
+ColourCounts CountColours(GameSession& game) {
     ColourCounts counts;
     for (int slot = 1; slot <= kShownSlots; ++slot) {
         switch (game.table.computerHand[slot].colour) {
@@ -43,39 +43,39 @@ ColourCounts CountColours() {
 }
 
 // The caller draws the computer's penalty; each card is checked against the over-30 rule.
-[[nodiscard]] Step CallerTakesPenalty(int count) {
+[[nodiscard]] Step CallerTakesPenalty(DoorSession& session, GameSession& game, int count) {
     for (int i = 0; i < count; ++i) {
-        if (Step next = PlayerDraws(); next != Step::kContinue) return next;
+        if (Step next = PlayerDraws(session, game); next != Step::kContinue) return next;
     }
     return Step::kContinue;
 }
 
 }  // namespace
 
-Step ComputerTurn() {
+Step ComputerTurn(DoorSession& session, GameSession& game) {
     game.turn.voluntaryDraw = false;
-    if (Step next = CallerWinCheck(); next != Step::kContinue) return next;
-    HoldMessage("Computer's Turn..", 14, 1);
+    if (Step next = CallerWinCheck(session, game); next != Step::kContinue) return next;
+    HoldMessage(session, game, "Computer's Turn..", 14, 1);
     return Step::kComputerScan;
 }
 
-Step ComputerScan() {
-    if (Step next = ComputerWinCheck(); next != Step::kContinue) return next;
-    if (const int slot = ComputerChoice(); slot != 0) {
+Step ComputerScan(DoorSession& session, GameSession& game) {
+    if (Step next = ComputerWinCheck(session, game); next != Step::kContinue) return next;
+    if (const int slot = ComputerChoice(game); slot != 0) {
         const int16_t value = game.table.computerHand[slot].value;
-        if (value == cards::kWild || value == cards::kWildDrawFour) PickColour();
-        return ComputerPlays(slot);
+        if (value == cards::kWild || value == cards::kWildDrawFour) PickColour(game);
+        return ComputerPlays(session, game, slot);
     }
     if (game.turn.computerHasDrawn) {
-        HoldMessage("Computer Passes..", 14, 1);
+        HoldMessage(session, game, "Computer Passes..", 14, 1);
         game.turn.computerHasDrawn = false;
         return Step::kCommandLoop;
     }
-    if (Step next = ComputerDraws(); next != Step::kContinue) return next;
+    if (Step next = ComputerDraws(session, game); next != Step::kContinue) return next;
     return Step::kComputerScan;
 }
 
-int ComputerChoice() {
+int ComputerChoice(GameSession& game) {
     const int16_t topValue =
         game.table.cardTable[game.table.discardPile[game.table.discardCount]].value;
     for (int slot = 1; slot <= kShownSlots; ++slot) {
@@ -86,7 +86,7 @@ int ComputerChoice() {
             (value == cards::kDrawTwo || value == cards::kSkip || value == cards::kReverse) &&
             value == topValue;
         if (sameAction || held.colour == game.table.playColour) return slot;
-        if (value == cards::kWildDrawFour && ComputerMayPlayWildFour()) return slot;
+        if (value == cards::kWildDrawFour && ComputerMayPlayWildFour(game)) return slot;
         if (value == topValue && topValue != cards::kWild && topValue != cards::kWildDrawFour) {
             return slot;
         }
@@ -95,7 +95,7 @@ int ComputerChoice() {
     return 0;
 }
 
-bool ComputerMayPlayWildFour() {
+bool ComputerMayPlayWildFour(GameSession& game) {
     for (int slot = 1; slot <= kShownSlots; ++slot) {
         const int16_t colour = game.table.computerHand[slot].colour;
         if (IsRealColour(colour) && colour == game.table.playColour) return false;
@@ -116,8 +116,8 @@ int16_t ColourByChain(const ColourCounts& c, int16_t start) {
     return colour;
 }
 
-void PickColour() {
-    int16_t colour = ColourByChain(CountColours(), game.chosenColour);
+void PickColour(GameSession& game) {
+    int16_t colour = ColourByChain(CountColours(game), game.chosenColour);
     // Holding no coloured card before any colour was ever chosen: name a real colour, so that
     // coloured cards can follow. The colour in force stays when there is one.
     if (!IsRealColour(colour))
@@ -125,16 +125,16 @@ void PickColour() {
     game.chosenColour = colour;
 }
 
-Step ComputerPicksOpeningColour() {
-    PickColour();
-    HoldMessage("Computer Picks Color..", 14, 1);
-    ShowText("WILD", game.chosenColour, 18, 72);
+Step ComputerPicksOpeningColour(DoorSession& session, GameSession& game) {
+    PickColour(game);
+    HoldMessage(session, game, "Computer Picks Color..", 14, 1);
+    ShowText(session, "WILD", game.chosenColour, 18, 72);
     game.table.playColour = game.table.cardTable[game.table.topCard].colour = game.chosenColour;
     game.computerStarts = 0;
     return Step::kComputerTurn;
 }
 
-Step ComputerPlays(int slot) {
+Step ComputerPlays(DoorSession& session, GameSession& game, int slot) {
     HandSlot& held = game.table.computerHand[slot];
     const int16_t card = held.card;
     const int16_t value = held.value;
@@ -144,19 +144,19 @@ Step ComputerPlays(int slot) {
     game.table.playColour = held.colour;
     game.table.cardTable[card].colour = game.table.topColour = game.table.playColour;
 
-    EraseDiscardFace();
+    EraseDiscardFace(session);
     --game.table.computerCardCount;
-    ShowComputerCount();
-    SetDiscardPlace();
-    if (Step next = DrawCardFace(value); next != Step::kContinue) return next;
+    ShowComputerCount(session, game);
+    SetDiscardPlace(game);
+    if (Step next = DrawCardFace(session, game, value); next != Step::kContinue) return next;
     if (value == cards::kWild || value == cards::kWildDrawFour) {
         const bool four = value == cards::kWildDrawFour;
         game.board.faceLines = {four ? "DRAW" : "WILD", "WILD", four ? "FOUR" : "WILD"};
         game.table.topColour = game.table.playColour = game.table.cardTable[card].colour =
             game.chosenColour;
-        if (Step next = PrintCardLines(); next != Step::kContinue) return next;
+        if (Step next = PrintCardLines(session, game); next != Step::kContinue) return next;
     }
-    CheckDrawPile();
+    CheckDrawPile(session, game);
     held = HandSlot{};
 
     int penalty = 0;
@@ -164,31 +164,32 @@ Step ComputerPlays(int slot) {
     if (value == cards::kWildDrawFour) penalty = 4;
     if (value == cards::kDrawTwo || value == cards::kReverse || value == cards::kSkip ||
         value == cards::kWildDrawFour) {
-        if (Step next = CallerTakesPenalty(penalty); next != Step::kContinue) return next;
+        if (Step next = CallerTakesPenalty(session, game, penalty); next != Step::kContinue)
+            return next;
         game.turn.computerHasDrawn = false;
-        WaitSeconds(1);
+        WaitSeconds(session, 1);
         return Step::kComputerScan;
     }
-    ClearMessageLine();
+    ClearMessageLine(session);
     game.turn.computerHasDrawn = false;
     return Step::kCommandLoop;
 }
 
-Step ComputerDraws() {
+Step ComputerDraws(DoorSession& session, GameSession& game) {
     if (!game.turn.penaltyDraw) {
-        ShowText("Computer Draws.. ", 14, 21, 20);
-        if (Step next = CheckCardLimit(); next != Step::kContinue) return next;
+        ShowText(session, "Computer Draws.. ", 14, 21, 20);
+        if (Step next = CheckCardLimit(session, game); next != Step::kContinue) return next;
         game.pauseSeconds = 1;
-        PauseSeconds();
-        ClearMessageLine();
+        PauseSeconds(session, game);
+        ClearMessageLine(session);
     }
     game.turn.computerHasDrawn = true;
-    const int16_t card = PickDrawPileCard();
+    const int16_t card = PickDrawPileCard(game);
     game.table.cardTable[card].place = cards::kComputer;
-    PlaceInHand(game.table.computerHand, game.table.computerCardCount, card);
-    CheckDrawPile();
+    PlaceInHand(game, game.table.computerHand, game.table.computerCardCount, card);
+    CheckDrawPile(session, game);
     if (game.turn.penaltyDraw) return Step::kContinue;
-    ShowComputerCount();
+    ShowComputerCount(session, game);
     return Step::kComputerScan;
 }
 

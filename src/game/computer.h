@@ -8,6 +8,9 @@
 
 namespace ruf {
 
+struct DoorSession;
+struct GameSession;
+
 struct ColourCounts {
     int blue = 0;
     int green = 0;
@@ -15,19 +18,19 @@ struct ColourCounts {
     int yellow = 0;
 };
 
-[[nodiscard]] Step ComputerTurn();
-[[nodiscard]] Step ComputerScan();
+[[nodiscard]] Step ComputerTurn(DoorSession& session, GameSession& game);
+[[nodiscard]] Step ComputerScan(DoorSession& session, GameSession& game);
 // The slot (1-30) the scan plays, or 0 when nothing fits.
-int ComputerChoice();
-bool ComputerMayPlayWildFour();
+int ComputerChoice(GameSession& game);
+bool ComputerMayPlayWildFour(GameSession& game);
 // The colour the chain of rules picks from these counts, starting from the last choice.
 int16_t ColourByChain(const ColourCounts& counts, int16_t start);
 // Sets chosenColour for the computer's wild card.
-void PickColour();
+void PickColour(GameSession& game);
 // The first discard is a Wild and the computer leads: it names the colour and moves.
-[[nodiscard]] Step ComputerPicksOpeningColour();
-[[nodiscard]] Step ComputerPlays(int slot);
+[[nodiscard]] Step ComputerPicksOpeningColour(DoorSession& session, GameSession& game);
+[[nodiscard]] Step ComputerPlays(DoorSession& session, GameSession& game, int slot);
 // One card for the computer; a penalty card returns quietly, its own draw scans again.
-[[nodiscard]] Step ComputerDraws();
+[[nodiscard]] Step ComputerDraws(DoorSession& session, GameSession& game);
 
 }  // namespace ruf

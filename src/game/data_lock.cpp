@@ -11,20 +11,16 @@ namespace ruf {
 
 namespace {
 
-// Set while the call ends because a lock wait was given up: a lock that end asks for again
-// is refused at once instead of ending the call a second time.
-bool endingFromLockWait = false;
-
 // Asked before each pause of a lock wait; looking at the line also sends what the door said.
-bool CallHasEnded() {
-    return System().HangupRequested() || (!session.localMode && PortCarrierLost());
+bool CallHasEnded(DoorSession& session) {
+    return System().HangupRequested() || (!session.line.localMode && PortCarrierLost());
 }
 
 // The lock cannot be had: the drop file is the node's own, so the BBS still gets it back
 // before the error report ends the call.
-[[noreturn]] void ReportLockRefused(int location) {
+[[noreturn]] void ReportLockRefused(DoorSession& session, int location) {
     try {
-        WriteBackDropFile();
+        WriteBackDropFile(session);
     } catch (const RunTimeError&) {
         // The stuck lock is what the report is about.
     }
@@ -33,22 +29,24 @@ bool CallHasEnded() {
 
 }  // namespace
 
-FileLock LockDataFiles(int location) {
+FileLock LockDataFiles(DoorSession& session, int location) {
     try {
-        return FileLock(kDataLockFile, kDataLockWaitMs, &CallHasEnded);
+        return FileLock(kDataLockFile, kDataLockWaitMs,
+                        [&session] { return CallHasEnded(session); });
     } catch (const LockWaitAbandoned&) {
         // The caller hung up during the wait: the call ends as any dropped call does, at once.
-        if (!endingFromLockWait) {
-            endingFromLockWait = true;
+        if (!session.endingFromLockWait) {
+            session.endingFromLockWait = true;
             struct Reset {
-                ~Reset() { endingFromLockWait = false; }
-            } reset;
-            OnCarrierLost();
+                bool& ending;
+                ~Reset() { ending = false; }
+            } reset{session.endingFromLockWait};
+            OnCarrierLost(session);
         }
     } catch (const RunTimeError& error) {
         if (error.number != errors::kPermissionDenied) throw RunTimeError{error.number, location};
     }
-    ReportLockRefused(location);
+    ReportLockRefused(session, location);
 }
 
 }  // namespace ruf

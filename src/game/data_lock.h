@@ -7,6 +7,8 @@
 
 namespace ruf {
 
+struct DoorSession;
+
 inline constexpr char kDataLockFile[] = "RUF.LCK";
 // A hold lasts milliseconds; a node that has kept it this long is stuck, and the error
 // report says so rather than writing over it.
@@ -15,6 +17,6 @@ inline constexpr int kDataLockWaitMs = 5000;
 // Takes the lock. A wait that runs out writes the drop file back, then is error 70 at this
 // location number; a hang-up or carrier loss during the wait ends the call as a dropped call
 // at once.
-FileLock LockDataFiles(int location);
+FileLock LockDataFiles(DoorSession& session, int location);
 
 }  // namespace ruf

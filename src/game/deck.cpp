@@ -38,7 +38,7 @@ std::optional<uint32_t> SeedFromEnvironment() {
     return std::nullopt;
 }
 
-int RealAttempt() {
+int RealAttempt(GameSession& game) {
     CardPick& pick = game.cardPick;
     if (!pick.seeded) {
         pick.generator.seed(SeedFromEnvironment().value_or(std::random_device{}()));
@@ -47,7 +47,7 @@ int RealAttempt() {
     return std::uniform_int_distribution<int>(1, kCardCount)(pick.generator);
 }
 
-int DrawPileCount() {
+int DrawPileCount(GameSession& game) {
     int count = 0;
     for (int n = 1; n <= kCardCount; ++n)
         count += game.table.cardTable[n].place == cards::kDrawPile;
@@ -55,11 +55,11 @@ int DrawPileCount() {
 }
 
 // Every discard but the top one goes back to the draw pile, and wild cards lose their colour.
-void Reshuffle() {
-    ClearMessageLine();
-    ShowText("Shuffling..", 15, 21, 20);
-    PauseSeconds();
-    ClearMessageLine();
+void Reshuffle(DoorSession& session, GameSession& game) {
+    ClearMessageLine(session);
+    ShowText(session, "Shuffling..", 15, 21, 20);
+    PauseSeconds(session, game);
+    ClearMessageLine(session);
     for (int n = 1; n <= kCardCount; ++n) {
         Card& card = game.table.cardTable[n];
         if (card.place == cards::kDiscard) card.place = cards::kDrawPile;
@@ -76,16 +76,16 @@ void Reshuffle() {
 
 }  // namespace
 
-void SetCardPick(CardPickAttempt attempt) {
+void SetCardPick(GameSession& game, CardPickAttempt attempt) {
     game.cardPick.injected = std::move(attempt);
 }
 
-void SeedCardPick(uint32_t seed) {
+void SeedCardPick(GameSession& game, uint32_t seed) {
     game.cardPick.generator.seed(seed);
     game.cardPick.seeded = true;
 }
 
-void BuildCardTable() {
+void BuildCardTable(GameSession& game) {
     game.table.cardTable = CardTable{};
     int number = 1;
     for (int16_t colour : kGroupColours) {
@@ -100,10 +100,10 @@ void BuildCardTable() {
     }
 }
 
-int16_t PickDrawPileCard() {
+int16_t PickDrawPileCard(GameSession& game) {
     for (;;) {
         const CardPickAttempt& injected = game.cardPick.injected;
-        const int number = injected ? injected() : RealAttempt();
+        const int number = injected ? injected() : RealAttempt(game);
         if (number >= 1 && number <= kCardCount &&
             game.table.cardTable[number].place == cards::kDrawPile) {
             return static_cast<int16_t>(number);
@@ -111,10 +111,10 @@ int16_t PickDrawPileCard() {
     }
 }
 
-void DealHands() {
+void DealHands(GameSession& game) {
     for (int16_t place : {cards::kComputer, cards::kPlayer}) {
         for (int dealt = 0; dealt < 7; ++dealt)
-            game.table.cardTable[PickDrawPileCard()].place = place;
+            game.table.cardTable[PickDrawPileCard(game)].place = place;
     }
     game.table.playerCardCount = 0;
     game.table.computerCardCount = 0;
@@ -128,7 +128,7 @@ void DealHands() {
     }
 }
 
-int PlaceInHand(Hand& hand, int16_t& count, int16_t card) {
+int PlaceInHand(GameSession& game, Hand& hand, int16_t& count, int16_t card) {
     int slot = 1;
     while (slot <= count && hand[slot].colour != cards::kEmpty) ++slot;
     if (slot > kHandSlots) throw RunTimeError{kSubscriptOutOfRange, 0};
@@ -138,37 +138,37 @@ int PlaceInHand(Hand& hand, int16_t& count, int16_t card) {
     return slot;
 }
 
-void CheckDrawPile() {
+void CheckDrawPile(DoorSession& session, GameSession& game) {
     for (;;) {
-        const int count = DrawPileCount();
-        ShowText(std::to_string(count) + static_cast<char>(176), 15, 18, 66);
+        const int count = DrawPileCount(game);
+        ShowText(session, std::to_string(count) + static_cast<char>(176), 15, 18, 66);
         if (count != 0) return;
-        Reshuffle();
+        Reshuffle(session, game);
     }
 }
 
-Step TurnFirstCard() {
+Step TurnFirstCard(DoorSession& session, GameSession& game) {
     for (;;) {
-        const int16_t card = PickDrawPileCard();
+        const int16_t card = PickDrawPileCard(game);
         game.table.discardPile[++game.table.discardCount] = card;
         game.table.cardTable[card].place = cards::kDiscard;
         game.table.topCard = card;
         game.table.topColour = game.table.playColour = game.table.cardTable[card].colour;
         if (game.table.cardTable[card].value != cards::kWildDrawFour) break;
-        ShowText("DRAW 4.. PICKING AGAIN!", 11, 21, 20);
+        ShowText(session, "DRAW 4.. PICKING AGAIN!", 11, 21, 20);
         game.pauseSeconds = 1;
-        PauseSeconds();
-        ClearMessageLine();
+        PauseSeconds(session, game);
+        ClearMessageLine(session);
         game.table.cardTable[card].place = cards::kDrawPile;
         --game.table.discardCount;
     }
-    SetDiscardPlace();
-    if (Step next = DrawCardFace(game.table.cardTable[game.table.topCard].value);
+    SetDiscardPlace(game);
+    if (Step next = DrawCardFace(session, game, game.table.cardTable[game.table.topCard].value);
         next != Step::kContinue) {
         return next;
     }
-    CheckDrawPile();
-    return OpenGame();
+    CheckDrawPile(session, game);
+    return OpenGame(session, game);
 }
 
 }  // namespace ruf

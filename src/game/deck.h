@@ -11,6 +11,9 @@
 
 namespace ruf {
 
+struct DoorSession;
+struct GameSession;
+
 // One attempt of the random pick: a card number 1 to 108.
 using CardPickAttempt = std::function<int()>;
 
@@ -91,22 +94,22 @@ struct GameTable {
 
 // Installs the attempts the pick makes (tests deal exact hands); an empty function puts the
 // real generator back.
-void SetCardPick(CardPickAttempt attempt);
+void SetCardPick(GameSession& game, CardPickAttempt attempt);
 // Seeds the real generator, for a run that can be repeated. Unseeded, its first pick seeds it
 // from the environment's RUF_SEED when that is a number, else from the machine's entropy.
-void SeedCardPick(uint32_t seed);
+void SeedCardPick(GameSession& game, uint32_t seed);
 
-void BuildCardTable();
+void BuildCardTable(GameSession& game);
 // A card number whose place is the draw pile; attempts until one is found.
-[[nodiscard]] int16_t PickDrawPileCard();
+[[nodiscard]] int16_t PickDrawPileCard(GameSession& game);
 // Seven picks to the computer, seven to the player; both hands filled in card-number order.
-void DealHands();
+void DealHands(GameSession& game);
 // Stores the card in the first empty slot among 1 to count, else slot count + 1, copying its
 // value and colour from the table; the count grows by 1. Returns the slot.
-int PlaceInHand(Hand& hand, int16_t& count, int16_t card);
+int PlaceInHand(GameSession& game, Hand& hand, int16_t& count, int16_t card);
 // Shows the draw pile's count and gives the discards back to it when it is empty.
-void CheckDrawPile();
+void CheckDrawPile(DoorSession& session, GameSession& game);
 // Turns the first discard (never a Wild Draw Four) and applies its effect.
-[[nodiscard]] Step TurnFirstCard();
+[[nodiscard]] Step TurnFirstCard(DoorSession& session, GameSession& game);
 
 }  // namespace ruf

@@ -17,47 +17,47 @@ namespace ruf {
 namespace {
 
 // Each once: a call that ends while the normal end is under way saves only what is left.
-void SaveRecordOnce() {
+void SaveRecordOnce(DoorSession& session, GameSession& game) {
     if (game.recordSaved) return;
-    SaveCallerRecord();
+    SaveCallerRecord(session, game);
     game.recordSaved = true;
 }
 
-void UpdateTopTenOnce() {
+void UpdateTopTenOnce(DoorSession& session, GameSession& game) {
     if (game.topTenSaved) return;
-    UpdateTopTen(game.points);
+    UpdateTopTen(session, game, game.points);
     game.topTenSaved = true;
 }
 
 }  // namespace
 
-void EndSession() {
+void EndSession(DoorSession& session, GameSession& game) {
     game.gamesLeftText = NumberText(game.gamesLeft);
-    SaveRecordOnce();
-    ShowText("       UPDATING HIGH SCORES...", 11, 21, 20);
-    UpdateTopTenOnce();
-    WaitSeconds(5);
-    PressEnter();
-    ShowTextFile(kTopScoresScreen, 1, 1, kInputLoopWaits);
-    ClearScreen(0);
-    ShowHallOfFame();
+    SaveRecordOnce(session, game);
+    ShowText(session, "       UPDATING HIGH SCORES...", 11, 21, 20);
+    UpdateTopTenOnce(session, game);
+    WaitSeconds(session, 5);
+    PressEnter(session);
+    ShowTextFile(session, kTopScoresScreen, 1, 1, kInputLoopWaits);
+    ClearScreen(session, 0);
+    ShowHallOfFame(session);
     const GameSettings& settings = game.settings;
     if (UpperCase(Trim(settings.showClosingScreen)) == "Y" &&
         UpperCase(Trim(settings.closingScreenFile)) != "NONE") {
-        SendFileBlocks(settings.closingScreenFile, 1, 1, kInputLoopWaits);
-        ClearScreen(0);
+        SendFileBlocks(session, settings.closingScreenFile, 1, 1, kInputLoopWaits);
+        ClearScreen(session, 0);
     }
-    ClearScreen(0);
-    DoorExit("");
+    ClearScreen(session, 0);
+    DoorExit(session, "");
 }
 
-void SaveEarlyEnd() {
+void SaveEarlyEnd(DoorSession& session, GameSession& game) {
     if (game.callerRecordNumber < 1) return;  // the call ended before the caller was placed
     // A game dealt counts as played, as it does on the quit command; once the record is
     // saved the games are settled.
-    if (!game.recordSaved) ChargeBegunGame();
-    SaveRecordOnce();
-    UpdateTopTenOnce();
+    if (!game.recordSaved) ChargeBegunGame(game);
+    SaveRecordOnce(session, game);
+    UpdateTopTenOnce(session, game);
 }
 
 }  // namespace ruf

@@ -11,25 +11,25 @@
 
 namespace ruf {
 
-void PlayGames() {
+void PlayGames(DoorSession& session, GameSession& game) {
     Step step = Step::kNewGame;
-    for (;;) step = RunStep(step);
+    for (;;) step = RunStep(session, game, step);
 }
 
-Step RunStep(Step step) {
+Step RunStep(DoorSession& session, GameSession& game, Step step) {
     switch (step) {
         case Step::kNewGame:
-            return NewGame();
+            return NewGame(session, game);
         case Step::kCommandLoop:
-            return CommandLoop();
+            return CommandLoop(session, game);
         case Step::kComputerTurn:
-            return ComputerTurn();
+            return ComputerTurn(session, game);
         case Step::kComputerScan:
-            return ComputerScan();
+            return ComputerScan(session, game);
         case Step::kGameOver:
-            return AfterGame();
+            return AfterGame(session, game);
         case Step::kEndSession:
-            EndSession();
+            EndSession(session, game);
         case Step::kContinue:
             break;
     }
@@ -37,40 +37,40 @@ Step RunStep(Step step) {
     return Step::kCommandLoop;
 }
 
-Step NewGame() {
+Step NewGame(DoorSession& session, GameSession& game) {
     game.turn = TurnFlags{};
     game.gameUncounted = true;
-    BuildCardTable();
-    DealHands();
+    BuildCardTable(game);
+    DealHands(game);
     game.table.computerCardCount = 7;
     game.board.computerCountText = " 7";
     game.board.faceLineColour1 = game.board.faceLineColour3 = 15;
     game.table.discardCount = 0;
     game.board.redrawAll = false;
     game.board.wildColourShown = false;
-    return DrawGameScreen();
+    return DrawGameScreen(session, game);
 }
 
-Step DrawGameScreen() {
-    DrawBoard();
+Step DrawGameScreen(DoorSession& session, GameSession& game) {
+    DrawBoard(session, game);
     game.board.showFrom = 1;
     game.board.showTo = game.table.playerCardCount;
-    if (Step next = ShowHand(); next != Step::kContinue) return next;
-    CheckDrawPile();
-    if (!game.turn.firstCardDone) return TurnFirstCard();
-    return ShowDiscardPile();
+    if (Step next = ShowHand(session, game); next != Step::kContinue) return next;
+    CheckDrawPile(session, game);
+    if (!game.turn.firstCardDone) return TurnFirstCard(session, game);
+    return ShowDiscardPile(session, game);
 }
 
-Step AfterGame() {
+Step AfterGame(DoorSession& session, GameSession& game) {
     if (game.gamesLeft == 0) {
-        ShowText("SORRY, NO GAMES LEFT...", 13, 17, 27, true);
-        EndSession();
+        ShowText(session, "SORRY, NO GAMES LEFT...", 13, 17, 27, true);
+        EndSession(session, game);
     }
     game.table = GameTable{};
     return Step::kNewGame;
 }
 
-void ResetCardGame() {
+void ResetCardGame(GameSession& game) {
     game.table = GameTable{};
     game.chosenColour = 0;
     game.turn = TurnFlags{};

@@ -60,6 +60,4 @@ struct GameSession {
     TopTen topTen;
 };
 
-extern GameSession game;
-
 }  // namespace ruf

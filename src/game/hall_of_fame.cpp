@@ -14,38 +14,39 @@
 
 namespace ruf {
 
-void ShowHallOfFame() {
+void ShowHallOfFame(DoorSession& session) {
     RecordFile file(kHallOfFameFile, HallOfFameRecord::kLength);
-    ShowText(session.bbsName, 9, 1, 0, false, true);
-    ShowText("RUF HALL OF FAME", 14, 2, 0, false, true);
-    ShowText(std::string(52, '\xCD'), 10, 3, 0, false, true);
+    ShowText(session, session.bbsName, 9, 1, 0, false, true);
+    ShowText(session, "RUF HALL OF FAME", 14, 2, 0, false, true);
+    ShowText(session, std::string(52, '\xCD'), 10, 3, 0, false, true);
 
     int row = 3;
     int64_t count = file.RecordCount();
     for (int64_t number = 1; number <= count; ++number) {
         if (++row > 22) {
-            PressEnter();
-            ClearScreen(0);
+            PressEnter(session);
+            ClearScreen(session, 0);
             row = 2;
         }
         HallOfFameRecord month = DecodeHallOfFameRecord(file.Read(number));
-        PrintAt(month.monthLabel + "  " + month.winnerName + NumberText(month.winnerPoints),
+        PrintAt(session,
+                month.monthLabel + "  " + month.winnerName + NumberText(month.winnerPoints),
                 {.fg = 11, .bg = 0, .row = row, .col = 15});
     }
-    PressEnter();
+    PressEnter(session);
 }
 
-void ShowTopScores() {
-    ShowTextFile(kTopScoresScreen, 1, 1, kInputLoopWaits);
+void ShowTopScores(DoorSession& session, GameSession& game) {
+    ShowTextFile(session, kTopScoresScreen, 1, 1, kInputLoopWaits);
     if (UpperCase(Trim(game.settings.showHallOfFameOnTopScores)) == "Y") {
-        ClearScreen(0);
-        ShowHallOfFame();
+        ClearScreen(session, 0);
+        ShowHallOfFame(session);
     }
 }
 
-void ShowInstructions() {
-    SendFileBlocks("INSTR1.RUF", 1, 0, kInputLoopWaits);
-    SendFileBlocks("INSTR2.RUF", 1, 0, kInputLoopWaits);
+void ShowInstructions(DoorSession& session) {
+    SendFileBlocks(session, "INSTR1.RUF", 1, 0, kInputLoopWaits);
+    SendFileBlocks(session, "INSTR2.RUF", 1, 0, kInputLoopWaits);
 }
 
 }  // namespace ruf

@@ -50,10 +50,10 @@ MonthStamp NextMonth(MonthStamp stamp) {
 
 // The month's players and its default bulletins go; the top-ten data file is started
 // afresh by StartNewTopTen, which keeps the bulletin path the sysop gave it.
-void DeleteMonthFiles() {
+void DeleteMonthFiles(DoorSession& session) {
     DeleteFile(kPlayerFile);
-    DeleteFile(DefaultBulletinPath());
-    DeleteFile(AnsiBulletinName(DefaultBulletinPath()));
+    DeleteFile(DefaultBulletinPath(session));
+    DeleteFile(AnsiBulletinName(DefaultBulletinPath(session)));
 }
 
 std::string TwoDigitYear(int year) {
@@ -83,7 +83,7 @@ std::vector<MonthStamp> MonthsToAppend(MonthStamp last, MonthStamp now,
 
 // The month's winner, then an empty entry for every month nobody played, up to the
 // current month; then the month's players and scores go.
-void CloseMonth(MonthStamp last, MonthStamp now) {
+void CloseMonth(DoorSession& session, GameSession& game, MonthStamp last, MonthStamp now) {
     {
         RecordFile hallOfFame(kHallOfFameFile, HallOfFameRecord::kLength);
         RecordFile players(kPlayerFile, UserRecord::kLength);
@@ -103,15 +103,15 @@ void CloseMonth(MonthStamp last, MonthStamp now) {
             hallOfFame.Write(hallOfFame.RecordCount() + 1, EncodeHallOfFameRecord(entry));
         }
     }
-    DeleteMonthFiles();
+    DeleteMonthFiles(session);
 }
 
 enum class MonthCheck { kFirstRun, kSameMonth, kClosed, kOutdated, kStampAhead };
 
 // The stamp is read, and the month closed, under the lock: a node that waited while another
 // closed the month finds the new stamp and closes nothing.
-MonthCheck CheckMonth(MonthStamp now) {
-    FileLock lock = LockDataFiles(kAtMonthCheck);
+MonthCheck CheckMonth(DoorSession& session, GameSession& game, MonthStamp now) {
+    FileLock lock = LockDataFiles(session, kAtMonthCheck);
     std::optional<MonthStamp> last = ReadMonthStamp();
     if (!last) {
         WriteMonthStamp(now.month, now.year);
@@ -129,10 +129,10 @@ MonthCheck CheckMonth(MonthStamp now) {
         return MonthCheck::kStampAhead;
     }
     if (FilesOutdated(now.month, now.year, last->month, last->year)) {
-        DeleteMonthFiles();
+        DeleteMonthFiles(session);
         DeleteFile(kHallOfFameFile);
         DeleteFile(kMonthStampFile);
-        StartNewTopTen();
+        StartNewTopTen(session, game);
         return MonthCheck::kOutdated;
     }
     game.hallOfFameBuffer.monthLabel = MonthLabel(last->month, last->year);
@@ -140,8 +140,8 @@ MonthCheck CheckMonth(MonthStamp now) {
         WriteMonthStamp(now.month, now.year);
         return MonthCheck::kSameMonth;
     }
-    CloseMonth(*last, now);
-    StartNewTopTen();
+    CloseMonth(session, game, *last, now);
+    StartNewTopTen(session, game);
     WriteMonthStamp(now.month, now.year);
     return MonthCheck::kClosed;
 }
@@ -162,27 +162,27 @@ bool FilesOutdated(int month, int year, int stampMonth, int stampYear) {
     return MonthsSinceStamp(month, year, stampMonth, stampYear) > 12;
 }
 
-void PrepareHallOfFameBuffer() {
+void PrepareHallOfFameBuffer(GameSession& game) {
     game.hallOfFameBuffer.winnerName = kNoWinner;
     game.hallOfFameBuffer.winnerPoints = 0;
 }
 
-void MonthlyMaintenance() {
+void MonthlyMaintenance(DoorSession& session, GameSession& game) {
     // What the caller is told comes after the files are done, so no node waits on another
     // caller's line.
-    switch (CheckMonth({game.currentMonth, game.currentYear})) {
+    switch (CheckMonth(session, game, {game.currentMonth, game.currentYear})) {
         case MonthCheck::kFirstRun:
         case MonthCheck::kSameMonth:
         case MonthCheck::kStampAhead:
             return;
         case MonthCheck::kOutdated:
-            ClearScreen(0);
-            ShowText("My files are severely outdated..", 10, 12, 0, false, true);
-            ShowText("Deleting old files.. please run me again.", 10, 13, 0, false, true);
-            DoorExit("Y");
+            ClearScreen(session, 0);
+            ShowText(session, "My files are severely outdated..", 10, 12, 0, false, true);
+            ShowText(session, "Deleting old files.. please run me again.", 10, 13, 0, false, true);
+            DoorExit(session, "Y");
         case MonthCheck::kClosed:
-            ClearScreen(0);
-            ShowText("Performing Hall Of Fame Maintenance..", 10, 12, 0, false, true);
+            ClearScreen(session, 0);
+            ShowText(session, "Performing Hall Of Fame Maintenance..", 10, 12, 0, false, true);
             return;
     }
 }

@@ -14,7 +14,7 @@ namespace ruf {
 
 namespace {
 
-bool HandHoldsColour(int16_t colour) {
+bool HandHoldsColour(GameSession& game, int16_t colour) {
     for (int slot = 1; slot <= kHandSlots; ++slot) {
         const HandSlot& held = game.table.playerHand[slot];
         if (held.colour != cards::kEmpty && held.colour == colour) return true;
@@ -24,91 +24,92 @@ bool HandHoldsColour(int16_t colour) {
 
 // The computer takes its penalty: announced, the over-30 rule checked with the counts as they
 // are, then the cards drawn without a message.
-[[nodiscard]] Step PenaltyOnComputer(int count) {
+[[nodiscard]] Step PenaltyOnComputer(DoorSession& session, GameSession& game, int count) {
     game.turn.penaltyDraw = true;
     game.turn.penaltyText = count == 2 ? "2 Cards.." : "4 Cards..";
-    HoldMessage("Computer Draws " + game.turn.penaltyText, 14, 1);
-    if (Step next = CheckCardLimit(); next != Step::kContinue) return next;
+    HoldMessage(session, game, "Computer Draws " + game.turn.penaltyText, 14, 1);
+    if (Step next = CheckCardLimit(session, game); next != Step::kContinue) return next;
     for (int i = 0; i < count; ++i) {
-        if (Step next = ComputerDraws(); next != Step::kContinue) return next;
+        if (Step next = ComputerDraws(session, game); next != Step::kContinue) return next;
     }
     game.turn.penaltyDraw = false;
-    ShowComputerCount();
+    ShowComputerCount(session, game);
     return Step::kContinue;
 }
 
-[[nodiscard]] Step Refuse(const std::string& message) {
-    HoldMessage(message, 12, 1);
+[[nodiscard]] Step Refuse(DoorSession& session, GameSession& game, const std::string& message) {
+    HoldMessage(session, game, message, 12, 1);
     return game.turn.voluntaryDraw && game.turn.cardTaken ? Step::kComputerTurn
                                                           : Step::kCommandLoop;
 }
 
 }  // namespace
 
-bool IsLegalPlay(int slot) {
+bool IsLegalPlay(GameSession& game, int slot) {
     const HandSlot& held = game.table.playerHand[slot];
     const Card& top = game.table.cardTable[game.table.discardPile[game.table.discardCount]];
     if (held.value == cards::kWild) return true;
-    if (held.value == cards::kWildDrawFour) return !HandHoldsColour(game.table.playColour);
+    if (held.value == cards::kWildDrawFour) return !HandHoldsColour(game, game.table.playColour);
     return held.colour == top.colour || held.value == top.value;
 }
 
-Step SelectCard() {
-    ClearMessageLine();
+Step SelectCard(DoorSession& session, GameSession& game) {
+    ClearMessageLine(session);
     game.turn.cardTaken = false;
     int slot = 0;
     while (slot == 0) {
-        ShowText("Which One? ", 2, 21, 20);
-        const std::string key = ReadOneKey();
-        ShowText(" ", 0, 21, 31);
+        ShowText(session, "Which One? ", 2, 21, 20);
+        const std::string key = ReadOneKey(session, game);
+        ShowText(session, " ", 0, 21, 31);
         if (key.empty()) return Step::kCommandLoop;
         slot = SlotOfKey(key);
     }
     if (game.table.playerHand[slot].colour == cards::kEmpty) {
-        HoldMessage("NO SUCH CARD..", 12, 1);
+        HoldMessage(session, game, "NO SUCH CARD..", 12, 1);
         return Step::kCommandLoop;
     }
-    return TryPlay(slot);
+    return TryPlay(session, game, slot);
 }
 
-Step TryPlay(int slot) {
+Step TryPlay(DoorSession& session, GameSession& game, int slot) {
     HandSlot& held = game.table.playerHand[slot];
     game.table.topColour =
         game.table.cardTable[game.table.discardPile[game.table.discardCount]].colour;
 
     if (held.value == cards::kWild || held.value == cards::kWildDrawFour) {
-        if (!IsLegalPlay(slot)) return Refuse("ILLEGAL PLAY..");
-        const int16_t colour = ChooseColour();
+        if (!IsLegalPlay(game, slot)) return Refuse(session, game, "ILLEGAL PLAY..");
+        const int16_t colour = ChooseColour(session, game);
         if (colour == kAbort) return Step::kCommandLoop;
         held.colour = game.table.playColour = colour;
     } else {
         game.table.playColour = held.colour;
-        if (!IsLegalPlay(slot)) {
+        if (!IsLegalPlay(game, slot)) {
             game.table.playColour = game.table.topColour;
-            return Refuse("WRONG COLOR..");
+            return Refuse(session, game, "WRONG COLOR..");
         }
     }
 
     const int16_t value = held.value;
-    PlaceOnDiscard(slot);
-    EraseHandSlot(slot);
-    EraseDiscardFace();
-    RemoveFromHand(slot);
-    SetDiscardPlace();
-    if (Step next = DrawCardFace(value); next != Step::kContinue) return next;
+    PlaceOnDiscard(game, slot);
+    EraseHandSlot(session, slot);
+    EraseDiscardFace(session);
+    RemoveFromHand(game, slot);
+    SetDiscardPlace(game);
+    if (Step next = DrawCardFace(session, game, value); next != Step::kContinue) return next;
     return Step::kComputerTurn;
 }
 
-int16_t ChooseColour() {
+int16_t ChooseColour(DoorSession& session, GameSession& game) {
     const bool abortOffered = game.turn.firstCardDone && !game.turn.voluntaryDraw;
     for (;;) {
-        ShowText(abortOffered ? "Choose The Play Color (B/G/R/Y) or (A)bort "
+        ShowText(session,
+                 abortOffered ? "Choose The Play Color (B/G/R/Y) or (A)bort "
                               : "Choose The Play Color (B/G/R/Y) ",
                  11, 21, 20);
-        const std::string key = ReadOneKey();
+        const std::string key = ReadOneKey(session, game);
         int16_t colour = 0;
         if (key == "A" && abortOffered) {
-            ClearMessageLine();
+            ClearMessageLine(session);
             return kAbort;
         }
         if (key == "B") colour = cards::kBlue;
@@ -116,14 +117,14 @@ int16_t ChooseColour() {
         if (key == "R") colour = cards::kRed;
         if (key == "Y") colour = cards::kYellow;
         if (colour == 0) continue;
-        ClearMessageLine();
+        ClearMessageLine(session);
         game.board.wildColourShown = true;
         game.chosenColour = game.table.topColour = colour;
         return colour;
     }
 }
 
-void PlaceOnDiscard(int slot) {
+void PlaceOnDiscard(GameSession& game, int slot) {
     const int16_t card = game.table.playerHand[slot].card;
     game.table.discardPile[++game.table.discardCount] = card;
     game.table.topCard = card;
@@ -137,57 +138,57 @@ void PlaceOnDiscard(int slot) {
     }
 }
 
-void RemoveFromHand(int slot) {
+void RemoveFromHand(GameSession& game, int slot) {
     game.table.topColour = game.table.playerHand[slot].colour;
     game.table.playerHand[slot] = HandSlot{};
     --game.table.playerCardCount;
 }
 
-Step PlayerDraws() {
+Step PlayerDraws(DoorSession& session, GameSession& game) {
     game.turn.cardTaken = true;
-    const int16_t card = PickDrawPileCard();
+    const int16_t card = PickDrawPileCard(game);
     game.table.cardTable[card].place = cards::kPlayer;
-    const int slot = PlaceInHand(game.table.playerHand, game.table.playerCardCount, card);
+    const int slot = PlaceInHand(game, game.table.playerHand, game.table.playerCardCount, card);
     game.turn.lastDrawnSlot = slot;
-    if (Step next = CheckCardLimit(); next != Step::kContinue) return next;
-    CheckDrawPile();
+    if (Step next = CheckCardLimit(session, game); next != Step::kContinue) return next;
+    CheckDrawPile(session, game);
     game.board.showFrom = game.board.showTo = slot;
-    if (Step next = ShowHand(); next != Step::kContinue) return next;
+    if (Step next = ShowHand(session, game); next != Step::kContinue) return next;
     if (!game.turn.voluntaryDraw) return Step::kContinue;
 
     for (;;) {
-        ShowText("Play this card now? (Y/N)", 15, 21, 20);
-        const std::string key = ReadOneKey();
+        ShowText(session, "Play this card now? (Y/N)", 15, 21, 20);
+        const std::string key = ReadOneKey(session, game);
         if (key == "N") {
-            ClearMessageLine();
+            ClearMessageLine(session);
             return Step::kComputerTurn;
         }
         if (key == "Y") {
-            ClearMessageLine();
-            return TryPlay(game.turn.lastDrawnSlot);
+            ClearMessageLine(session);
+            return TryPlay(session, game, game.turn.lastDrawnSlot);
         }
     }
 }
 
-Step ApplyPlayerAction() {
+Step ApplyPlayerAction(DoorSession& session, GameSession& game) {
     const int16_t value =
         game.table.cardTable[game.table.discardPile[game.table.discardCount]].value;
-    if (value == cards::kDrawTwo) return PenaltyOnComputer(2);
-    if (value == cards::kWildDrawFour) return PenaltyOnComputer(4);
+    if (value == cards::kDrawTwo) return PenaltyOnComputer(session, game, 2);
+    if (value == cards::kWildDrawFour) return PenaltyOnComputer(session, game, 4);
     return Step::kContinue;  // Reverse and Skip: the caller simply plays again
 }
 
-Step OpenGame() {
+Step OpenGame(DoorSession& session, GameSession& game) {
     Card& first = game.table.cardTable[game.table.topCard];
     if (first.value == cards::kWild) {
         if (game.computerStarts == 1) {
             game.turn.firstCardDone = true;
-            return ComputerPicksOpeningColour();
+            return ComputerPicksOpeningColour(session, game);
         }
-        const int16_t colour = ChooseColour();
+        const int16_t colour = ChooseColour(session, game);
         game.table.playColour = first.colour = colour;
         game.turn.firstCardDone = true;
-        ShowText("WILD", colour, 18, 72);
+        ShowText(session, "WILD", colour, 18, 72);
         // The prompt's flag is meant for the Wild it named; no later face should use it.
         game.board.wildColourShown = false;
     }
@@ -195,11 +196,11 @@ Step OpenGame() {
     if (first.value == cards::kDrawTwo) {
         if (game.computerStarts == 0) {
             for (int i = 0; i < 2; ++i) {
-                if (Step next = PlayerDraws(); next != Step::kContinue) return next;
+                if (Step next = PlayerDraws(session, game); next != Step::kContinue) return next;
             }
             return Step::kComputerTurn;
         }
-        if (Step next = PenaltyOnComputer(2); next != Step::kContinue) return next;
+        if (Step next = PenaltyOnComputer(session, game, 2); next != Step::kContinue) return next;
         game.computerStarts = 0;
         return Step::kCommandLoop;
     }
@@ -211,9 +212,9 @@ Step OpenGame() {
     return Step::kCommandLoop;
 }
 
-void ShowComputerCount() {
+void ShowComputerCount(DoorSession& session, GameSession& game) {
     game.board.computerCountText = NumberText(game.table.computerCardCount) + " ";
-    ShowText(game.board.computerCountText, 14, 6, 75);
+    ShowText(session, game.board.computerCountText, 14, 6, 75);
 }
 
 }  // namespace ruf

@@ -27,7 +27,8 @@ int64_t RecordOf(const RecordFile& file, const std::string& name) {
 
 }  // namespace
 
-CallerVisit PlaceCaller(const std::string& userName, const std::string& today) {
+CallerVisit PlaceCaller(DoorSession& session, GameSession& game, const std::string& userName,
+                        const std::string& today) {
     // Names are kept in their first 30 characters, so they are compared on those: a caller
     // with a longer name finds their own record again.
     UserRecord caller;
@@ -37,7 +38,7 @@ CallerVisit PlaceCaller(const std::string& userName, const std::string& today) {
 
     // USER.RUF is opened for each step rather than held for the session: another node may
     // close the month and start a new file meanwhile.
-    FileLock lock = LockDataFiles(kAtPlaceCaller);
+    FileLock lock = LockDataFiles(session, kAtPlaceCaller);
     RecordFile file(kPlayerFile, UserRecord::kLength);
     if (int64_t number = RecordOf(file, caller.name); number > 0) {
         UserRecord stored = DecodeUserRecord(file.Read(number));
@@ -71,18 +72,18 @@ CallerVisit PlaceCaller(const std::string& userName, const std::string& today) {
     return CallerVisit::kNewCaller;
 }
 
-void FindCaller() {
-    switch (PlaceCaller(session.userName, DateText(System().Now()))) {
+void FindCaller(DoorSession& session, GameSession& game) {
+    switch (PlaceCaller(session, game, session.caller.userName, DateText(System().Now()))) {
         case CallerVisit::kNoGamesLeft:
-            ClearScreen(0);
-            ShowText("YOU CAN PLAY AGAIN TOMORROW..", 14, 12, 0, false, true);
-            PauseSeconds();
-            DoorExit("Y");
+            ClearScreen(session, 0);
+            ShowText(session, "YOU CAN PLAY AGAIN TOMORROW..", 14, 12, 0, false, true);
+            PauseSeconds(session, game);
+            DoorExit(session, "Y");
         case CallerVisit::kSameDay:
-            ClearScreen(0);
-            ShowText("WELCOME BACK!! ", 14, 12, 0, false, true);
+            ClearScreen(session, 0);
+            ShowText(session, "WELCOME BACK!! ", 14, 12, 0, false, true);
             game.pauseSeconds = 1;
-            PauseSeconds();
+            PauseSeconds(session, game);
             return;
         case CallerVisit::kNewDay:
         case CallerVisit::kNewCaller:
@@ -90,9 +91,9 @@ void FindCaller() {
     }
 }
 
-void SaveCallerRecord() {
+void SaveCallerRecord(DoorSession& session, GameSession& game) {
     if (game.callerRecordNumber < 1) return;  // the caller was never placed
-    FileLock lock = LockDataFiles(kAtSaveCaller);
+    FileLock lock = LockDataFiles(session, kAtSaveCaller);
     RecordFile file(kPlayerFile, UserRecord::kLength);
     // The record is read again where it goes: the caller may have played on another node
     // meanwhile, or another node may have closed the month and started USER.RUF afresh, so
@@ -113,13 +114,6 @@ void SaveCallerRecord() {
     if (game.points > game.playerRecord.bestPoints) game.playerRecord.bestPoints = game.points;
     game.callerRecordNumber = static_cast<int32_t>(number);
     file.Write(number, EncodeUserRecord(game.playerRecord));
-}
-
-void ResetRecordsState() {
-    game.playerRecord = UserRecord{};
-    game.callerRecordNumber = 0;
-    game.hallOfFameBuffer = HallOfFameRecord{};
-    game.topTen = TopTen{};
 }
 
 }  // namespace ruf

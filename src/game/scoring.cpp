@@ -14,7 +14,7 @@ namespace ruf {
 
 namespace {
 
-void AddPoints(int32_t change) {
+void AddPoints(GameSession& game, int32_t change) {
     const int64_t sum = static_cast<int64_t>(game.points) + change;
     if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min()) {
         throw RunTimeError{errors::kOverflow, 0};
@@ -25,32 +25,32 @@ void AddPoints(int32_t change) {
 
 // The game is charged and its points counted before any of it is shown: a call that ends
 // during the messages is saved with the game's result.
-void SettleGame(int32_t change) {
+void SettleGame(GameSession& game, int32_t change) {
     --game.gamesLeft;
     game.gameUncounted = false;
     game.gamesLeftText = NumberText(game.gamesLeft) + " ";
-    AddPoints(change);
+    AddPoints(game, change);
 }
 
-void ShowGamesLeft() {
-    ShowText(game.gamesLeftText, 14, 2, 75);
+void ShowGamesLeft(DoorSession& session, GameSession& game) {
+    ShowText(session, game.gamesLeftText, 14, 2, 75);
 }
 
-void ShowComputerHand() {
-    ShowText("Here's what the computer had..", 14, 21, 20);
+void ShowComputerHand(DoorSession& session, GameSession& game) {
+    ShowText(session, "Here's what the computer had..", 14, 21, 20);
     for (int slot = 1; slot <= kShownSlots; ++slot) {
         const HandSlot& held = game.table.computerHand[slot];
         if (held.colour == cards::kEmpty) continue;
         // The game is over, so no action card of the caller's is pending to hand anything over.
-        static_cast<void>(DrawHandSlot(slot, held.value, held.colour));
+        static_cast<void>(DrawHandSlot(session, game, slot, held.value, held.colour));
     }
-    PressEnter();
-    ClearMessageLine();
+    PressEnter(session);
+    ClearMessageLine(session);
 }
 
 }  // namespace
 
-void ChargeBegunGame() {
+void ChargeBegunGame(GameSession& game) {
     if (!game.gameUncounted) return;
     --game.gamesLeft;
     game.gameUncounted = false;
@@ -70,41 +70,41 @@ int32_t HandScore(const Hand& hand) {
     return score;
 }
 
-Step CheckCardLimit() {
+Step CheckCardLimit(DoorSession& session, GameSession& game) {
     if (game.table.playerCardCount > 30) {
-        HoldMessage("You have more than 30 cards.. You lose!", 12, 3);
+        HoldMessage(session, game, "You have more than 30 cards.. You lose!", 12, 3);
         game.table.computerCardCount = 0;
-        return ComputerWinCheck();
+        return ComputerWinCheck(session, game);
     }
     if (game.table.computerCardCount > 30) {
-        HoldMessage("Computer has more than 30 cards.. It loses!", 14, 3);
+        HoldMessage(session, game, "Computer has more than 30 cards.. It loses!", 14, 3);
         game.table.playerCardCount = 0;
-        return CallerWinCheck();
+        return CallerWinCheck(session, game);
     }
     return Step::kContinue;
 }
 
-Step CallerWinCheck() {
+Step CallerWinCheck(DoorSession& session, GameSession& game) {
     if (game.table.playerCardCount != 0) return Step::kContinue;
     const int32_t score = HandScore(game.table.computerHand);
-    SettleGame(score);
-    ShowGamesLeft();
-    if (UpperCase(game.settings.showComputerHand) == "Y") ShowComputerHand();
-    HoldMessage("You Win" + NumberText(score) + " Points!", 15, 2);
+    SettleGame(game, score);
+    ShowGamesLeft(session, game);
+    if (UpperCase(game.settings.showComputerHand) == "Y") ShowComputerHand(session, game);
+    HoldMessage(session, game, "You Win" + NumberText(score) + " Points!", 15, 2);
     game.computerStarts = 0;
-    ShowText(game.pointsText, 14, 4, 67);
+    ShowText(session, game.pointsText, 14, 4, 67);
     return Step::kGameOver;
 }
 
-Step ComputerWinCheck() {
+Step ComputerWinCheck(DoorSession& session, GameSession& game) {
     if (game.table.computerCardCount != 0) return Step::kContinue;
     const int32_t score = HandScore(game.table.playerHand);
-    SettleGame(-score);
-    HoldMessage("Computer Wins!  ", 14, 2);
-    ShowGamesLeft();
-    HoldMessage("You Lose" + NumberText(score) + " Points!", 12, 2);
+    SettleGame(game, -score);
+    HoldMessage(session, game, "Computer Wins!  ", 14, 2);
+    ShowGamesLeft(session, game);
+    HoldMessage(session, game, "You Lose" + NumberText(score) + " Points!", 12, 2);
     game.computerStarts = 1;
-    ShowText(game.pointsText, 14, 4, 67);
+    ShowText(session, game.pointsText, 14, 4, 67);
     return Step::kGameOver;
 }
 

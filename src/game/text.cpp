@@ -5,23 +5,24 @@
 
 namespace ruf {
 
-void ShowText(const std::string& text, int colour, int row, int col, bool blink, bool centre,
-              bool markup) {
-    PrintAt(std::string_view(text), {.fg = colour,
-                                     .bg = 0,
-                                     .blink = blink,
-                                     .row = row,
-                                     .col = col,
-                                     .centre = centre,
-                                     .markup = markup});
+void ShowText(DoorSession& session, const std::string& text, int colour, int row, int col,
+              bool blink, bool centre, bool markup) {
+    PrintAt(session, std::string_view(text),
+            {.fg = colour,
+             .bg = 0,
+             .blink = blink,
+             .row = row,
+             .col = col,
+             .centre = centre,
+             .markup = markup});
 }
 
-void ClearMessageLine() {
-    ShowText(std::string(45, ' '), 0, 21, 20);
+void ClearMessageLine(DoorSession& session) {
+    ShowText(session, std::string(45, ' '), 0, 21, 20);
 }
 
-void PauseSeconds() {
-    WaitSeconds(game.pauseSeconds);
+void PauseSeconds(DoorSession& session, GameSession& game) {
+    WaitSeconds(session, game.pauseSeconds);
     game.pauseSeconds = 2;
 }
 

@@ -37,12 +37,12 @@ std::string HostPath(std::string path) {
     return path;
 }
 
-std::string BaseName() {
+std::string BaseName(DoorSession& session) {
     return Trim(session.bulletinBaseName);
 }
 
-std::string FreshDataFile() {
-    std::string text = DefaultBulletinPath() + kCrLf;
+std::string FreshDataFile(DoorSession& session) {
+    std::string text = DefaultBulletinPath(session) + kCrLf;
     for (int i = 0; i < 10; ++i) text += std::string("0,") + kNoName + kCrLf;
     return text;
 }
@@ -77,12 +77,12 @@ struct ReadList {
 
 // The list from the data file's lines. A damaged file gives the entries that are whole, in
 // their order (the list stays best first), then fresh entries up to ten.
-ReadList ReadDataLines(const std::vector<std::string>& lines) {
+ReadList ReadDataLines(DoorSession& session, const std::vector<std::string>& lines) {
     ReadList read;
     read.list.bulletinPath = lines.empty() ? "" : Trim(lines[0]);
     if (!UsableBulletinPath(read.list.bulletinPath)) {
         read.damage.push_back("no usable bulletin path");
-        read.list.bulletinPath = DefaultBulletinPath();
+        read.list.bulletinPath = DefaultBulletinPath(session);
     }
     const size_t count = read.list.entries.size();
     if (lines.size() < count + 1) read.damage.push_back("fewer than 11 lines");
@@ -108,24 +108,24 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-std::string TopTenDataFileName() {
-    return BaseName() + ".BUL";
+std::string TopTenDataFileName(DoorSession& session) {
+    return BaseName(session) + ".BUL";
 }
 
-std::string DefaultBulletinPath() {
-    return BaseName() + ".BLT";
+std::string DefaultBulletinPath(DoorSession& session) {
+    return BaseName(session) + ".BLT";
 }
 
-void LoadTopTen() {
-    std::string dataFile = TopTenDataFileName();
+void LoadTopTen(DoorSession& session, GameSession& game) {
+    std::string dataFile = TopTenDataFileName(session);
     int64_t size = FileSize(dataFile);
     if (size >= 0 && size < 10) DeleteFile(dataFile);
     if (!FileExists(dataFile))
-        AtLocation(kAtCreateDataFile, [&] { ReplaceFile(dataFile, FreshDataFile()); });
+        AtLocation(kAtCreateDataFile, [&] { ReplaceFile(dataFile, FreshDataFile(session)); });
 
     std::vector<std::string> lines;
     AtLocation(kAtReadDataFile, [&] { lines = ReadTextLines(dataFile); });
-    ReadList read = ReadDataLines(lines);
+    ReadList read = ReadDataLines(session, lines);
     game.topTen = read.list;
     // A damaged list is used as rebuilt rather than ending every session with an error;
     // the next WriteBulletins puts it on file.
@@ -134,25 +134,25 @@ void LoadTopTen() {
                         "): rebuilt from its whole entries");
 }
 
-void StartNewTopTen() {
-    FileLock lock = LockDataFiles(kAtLockTopTen);
-    std::string dataFile = TopTenDataFileName();
+void StartNewTopTen(DoorSession& session, GameSession& game) {
+    FileLock lock = LockDataFiles(session, kAtLockTopTen);
+    std::string dataFile = TopTenDataFileName(session);
     std::vector<std::string> lines;
     if (FileExists(dataFile)) AtLocation(kAtReadDataFile, [&] { lines = ReadTextLines(dataFile); });
     // Where the bulletins go is the sysop's setting, not the month's data: only the path
     // line is kept, and every entry starts afresh.
     lines.resize(std::min<size_t>(lines.size(), 1));
-    game.topTen = ReadDataLines(lines).list;
-    WriteBulletins();
+    game.topTen = ReadDataLines(session, lines).list;
+    WriteBulletins(session, game);
 }
 
-void UpdateTopTen(int32_t points) {
+void UpdateTopTen(DoorSession& session, GameSession& game, int32_t points) {
     // The list is read afresh and written back under the lock, so a node that ends its
     // session at the same moment as another keeps both entries.
-    FileLock lock = LockDataFiles(kAtLockTopTen);
-    LoadTopTen();
+    FileLock lock = LockDataFiles(session, kAtLockTopTen);
+    LoadTopTen(session, game);
     auto& entries = game.topTen.entries;
-    std::string caller = UpperCase(Trim(session.userName));
+    std::string caller = UpperCase(Trim(session.caller.userName));
 
     // The caller is listed once: a better day replaces the old entry, any other leaves it.
     size_t replace = entries.size() - 1;
@@ -170,16 +170,16 @@ void UpdateTopTen(int32_t points) {
         for (size_t j = 0; j < entries.size(); ++j) {
             if (entries[j].score >= points) continue;
             for (size_t k = replace; k > j; --k) entries[k] = entries[k - 1];
-            std::string name = session.userName;
+            std::string name = session.caller.userName;
             ProperCaseName(name);
             entries[j] = TopTenEntry{points, name};
             break;
         }
     }
-    WriteBulletins();
+    WriteBulletins(session, game);
 }
 
-void WriteBulletins() {
+void WriteBulletins(DoorSession& session, GameSession& game) {
     if (game.topTen.bulletinPath.empty())
         throw RunTimeError{errors::kBadFileName, kAtWriteBulletins};
     const LocalTime now = System().Now();
@@ -190,7 +190,7 @@ void WriteBulletins() {
 
     AtLocation(kAtWriteBulletins, [&] {
         ReplaceFile(HostPath(game.topTen.bulletinPath), PlainBulletin(game.topTen, title, now));
-        ReplaceFile(TopTenDataFileName(), data);
+        ReplaceFile(TopTenDataFileName(session), data);
         ReplaceFile(HostPath(AnsiBulletinName(game.topTen.bulletinPath)),
                     AnsiBulletin(game.topTen, title, now));
     });

@@ -53,7 +53,8 @@ bool TryLock(int fd) {
 
 }  // namespace
 
-FileLock::FileLock(const std::string& path, int waitMs, bool (*giveUp)()) : path_(path) {
+FileLock::FileLock(const std::string& path, int waitMs, const std::function<bool()>& giveUp)
+    : path_(path) {
     HeldLock& held = HeldLocks()[path];
     if (held.holds > 0 && held.owner != ::getpid()) held = HeldLock{};
     if (held.holds > 0) {
@@ -72,7 +73,7 @@ FileLock::FileLock(const std::string& path, int waitMs, bool (*giveUp)()) : path
     int pauseMs = 1;
     try {
         while (!TryLock(fd)) {
-            if (giveUp != nullptr && giveUp()) throw LockWaitAbandoned{};
+            if (giveUp && giveUp()) throw LockWaitAbandoned{};
             if (std::chrono::steady_clock::now() >= deadline)
                 throw RunTimeError{errors::kPermissionDenied, 0};
             PauseUnlessSignalled(pauseMs);

@@ -2,6 +2,7 @@
 // interleaving their read-modify-writes of the same data files.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace ruf {
@@ -18,7 +19,7 @@ struct LockWaitAbandoned {};
 // after every wake-up and at least every 20 ms, and true ends the wait with LockWaitAbandoned.
 class FileLock {
   public:
-    FileLock(const std::string& path, int waitMs, bool (*giveUp)() = nullptr);
+    FileLock(const std::string& path, int waitMs, const std::function<bool()>& giveUp = {});
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -32,13 +32,14 @@ std::string Repeat(uint8_t ch, int count) {
                      : std::string();
 }
 
-void Print(const std::string& text, int fg, int bg, int row = 0, int col = 0) {
-    PrintAt(std::string_view(text), {.fg = fg, .bg = bg, .row = row, .col = col});
+void Print(DoorSession& session, const std::string& text, int fg, int bg, int row = 0,
+           int col = 0) {
+    PrintAt(session, std::string_view(text), {.fg = fg, .bg = bg, .row = row, .col = col});
 }
 
 // The shadow keeps what lies under it and darkens it: bright text becomes its dark colour,
 // anything else dark grey.
-void PrintShadow(int row, int firstCol, int lastCol, int shadowBg) {
+void PrintShadow(DoorSession& session, int row, int firstCol, int lastCol, int shadowBg) {
     const LocalScreen& screen = Console().Screen();
     std::string chars;
     int lastFg = 0;
@@ -49,14 +50,15 @@ void PrintShadow(int row, int firstCol, int lastCol, int shadowBg) {
         lastFg = cell.attr & 0x0F;
     }
     int fg = lastFg - 8 >= 1 ? lastFg - 8 : 8;
-    Print(chars, fg, shadowBg, row, firstCol);
+    Print(session, chars, fg, shadowBg, row, firstCol);
 }
 
 }  // namespace
 
-void DrawBox(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t style,
-             int16_t borderFg, int16_t borderBg, int16_t fillFg, int16_t fillBg, int16_t fillChar,
-             int16_t shadowBg, const std::string& title, int16_t titleFg, int16_t titleBg) {
+void DrawBox(DoorSession& session, int16_t top, int16_t left, int16_t bottom, int16_t right,
+             int16_t style, int16_t borderFg, int16_t borderBg, int16_t fillFg, int16_t fillBg,
+             int16_t fillChar, int16_t shadowBg, const std::string& title, int16_t titleFg,
+             int16_t titleBg) {
     const BoxCharacters box = CharactersOfStyle(style);
     const int width = right - left - 1;
     const bool filled = fillFg != 0 || fillBg != 0;
@@ -64,18 +66,21 @@ void DrawBox(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t s
     const bool titled = !title.empty() && static_cast<int>(title.size()) <= width - 4;
 
     if (!titled) {
-        Print(std::string(1, static_cast<char>(box.topLeft)) + Repeat(box.horizontal, width) +
+        Print(session,
+              std::string(1, static_cast<char>(box.topLeft)) + Repeat(box.horizontal, width) +
                   static_cast<char>(box.topRight),
               borderFg, borderBg, top, left);
     } else {
         const std::string framed = " " + title + " ";
         const int rest = width - static_cast<int>(framed.size());
         const int run = rest / 2 - 1;
-        Print(std::string(1, static_cast<char>(box.topLeft)) + Repeat(box.horizontal, run) +
+        Print(session,
+              std::string(1, static_cast<char>(box.topLeft)) + Repeat(box.horizontal, run) +
                   static_cast<char>(box.titleLeft),
               borderFg, borderBg, top, left);
-        Print(framed, titleFg, titleBg);
-        Print(std::string(1, static_cast<char>(box.titleRight)) +
+        Print(session, framed, titleFg, titleBg);
+        Print(session,
+              std::string(1, static_cast<char>(box.titleRight)) +
                   Repeat(box.horizontal, rest % 2 ? run + 1 : run) +
                   static_cast<char>(box.topRight),
               borderFg, borderBg);
@@ -83,18 +88,19 @@ void DrawBox(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t s
 
     const std::string vertical(1, static_cast<char>(box.vertical));
     for (int row = top + 1; row <= bottom - 1; ++row) {
-        Print(vertical, borderFg, borderBg, row, left);
-        if (filled) Print(Repeat(static_cast<uint8_t>(fillChar), width), fillFg, fillBg);
-        Print(vertical, borderFg, borderBg, row, right);
-        if (shadow) PrintShadow(row, right + 1, right + 2, shadowBg);
+        Print(session, vertical, borderFg, borderBg, row, left);
+        if (filled) Print(session, Repeat(static_cast<uint8_t>(fillChar), width), fillFg, fillBg);
+        Print(session, vertical, borderFg, borderBg, row, right);
+        if (shadow) PrintShadow(session, row, right + 1, right + 2, shadowBg);
     }
 
-    Print(std::string(1, static_cast<char>(box.bottomLeft)) + Repeat(box.horizontal, width) +
+    Print(session,
+          std::string(1, static_cast<char>(box.bottomLeft)) + Repeat(box.horizontal, width) +
               static_cast<char>(box.bottomRight),
           borderFg, borderBg, bottom, left);
     if (shadow) {
-        PrintShadow(bottom, right + 1, right + 2, shadowBg);
-        PrintShadow(bottom + 1, left + 2, right + 2, shadowBg);
+        PrintShadow(session, bottom, right + 1, right + 2, shadowBg);
+        PrintShadow(session, bottom + 1, left + 2, right + 2, shadowBg);
     }
 
     if (filled)

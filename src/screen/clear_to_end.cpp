@@ -8,22 +8,22 @@
 
 namespace ruf {
 
-void ClearToEol(int row, int col, int background) {
+void ClearToEol(DoorSession& session, int row, int col, int background) {
     if (row < 1 || row > 23 || col < 1 || col > 80) return;
-    std::string clear = ColorSequence(15, background, false) + kEscape + "[0K";
-    if (session.localDisplay == -1) {
+    std::string clear = ColorSequence(session, 15, background, false) + kEscape + "[0K";
+    if (session.display.localDisplay) {
         LocalScreen& screen = Console().Screen();
         screen.SetCursor(row, col);
         // Without the console's line end: on row 23 it would scroll the board away locally
         // while the caller's screen stays put.
         screen.Write(clear);
     }
-    if (!session.localMode) {
-        PrintAt("", {.fg = 0, .bg = 0, .row = row, .col = col});
-        PortSendText(clear);
+    if (!session.line.localMode) {
+        PrintAt(session, "", {.fg = 0, .bg = 0, .row = row, .col = col});
+        PortSendText(session.line.port, clear);
     }
-    PrintAt("", {.row = session.cursorRow, .col = session.cursorCol});
-    Console().Screen().SetCursor(session.cursorRow, session.cursorCol);
+    PrintAt(session, "", {.row = session.display.cursorRow, .col = session.display.cursorCol});
+    Console().Screen().SetCursor(session.display.cursorRow, session.display.cursorCol);
 }
 
 }  // namespace ruf

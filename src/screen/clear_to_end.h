@@ -2,7 +2,9 @@
 
 namespace ruf {
 
+struct DoorSession;
+
 // Clears a row from the column to its end in the background colour on both screens.
-void ClearToEol(int row, int col, int background);
+void ClearToEol(DoorSession& session, int row, int col, int background);
 
 }  // namespace ruf

@@ -26,20 +26,20 @@ void ApplyCaseMode(std::string& text, int caseMode) {
     if (caseMode == -1) text = LowerCase(text);
 }
 
-void WriteLocal(std::string_view bytes) {
+void WriteLocal(DoorSession& session, std::string_view bytes) {
     LocalScreen& screen = Console().Screen();
-    screen.SetCursor(session.cursorRow, session.cursorCol);
+    screen.SetCursor(session.display.cursorRow, session.display.cursorCol);
     // The console device's colour is its own: every ANSI output string ends with a reset, so
     // the white set for teletype output must not brighten a dark blinking colour, which
     // starts without one.
-    if (session.ansiDetected) screen.SetAttribute(0x07);
+    if (session.display.ansiDetected) screen.SetAttribute(0x07);
     screen.Write(bytes);
 }
 
-void ShowFileNotFound() {
-    NewLines(1);
-    PrintAt("File not found!", {.fg = 12, .beep = true, .newline = true, .centre = true});
-    WaitSeconds(2);
+void ShowFileNotFound(DoorSession& session) {
+    NewLines(session, 1);
+    PrintAt(session, "File not found!", {.fg = 12, .beep = true, .newline = true, .centre = true});
+    WaitSeconds(session, 2);
 }
 
 bool IsCursorMovementScreen(const std::vector<std::string>& lines) {
@@ -95,29 +95,32 @@ void AppendNumber(std::string& out, int value) {
 }
 
 // The text after its case conversion, at the options' place.
-void PrintConverted(const std::string& text, const PrintOptions& options, std::string& output) {
-    if (options.row != 0) session.cursorRow = static_cast<int16_t>(options.row);
-    if (options.col != 0) session.cursorCol = static_cast<int16_t>(options.col);
+void PrintConverted(DoorSession& session, const std::string& text, const PrintOptions& options,
+                    std::string& output) {
+    if (options.row != 0) session.display.cursorRow = static_cast<int16_t>(options.row);
+    if (options.col != 0) session.display.cursorCol = static_cast<int16_t>(options.col);
 
-    MarkedUpText marked = ApplyMarkup(text, options.fg, options.bg, options.blink, options.markup,
-                                      options.suppressPairs);
+    MarkedUpText marked = ApplyMarkup(session, text, options.fg, options.bg, options.blink,
+                                      options.markup, options.suppressPairs);
 
-    session.cursorRow = static_cast<int16_t>(std::clamp<int>(session.cursorRow, 1, kLastTextRow));
-    session.cursorCol = static_cast<int16_t>(std::clamp<int>(session.cursorCol, 1, kLastColumn));
+    session.display.cursorRow =
+        static_cast<int16_t>(std::clamp<int>(session.display.cursorRow, 1, kLastTextRow));
+    session.display.cursorCol =
+        static_cast<int16_t>(std::clamp<int>(session.display.cursorCol, 1, kLastColumn));
     int visibleLength = static_cast<int>(marked.visible.size());
     if (options.centre && visibleLength < 81) {
         int pad = 80 - visibleLength;
-        session.cursorCol = static_cast<int16_t>(pad > 1 ? pad / 2 : 1);
+        session.display.cursorCol = static_cast<int16_t>(pad > 1 ? pad / 2 : 1);
     }
 
     output.clear();
-    if (session.ansiDetected) {
-        const std::string& shown = session.colorGraphics ? marked.coloured : marked.visible;
+    if (session.display.ansiDetected) {
+        const std::string& shown = session.display.colorGraphics ? marked.coloured : marked.visible;
         output += kEscape;
         output += '[';
-        AppendNumber(output, session.cursorRow);
+        AppendNumber(output, session.display.cursorRow);
         output += ';';
-        AppendNumber(output, session.cursorCol);
+        AppendNumber(output, session.display.cursorCol);
         output += 'f';
         output += shown;
         output += kEscape;
@@ -126,125 +129,132 @@ void PrintConverted(const std::string& text, const PrintOptions& options, std::s
         output += marked.visible;
     }
 
-    if (session.localDisplay == -1) WriteLocal(output);
-    if (!session.localMode) {
+    if (session.display.localDisplay) WriteLocal(session, output);
+    if (!session.line.localMode) {
         if (options.beep) output += '\a';
-        PortSendText(output);
+        PortSendText(session.line.port, output);
     }
-    session.cursorCol =
-        static_cast<int16_t>(std::min(session.cursorCol + visibleLength, kLastColumn));
-    if (options.newline) NewLines(1);
+    session.display.cursorCol =
+        static_cast<int16_t>(std::min(session.display.cursorCol + visibleLength, kLastColumn));
+    if (options.newline) NewLines(session, 1);
     Console().Screen().SetAttribute(0x0F);
 }
 
 }  // namespace
 
-void PrintAt(std::string& text, const PrintOptions& options) {
+void PrintAt(DoorSession& session, std::string& text, const PrintOptions& options) {
     // The caller's variable keeps the converted text; converting twice changes nothing.
     ApplyCaseMode(text, options.caseMode);
-    ServeCarrierEvent();
+    ServeCarrierEvent(session.line.port);
     BorrowedPrintBuffer buffer;
-    PrintConverted(text, options, buffer.Output());
+    PrintConverted(session, text, options, buffer.Output());
 }
 
-void PrintAt(std::string_view textView, const PrintOptions& options) {
-    ServeCarrierEvent();
+void PrintAt(DoorSession& session, std::string_view textView, const PrintOptions& options) {
+    ServeCarrierEvent(session.line.port);
     BorrowedPrintBuffer buffer;
     std::string& text = buffer.Text();
     // Appended rather than assigned: assigning takes the general replace of std::string.
     text.clear();
     text.append(textView);
     ApplyCaseMode(text, options.caseMode);
-    PrintConverted(text, options, buffer.Output());
+    PrintConverted(session, text, options, buffer.Output());
 }
 
-void ClearScreen(int& background) {
-    session.cursorRow = 1;
-    session.cursorCol = 1;
+void ClearScreen(DoorSession& session, int& background) {
+    session.display.cursorRow = 1;
+    session.display.cursorCol = 1;
     if (background >= 8 && background <= 31) background %= 8;
     if (background >= 32) background = 0;
-    std::string clear = ColorSequence(15, background, false) + kEscape + "[2J";
+    std::string clear = ColorSequence(session, 15, background, false) + kEscape + "[2J";
     // Only ANSI.SYS-style terminals home the cursor on a clear; the caller's may not, and the
     // screens that follow are drawn line by line from wherever the cursor stands.
-    if (!session.localMode) PortSendText(session.ansiDetected ? clear + kEscape + "[H" : "\f");
-    if (session.localDisplay == -1) {
+    if (!session.line.localMode)
+        PortSendText(session.line.port,
+                     session.display.ansiDetected ? clear + kEscape + "[H" : "\f");
+    if (session.display.localDisplay) {
         LocalScreen& screen = Console().Screen();
         screen.SetCursor(1, 1);
-        if (session.ansiDetected) {
+        if (session.display.ansiDetected) {
             screen.Write(clear + kLineEnd);
         } else {
             screen.SetAttribute(0x07);
             screen.ClearViewport();
         }
-        DrawStatusLine();
+        DrawStatusLine(session);
     }
 }
 
-void ClearScreen(int&& background) {
+void ClearScreen(DoorSession& session, int&& background) {
     int normalised = background;
-    ClearScreen(normalised);
+    ClearScreen(session, normalised);
 }
 
-void NewLines(int count) {
+void NewLines(DoorSession& session, int count) {
     for (int i = 0; i < count; ++i) {
-        if (!session.localMode) PortSendText(kLineEnd);
-        if (session.localDisplay == -1) Console().Screen().Write(kLineEnd);
-        if (++session.cursorRow > kLastTextRow) {
+        if (!session.line.localMode) PortSendText(session.line.port, kLineEnd);
+        if (session.display.localDisplay) Console().Screen().Write(kLineEnd);
+        if (++session.display.cursorRow > kLastTextRow) {
             // The caller's screen scrolls once more unless the last key was Enter.
-            if (session.inputText != "\r" && !session.localMode) PortSendText(kLineEnd);
-            session.cursorRow = kLastTextRow;
+            if (session.inputText != "\r" && !session.line.localMode)
+                PortSendText(session.line.port, kLineEnd);
+            session.display.cursorRow = kLastTextRow;
         }
     }
-    if (count >= 1) session.cursorCol = 1;
+    if (count >= 1) session.display.cursorCol = 1;
 }
 
-void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const PageWaits& waits) {
+void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAtEnd, int mode,
+                  const PageWaits& waits) {
     std::string name = Trim(fileName);
     if (!FileExists(name)) {
-        ShowFileNotFound();
+        ShowFileNotFound(session);
         return;
     }
     if (mode == 1) {
-        ClearScreen(0);
+        ClearScreen(session, 0);
     } else {
-        PrintAt("", {.row = 1, .col = 1});
+        PrintAt(session, "", {.row = 1, .col = 1});
     }
     std::vector<std::string> lines = ReadTextLines(name);
     if (IsCursorMovementScreen(lines)) {
         std::string joined;
         for (const std::string& line : lines) joined += line;
-        if (session.localDisplay == -1) Console().Screen().Write(joined + kLineEnd);
-        if (!session.localMode) PortSendText(joined + std::string(1, '\0'));
-        session.cursorRow = static_cast<int16_t>(lines.size());
+        if (session.display.localDisplay) Console().Screen().Write(joined + kLineEnd);
+        if (!session.line.localMode) PortSendText(session.line.port, joined + std::string(1, '\0'));
+        session.display.cursorRow = static_cast<int16_t>(lines.size());
     } else {
         int counter = 1;
         for (const std::string& line : lines) {
             if (mode == 2) {
-                PrintAt(line, {.row = session.cursorRow, .col = session.cursorCol});
+                PrintAt(session, line,
+                        {.row = session.display.cursorRow, .col = session.display.cursorCol});
             } else {
-                if (session.localDisplay == -1) {
+                if (session.display.localDisplay) {
                     Console().Screen().SetAttribute(0x0F);
                     Console().Screen().Write(line + kLineEnd);
                 }
-                if (!session.localMode) PortSendText(line + std::string(1, '\0') + kLineEnd);
+                if (!session.line.localMode)
+                    PortSendText(session.line.port, line + std::string(1, '\0') + kLineEnd);
             }
-            ++session.cursorRow;
-            session.cursorCol = 1;
+            ++session.display.cursorRow;
+            session.display.cursorCol = 1;
             if (++counter > 21) {
-                waits.pressEnterOrExit();
+                waits.pressEnterOrExit(session);
                 if (UpperCase(session.inputText) == "E") break;
                 counter = 1;
-                ClearScreen(0);
+                ClearScreen(session, 0);
             }
         }
     }
-    if (pauseAtEnd == 1) waits.pressEnter();
+    if (pauseAtEnd == 1) waits.pressEnter(session);
 }
 
-void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const PageWaits& waits) {
+void SendFileBlocks(DoorSession& session, const std::string& fileName, int waitMode, int noStop,
+                    const PageWaits& waits) {
     std::string name = Trim(fileName);
     if (!FileExists(name)) {
-        ShowFileNotFound();
+        ShowFileNotFound(session);
         return;
     }
     std::string contents = ReadWholeFile(name);
@@ -255,20 +265,23 @@ void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const
     screen.SetViewport(1, 25);
     constexpr size_t kBlock = 256;
     for (size_t position = 0; position < contents.size(); position += kBlock) {
-        if (!session.localMode && noStop == 0 && IsStopKey(PortReadByte())) break;
+        if (!session.line.localMode && noStop == 0 && IsStopKey(PortReadByte(session.line.port)))
+            break;
         if (!System().Keys().ReadKey().empty() && noStop == 0) break;
         std::string_view block = std::string_view(contents).substr(position, kBlock);
-        if (session.localDisplay == -1) screen.Write(block);
-        if (!session.localMode) PortSendText(block);
+        if (session.display.localDisplay) screen.Write(block);
+        if (!session.line.localMode) PortSendText(session.line.port, block);
     }
     screen.SetViewport(1, 23);
 
     if (waitMode == 1) {
-        waits.pressEnter();
+        waits.pressEnter(session);
     } else if (waitMode == 2) {
         while (!System().HangupRequested()) {
-            ServeCarrierEvent();
-            if (!session.localMode && PortInputReady() && IsStopKey(PortReadByte())) break;
+            ServeCarrierEvent(session.line.port);
+            if (!session.line.localMode && PortInputReady(session.line.port) &&
+                IsStopKey(PortReadByte(session.line.port)))
+                break;
             if (!System().Keys().ReadKey().empty()) break;
             System().Wait(System().MonotonicMs() + 1000, true);
         }
@@ -353,14 +366,15 @@ std::string NumberField(int value) {
 
 }  // namespace
 
-void ReportError(int errorNumber, int lineNumber, const std::string& fileName) {
+void ReportError(DoorSession& session, int errorNumber, int lineNumber,
+                 const std::string& fileName) {
     // First, so the report is out even when the BBS does not wait for the end.
     System().Notice(std::string(ErrorText(errorNumber)) + " (error " + std::to_string(errorNumber) +
                     " in line " + std::to_string(lineNumber) + ")" +
                     (fileName.empty() ? "" : ": " + fileName));
     if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
-        session.localMode = true;
-        session.localDisplay = -1;
+        session.line.localMode = true;
+        session.display.localDisplay = true;
     }
     LocalScreen& screen = Console().Screen();
     screen.SetViewport(1, 23);
@@ -398,14 +412,14 @@ int64_t PcClockMs(int seconds) {
     return static_cast<int64_t>(seconds) * 18 * 10000 / 182;
 }
 
-void WaitSeconds(int seconds) {
+void WaitSeconds(DoorSession& session, int seconds) {
     if (seconds <= 0) return;
     int64_t until = System().MonotonicMs() + PcClockMs(seconds);
     while (System().MonotonicMs() < until) {
         System().Wait(until, false);
-        ServeCarrierEvent();
+        ServeCarrierEvent(session.line.port);
         // Nobody is left to wait for once the line or the sysop's terminal has gone.
-        if (System().HangupRequested() || (!session.localMode && PortCarrierLost())) return;
+        if (System().HangupRequested() || (!session.line.localMode && PortCarrierLost())) return;
     }
 }
 

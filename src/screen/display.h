@@ -8,6 +8,8 @@
 
 namespace ruf {
 
+struct DoorSession;
+
 // PrintAt's arguments after the text; the defaults are the quiet ones.
 struct PrintOptions {
     int fg = 15;
@@ -25,27 +27,31 @@ struct PrintOptions {
 
 // Shows text on the local screen and sends it to the caller in one write each. The
 // case-converted text is written back into the caller's variable.
-void PrintAt(std::string& text, const PrintOptions& options);
-void PrintAt(std::string_view text, const PrintOptions& options);
+void PrintAt(DoorSession& session, std::string& text, const PrintOptions& options);
+void PrintAt(DoorSession& session, std::string_view text, const PrintOptions& options);
 
-void ClearScreen(int& background);
-void ClearScreen(int&& background);
-void NewLines(int count);
+void ClearScreen(DoorSession& session, int& background);
+void ClearScreen(DoorSession& session, int&& background);
+void NewLines(DoorSession& session, int count);
 // The press-Enter prompts a file display stops at. The input loop lives above the display, so
 // the door hands its prompts in.
 struct PageWaits {
-    void (*pressEnter)() = nullptr;
-    void (*pressEnterOrExit)() = nullptr;  // the caller may answer E to end the display
+    void (*pressEnter)(DoorSession& session) = nullptr;
+    void (*pressEnterOrExit)(DoorSession& session) =
+        nullptr;  // the caller may answer E to end the display
 };
 
-void ShowTextFile(const std::string& fileName, int pauseAtEnd, int mode, const PageWaits& waits);
-void SendFileBlocks(const std::string& fileName, int waitMode, int noStop, const PageWaits& waits);
+void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAtEnd, int mode,
+                  const PageWaits& waits);
+void SendFileBlocks(DoorSession& session, const std::string& fileName, int waitMode, int noStop,
+                    const PageWaits& waits);
 // Shows the error, logs it to GANTRY.ERR and standard error (with the file it is about, when
 // there is one) and ends the program with the run-time error's exit code.
-[[noreturn]] void ReportError(int errorNumber, int lineNumber, const std::string& fileName = "");
+[[noreturn]] void ReportError(DoorSession& session, int errorNumber, int lineNumber,
+                              const std::string& fileName = "");
 // Waits by the PC clock: 18 ticks of 1/18.2 s for each second. Reads no keys.
-void WaitSeconds(int seconds);
-// How long WaitSeconds(seconds) waits, in milliseconds.
+void WaitSeconds(DoorSession& session, int seconds);
+// How long WaitSeconds(session, seconds) waits, in milliseconds.
 int64_t PcClockMs(int seconds);
 
 }  // namespace ruf

@@ -21,13 +21,13 @@ int PairColour(char delimiter) {
 }
 
 // The foreground and background pieces of an ANSI colour sequence (after the ESC).
-void AnsiColor(int fg, int bg, const char*& fgPiece, const char*& bgPiece) {
+void AnsiColor(DoorSession& session, int fg, int bg, const char*& fgPiece, const char*& bgPiece) {
     static constexpr std::array<const char*, 16> kForeground = {
         "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
         "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
     static constexpr std::array<const char*, 8> kBackground = {"40m", "44m", "42m", "46m",
                                                                "41m", "45m", "43m", "47m"};
-    bool colour = session.colorGraphics;
+    bool colour = session.display.colorGraphics;
     fgPiece = (colour && fg >= 0 && fg <= 15) ? kForeground[fg] : "[1;37;";
     bgPiece = (colour && bg >= 0 && bg <= 7) ? kBackground[bg] : "40m";
 }
@@ -57,10 +57,10 @@ void RemoveFirstTwo(std::string& visible, char delimiter) {
 
 }  // namespace
 
-std::string ColorSequence(int fg, int bg, bool blink) {
+std::string ColorSequence(DoorSession& session, int fg, int bg, bool blink) {
     const char* fgPiece;
     const char* bgPiece;
-    AnsiColor(fg, bg, fgPiece, bgPiece);
+    AnsiColor(session, fg, bg, fgPiece, bgPiece);
     std::string joined(kEscape);
     joined += fgPiece;
     joined += bgPiece;
@@ -75,9 +75,9 @@ std::string ColorSequence(int fg, int bg, bool blink) {
     return twice;
 }
 
-MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bool markup,
-                         bool suppressPairs) {
-    std::string base = ColorSequence(fg, bg, blink);
+MarkedUpText ApplyMarkup(DoorSession& session, const std::string& text, int fg, int bg, bool blink,
+                         bool markup, bool suppressPairs) {
+    std::string base = ColorSequence(session, fg, bg, blink);
     MarkedUpText result{base + text, text};
     if (!markup) return result;
     // The visible text is its own edit of the text, not the coloured text without colours:
@@ -114,7 +114,8 @@ MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bo
             prefix = 1;
             pairBlinks = true;
         }
-        std::string opening = std::string(kEscape) + "[0m" + ColorSequence(colour, bg, pairBlinks);
+        std::string opening =
+            std::string(kEscape) + "[0m" + ColorSequence(session, colour, bg, pairBlinks);
         std::string closing = std::string(kEscape) + "[0m" + base;
         coloured = coloured.substr(0, open - prefix) + opening +
                    coloured.substr(open + 1, close - open - 1) + closing +

@@ -6,6 +6,7 @@
 
 namespace ruf {
 
+struct DoorSession;
 struct MarkedUpText {
     std::string coloured;  // base colour sequence, text with every pair as ANSI colours
     // What a terminal without colour receives and what centring measures: the text less
@@ -15,10 +16,10 @@ struct MarkedUpText {
 };
 
 // The joined 10-character colour sequence, with the blink edit when blink is set.
-std::string ColorSequence(int fg, int bg, bool blink);
+std::string ColorSequence(DoorSession& session, int fg, int bg, bool blink);
 
 // fg, bg and blink are the base colour; with markup off the text is taken literally.
-MarkedUpText ApplyMarkup(const std::string& text, int fg, int bg, bool blink, bool markup,
-                         bool suppressPairs);
+MarkedUpText ApplyMarkup(DoorSession& session, const std::string& text, int fg, int bg, bool blink,
+                         bool markup, bool suppressPairs);
 
 }  // namespace ruf

@@ -69,49 +69,50 @@ std::string TimesOnText(int timesOn) {
     return (timesOn < 0 ? "" : " ") + std::to_string(timesOn) + " ";
 }
 
-std::string NodeText() {
-    return std::to_string(session.nodeNumber) + (session.nodeNumber < 10 ? " " : "");
+std::string NodeText(DoorSession& session) {
+    return std::to_string(session.line.nodeNumber) + (session.line.nodeNumber < 10 ? " " : "");
 }
 
-bool PcBoardKind() {
+bool PcBoardKind(DoorSession& session) {
     return IsPcboardKind(session.dropFileKind);
 }
 
-void RestoreTextArea(LocalScreen& screen) {
+void RestoreTextArea(DoorSession& session, LocalScreen& screen) {
     screen.SetViewport(1, 23);
     screen.SetAttribute(0x0F);
-    screen.SetCursor(session.cursorRow, session.cursorCol);
+    screen.SetCursor(session.display.cursorRow, session.display.cursorCol);
     screen.SetCursorVisible(true);
 }
 
 }  // namespace
 
-void UpdateTimeAccounting() {
+void UpdateTimeAccounting(DoorSession& session) {
     LocalTime now = System().Now();
     int minute = now.hour * 60 + now.minute;
-    if (minute < session.startMinute) minute += 1440;
-    session.currentMinute = static_cast<int16_t>(minute);
-    session.minutesInDoor = static_cast<int16_t>(minute - session.startMinute);
-    int used = minute - session.logonMinute;
+    if (minute < session.time.startMinute) minute += 1440;
+    session.time.currentMinute = static_cast<int16_t>(minute);
+    session.time.minutesInDoor = static_cast<int16_t>(minute - session.time.startMinute);
+    int used = minute - session.caller.logonMinute;
     if (used < 0) used += 1440;
-    session.minutesUsed = static_cast<int16_t>(used);
-    int left = session.minutesAllowed - session.timeAdjust - session.minutesInDoor;
-    session.minutesLeft = static_cast<int16_t>(left > 0 ? left : 0);
+    session.time.minutesUsed = static_cast<int16_t>(used);
+    int left = session.time.minutesAllowed - session.time.timeAdjust - session.time.minutesInDoor;
+    session.time.minutesLeft = static_cast<int16_t>(left > 0 ? left : 0);
 }
 
-void DrawStatusLine() {
-    UpdateTimeAccounting();
-    if (session.localDisplay != -1) return;
+void DrawStatusLine(DoorSession& session) {
+    UpdateTimeAccounting(session);
+    if (!session.display.localDisplay) return;
     LocalScreen& screen = Console().Screen();
     screen.SetCursorVisible(false);
-    session.helpLineShown = 0;
+    session.console.helpLineShown = false;
     BlankStatusRows(screen);
 
     StatusWriter out(screen);
     out.At(24, 1);
-    out.Put(NodeText(), kNodeAttr);
-    bool errorFree = !session.localMode && session.errorCorrecting != 0;
-    out.Put("(" + session.callerBaud + (errorFree ? "E" : "") + ") " + session.userName);
+    out.Put(NodeText(session), kNodeAttr);
+    bool errorFree = !session.line.localMode && session.line.errorCorrecting;
+    out.Put("(" + session.line.callerBaud + (errorFree ? "E" : "") + ") " +
+            session.caller.userName);
     int nameEnd = out.Col();
 
     std::string title = session.doorName + session.doorVersion;
@@ -120,52 +121,53 @@ void DrawStatusLine() {
     out.At(24, titleCol);
     out.Put(title);
 
-    out.At(24, session.minutesUsed > 999 ? 70 : 71);
-    out.Put(RightAligned(session.minutesUsed));
-    if (PcBoardKind()) {
+    out.At(24, session.time.minutesUsed > 999 ? 70 : 71);
+    out.Put(RightAligned(session.time.minutesUsed));
+    if (PcBoardKind(session)) {
         out.At(24, 74);
-        out.Put(session.pcbExitFlag, kBlinkAttr);
+        out.Put(session.console.pcbExitFlag, kBlinkAttr);
     }
     out.At(24, 75);
-    out.Put(session.logonTime);
+    out.Put(session.caller.logonTime);
 
     out.At(25, 1);
-    out.Put(session.ansiDetected ? "G" : "A");
+    out.Put(session.display.ansiDetected ? "G" : "A");
     out.At(25, 3);
-    out.Put("(" + session.lastCallDate + ")  ");
+    out.Put("(" + session.caller.lastCallDate + ")  ");
     out.At(25, 15);
-    out.Put("Sec(" + std::to_string(session.securityAtStart) +
-            ")=" + std::to_string(session.securityLevel));
+    out.Put("Sec(" + std::to_string(session.caller.securityAtStart) +
+            ")=" + std::to_string(session.caller.securityLevel));
     out.At(25, 27);
-    out.Put("Times On=" + TimesOnText(session.timesOn) + "  Up:Dn=" +
-            std::to_string(session.totalUploads) + ":" + std::to_string(session.totalDownloads));
+    out.Put("Times On=" + TimesOnText(session.caller.timesOn) +
+            "  Up:Dn=" + std::to_string(session.caller.totalUploads) + ":" +
+            std::to_string(session.caller.totalDownloads));
     out.At(25, 60);
     out.Put("HOME=Help");
-    out.At(25, session.minutesLeft > 999 ? 70 : 71);
-    out.Put(RightAligned(session.minutesLeft));
+    out.At(25, session.time.minutesLeft > 999 ? 70 : 71);
+    out.Put(RightAligned(session.time.minutesLeft));
     out.At(25, 75);
     out.Put(ClockText(System().Now()));
 
-    RestoreTextArea(screen);
+    RestoreTextArea(session, screen);
 }
 
-void StatusLineToggle() {
-    if (session.helpLineShown != 0) {
-        session.helpLineShown = 0;
-        if (session.localDisplay == -1) DrawStatusLine();
+void StatusLineToggle(DoorSession& session) {
+    if (session.console.helpLineShown) {
+        session.console.helpLineShown = false;
+        if (session.display.localDisplay) DrawStatusLine(session);
         return;
     }
-    session.helpLineShown = 1;
-    if (session.localDisplay != -1) return;
+    session.console.helpLineShown = true;
+    if (!session.display.localDisplay) return;
     LocalScreen& screen = Console().Screen();
     screen.SetCursorVisible(false);
     BlankStatusRows(screen);
 
     StatusWriter out(screen);
     out.At(24, 1);
-    out.Put(NodeText(), kNodeAttr);
+    out.Put(NodeText(session), kNodeAttr);
     const std::string up(1, '\x18'), down(1, '\x19'), right(1, '\x1a'), left(1, '\x1b');
-    if (PcBoardKind()) {
+    if (PcBoardKind(session)) {
         for (const std::string& piece :
              {std::string("ALT-N = NEXT   "), std::string("ALT-X = DOS    "), up + " = Time+   ",
               down + " = Time-   ", right + " = Level+   ", left + " = Level-"})
@@ -178,15 +180,15 @@ void StatusLineToggle() {
     }
     out.At(25, 1);
     out.Put("  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat");
-    auto mark = [&](int col, int16_t flag) {
+    auto mark = [&](int col, bool flag) {
         out.At(25, col);
-        out.Put(flag == -1 ? "Y" : "N");
+        out.Put(flag ? "Y" : "N");
     };
-    mark(12, session.printerOn);
-    mark(24, session.pageBell);
-    mark(47, session.callerAlarm);
+    mark(12, session.console.printerOn);
+    mark(24, session.console.pageBell);
+    mark(47, session.console.callerAlarm);
 
-    RestoreTextArea(screen);
+    RestoreTextArea(session, screen);
 }
 
 }  // namespace ruf

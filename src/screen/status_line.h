@@ -4,9 +4,11 @@
 
 namespace ruf {
 
-void DrawStatusLine();
-void StatusLineToggle();
+struct DoorSession;
+
+void DrawStatusLine(DoorSession& session);
+void StatusLineToggle(DoorSession& session);
 // Minutes after midnight, advanced by 1440 when the session has passed midnight.
-void UpdateTimeAccounting();
+void UpdateTimeAccounting(DoorSession& session);
 
 }  // namespace ruf

@@ -1,12 +1,15 @@
-// The one session record every module shares: who is on, the time accounting, the port,
-// the terminal, the sysop's toggles, the input results, the output position, and what the
-// drop-file readers keep for writing the file back.
+// The session record the door owns and hands by reference to every step: who is on, the time
+// accounting, the port, the terminal, the sysop's toggles, the input results, the output
+// position, and what the drop-file readers keep for writing the file back.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "session/serial_port.h"
 
 namespace ruf {
 
@@ -30,17 +33,9 @@ inline bool IsPcboardKind(DropFileKind kind) {
     return kind == DropFileKind::kPcboardSys || kind == DropFileKind::kUsersSys;
 }
 
-struct DoorSession {
-    // Named by the game before the door starts.
-    std::string doorName;
-    std::string doorVersion;
-    std::string bulletinBaseName;
-    // The game's save for a call that ends before the game's own end (the line dropped, a
-    // hang-up signal, the time or idle limit, the sysop's key): DoorExit runs it once,
-    // before the drop file is written. The game knows what its own end has saved already.
-    void (*saveOnEarlyEnd)() = nullptr;
-
-    // The caller.
+// The caller as the drop file gave them, with the user-record items the door only carries for
+// the writers to put back.
+struct CallerFacts {
     std::string userName;
     std::string userFirstName;
     std::string userLastName;
@@ -49,78 +44,13 @@ struct DoorSession {
     std::string homePhone;
     std::string businessPhone;
     int16_t userRecord = 0;
-    int16_t userIsSysop = 0;
+    bool userIsSysop = false;
     int32_t securityLevel = 0;
     int32_t securityAtStart = 0;  // as the drop file gave it, beside the sysop's changes
     int16_t timesOn = 0;
     std::string lastCallDate;
     std::string logonTime;
     int16_t logonMinute = 0;
-
-    // Time accounting (kept by the status line).
-    int16_t minutesAllowed = 0;
-    int16_t startMinute = 0;
-    int16_t currentMinute = 0;
-    int16_t minutesLeft = 0;
-    int16_t minutesUsed = 0;
-    int16_t minutesInDoor = 0;
-    int16_t timeAdjust = 0;
-
-    // The line to the caller.
-    int16_t comPort = 0;
-    std::string comPortText;
-    int16_t irqNumber = 0;
-    int16_t useFossil = 0;
-    int16_t fossilStatus = 0;
-    std::string callerBaud;
-    std::string portSpeed;
-    int16_t nodeNumber = 0;
-    bool localMode = false;  // a local session: no caller's line is opened
-    int16_t errorCorrecting = 0;
-    int16_t dataBits = 0;
-    // The caller's socket (DOOR32.SYS line 2, or the command line's), -1 for none; whether
-    // telnet runs on it (not on a host's socket that carries the caller's bytes decoded).
-    int32_t callerSocket = -1;
-    bool socketTelnet = true;
-
-    // The terminal.
-    int16_t localDisplay = 0;
-    // The caller's terminal answered as ANSI; colour goes to it.
-    bool ansiDetected = false;
-    bool colorGraphics = false;
-    std::string graphicsMode;
-    int16_t screenLength = 0;
-
-    // The BBS and its sysop.
-    std::string bbsName;
-    std::string sysopFirstName;
-    std::string sysopLastName;
-    std::string sysopName;
-    std::string dropFilePath;
-    DropFileKind dropFileKind = DropFileKind::kNone;
-    std::string commandLine;           // its first word, in upper case
-    std::string fullCommandLine;       // the whole of it in upper case, for the switches
-    std::string commandLineAsWritten;  // as given: the configuration file opens by this
-
-    // Sysop toggles and state.
-    int16_t printerOn = 0;
-    int16_t pageBell = 0;
-    int16_t callerAlarm = 0;
-    std::string pcbExitFlag = " ";
-    int16_t chatActive = 0;
-    int16_t helpLineShown = 0;
-
-    // Input.
-    int16_t keyboardTimeout = 0;
-    int32_t lastActivity = 0;
-    std::string inputText;
-    int16_t lastKeyCode = 0;
-
-    // Output.
-    int16_t cursorRow = 1;
-    int16_t cursorCol = 1;
-
-    // User-record items the drop-file writers put back.
     std::string expertMode;
     std::string defaultProtocol;
     std::string lastScanDate;
@@ -132,6 +62,64 @@ struct DoorSession {
     std::string dropBbsName;
     int32_t totalUploads = 0;
     int32_t totalDownloads = 0;
+};
+
+// The caller's time, kept by the status line.
+struct TimeAccounting {
+    int16_t minutesAllowed = 0;
+    int16_t startMinute = 0;
+    int16_t currentMinute = 0;
+    int16_t minutesLeft = 0;
+    int16_t minutesUsed = 0;
+    int16_t minutesInDoor = 0;
+    int16_t timeAdjust = 0;
+};
+
+// The line to the caller: how the BBS named it, and what the port operations keep on it.
+struct CallerLineFacts {
+    int16_t comPort = 0;
+    std::string comPortText;
+    int16_t irqNumber = 0;
+    bool useFossil = false;
+    int16_t fossilStatus = 0;
+    std::string callerBaud;
+    std::string portSpeed;
+    int16_t nodeNumber = 0;
+    bool localMode = false;  // a local session: no caller's line is opened
+    bool errorCorrecting = false;
+    int16_t dataBits = 0;
+    // The caller's socket (DOOR32.SYS line 2, or the command line's), -1 for none; whether
+    // telnet runs on it (not on a host's socket that carries the caller's bytes decoded).
+    int32_t callerSocket = -1;
+    bool socketTelnet = true;
+    PortState port;
+};
+
+// What the display is doing: the local screen on or off, the caller's terminal, the output
+// position.
+struct DisplayState {
+    bool localDisplay = false;
+    // The caller's terminal answered as ANSI; colour goes to it.
+    bool ansiDetected = false;
+    bool colorGraphics = false;
+    std::string graphicsMode;
+    int16_t screenLength = 0;
+    int16_t cursorRow = 1;
+    int16_t cursorCol = 1;
+};
+
+// The sysop console's toggles and what it shows.
+struct ConsoleToggles {
+    bool printerOn = false;
+    bool pageBell = false;
+    bool callerAlarm = false;
+    std::string pcbExitFlag = " ";
+    bool chatActive = false;
+    bool helpLineShown = false;
+};
+
+// What the drop-file readers keep for the writers: the records and lines as read.
+struct DropFileKeep {
     std::string pcbUsersPath;
     std::string pcbCallerLogPath;
     std::string pcbSysRecord;    // PCBOARD.SYS as read (128 bytes)
@@ -153,7 +141,46 @@ struct DoorSession {
     std::vector<std::string> linesPastFormat;
 };
 
-extern DoorSession session;
+struct DoorSession {
+    // Named by the game before the door starts.
+    std::string doorName;
+    std::string doorVersion;
+    std::string bulletinBaseName;
+    // The game's save for a call that ends before the game's own end (the line dropped, a
+    // hang-up signal, the time or idle limit, the sysop's key): DoorExit runs it once,
+    // before the drop file is written. The game knows what its own end has saved already.
+    std::function<void()> saveOnEarlyEnd;
+
+    // The BBS and its sysop, the drop file and the command line.
+    std::string bbsName;
+    std::string sysopFirstName;
+    std::string sysopLastName;
+    std::string sysopName;
+    std::string dropFilePath;
+    DropFileKind dropFileKind = DropFileKind::kNone;
+    std::string commandLine;           // its first word, in upper case
+    std::string fullCommandLine;       // the whole of it in upper case, for the switches
+    std::string commandLineAsWritten;  // as given: the configuration file opens by this
+
+    CallerFacts caller;
+    TimeAccounting time;
+    CallerLineFacts line;
+    DisplayState display;
+    ConsoleToggles console;
+    DropFileKeep keep;
+
+    // Input.
+    int16_t keyboardTimeout = 0;
+    int32_t lastActivity = 0;
+    std::string inputText;
+    int16_t lastKeyCode = 0;
+
+    // Waits in progress. While the door waits for a stalled line, what that wait prints does
+    // not wait again; while the call ends because a lock wait was given up, a lock that end
+    // asks for again is refused at once instead of ending the call a second time.
+    bool awaitingLineRoom = false;
+    bool endingFromLockWait = false;
+};
 
 // The three strings built once at start.
 inline constexpr char kLineEnd[] = "\r\n";

@@ -14,7 +14,7 @@ namespace ruf::test {
 
 class DoorFixture : public ::testing::Test {
   protected:
-    void SetUp() override { StartRemoteCall(harness.platform); }
+    void SetUp() override { StartRemoteCall(harness); }
 
     TestPlatform& platform() { return harness.platform; }
     std::string& sent() { return harness.platform.line.sent; }
@@ -31,6 +31,9 @@ class DoorFixture : public ::testing::Test {
     }
 
     DoorHarness harness;
+    // The harness's session records under the names the door's and the game's steps give them.
+    DoorSession& session = harness.door.session;
+    GameSession& game = harness.game;
 };
 
 }  // namespace ruf::test

@@ -15,27 +15,26 @@ namespace ruf::test {
 // it) with a fresh session record; the test clock starts on 1995-01-15 at 12:00.
 class InTemporaryDirectory {
   public:
-    InTemporaryDirectory() { session = DoorSession{}; }
-
     void Put(const std::string& name, const std::string& contents) {
         harness.WriteFile(name, contents);
     }
     std::string Get(const std::string& name) { return harness.ReadFile(name); }
-    void Read(const std::string& path, void (*reader)()) {
+    void Read(const std::string& path, void (*reader)(DoorSession& session)) {
         session.dropFilePath = path;
-        reader();
+        reader(session);
     }
     DoorHarness harness;
+    DoorSession& session = harness.door.session;
 };
 
 class DropFiles : public ::testing::Test, public InTemporaryDirectory {};
 
 // The sysop's changes every write-back test makes before the door ends.
-inline void ChangeBySysop() {
-    session.minutesLeft = 42;
-    session.securityLevel = 200;
-    session.printerOn = -1;
-    session.pageBell = 0;
+inline void ChangeBySysop(DoorSession& session) {
+    session.time.minutesLeft = 42;
+    session.caller.securityLevel = 200;
+    session.console.printerOn = true;
+    session.console.pageBell = false;
 }
 
 }  // namespace ruf::test

@@ -25,8 +25,8 @@ namespace {
 
 struct DropFileCase {
     std::vector<std::string> files;  // the input's files, the drop file first
-    void (*read)();
-    void (*write)();  // nothing for a format that is never written back
+    void (*read)(DoorSession& session);
+    void (*write)(DoorSession& session);  // nothing for a format that is never written back
 };
 
 // PCBOARD.DAT names the PCBoard user file, which the door reads and writes back: a fuzzed
@@ -50,34 +50,33 @@ std::string WithLocalUserFile(const std::string& pcboardDat) {
 // pass, and is left out).
 using Fields = std::vector<std::pair<const char*, std::string>>;
 
-Fields Carried() {
-    const DoorSession& s = session;
+Fields Carried(const DoorSession& s) {
     Fields fields = {
-        {"userName", s.userName},
-        {"userCity", s.userCity},
-        {"userPassword", s.userPassword},
-        {"homePhone", s.homePhone},
-        {"businessPhone", s.businessPhone},
-        {"expertMode", s.expertMode},
-        {"defaultProtocol", s.defaultProtocol},
-        {"userComment", s.userComment},
-        {"userAlias", s.userAlias},
-        {"securityLevel", std::to_string(s.securityLevel)},
-        {"totalUploads", std::to_string(s.totalUploads)},
-        {"totalDownloads", std::to_string(s.totalDownloads)},
-        {"userRecord", std::to_string(s.userRecord)},
+        {"userName", s.caller.userName},
+        {"userCity", s.caller.userCity},
+        {"userPassword", s.caller.userPassword},
+        {"homePhone", s.caller.homePhone},
+        {"businessPhone", s.caller.businessPhone},
+        {"expertMode", s.caller.expertMode},
+        {"defaultProtocol", s.caller.defaultProtocol},
+        {"userComment", s.caller.userComment},
+        {"userAlias", s.caller.userAlias},
+        {"securityLevel", std::to_string(s.caller.securityLevel)},
+        {"totalUploads", std::to_string(s.caller.totalUploads)},
+        {"totalDownloads", std::to_string(s.caller.totalDownloads)},
+        {"userRecord", std::to_string(s.caller.userRecord)},
     };
-    for (size_t line = 1; line < s.keptLines.size(); ++line)
-        fields.emplace_back("kept line", std::to_string(line) + ": " + s.keptLines[line]);
-    for (size_t n = 0; n < s.linesPastFormat.size(); ++n)
+    for (size_t line = 1; line < s.keep.keptLines.size(); ++line)
+        fields.emplace_back("kept line", std::to_string(line) + ": " + s.keep.keptLines[line]);
+    for (size_t n = 0; n < s.keep.linesPastFormat.size(); ++n)
         fields.emplace_back("line past the format",
-                            std::to_string(n) + ": " + s.linesPastFormat[n]);
+                            std::to_string(n) + ": " + s.keep.linesPastFormat[n]);
     return fields;
 }
 
 // The written-back file must give the same caller again, or the BBS would see another one.
-void RequireSameCaller(const Fields& read) {
-    const auto again = Carried();
+void RequireSameCaller(const DoorSession& session, const Fields& read) {
+    const auto again = Carried(session);
     for (size_t i = 0; i < read.size(); ++i)
         Require(again[i].second == read[i].second,
                 std::string("the written-back drop file changes ") + read[i].first + " from \"" +
@@ -86,6 +85,7 @@ void RequireSameCaller(const Fields& read) {
 
 void Run(const DropFileCase& format, std::string_view input) {
     DoorHarness harness;
+    DoorSession& session = harness.door.session;
     std::vector<std::string> contents = SplitFiles(input, format.files.size());
     for (size_t i = 0; i < contents.size(); ++i) {
         const std::string& name = format.files[i];
@@ -96,11 +96,11 @@ void Run(const DropFileCase& format, std::string_view input) {
     Fields read;
     RunToItsEnd([&] {
         session.dropFilePath = format.files.front();
-        format.read();
-        DrawStatusLine();
-        read = Carried();
+        format.read(session);
+        DrawStatusLine(session);
+        read = Carried(session);
         if (!format.write) return;
-        format.write();
+        format.write(session);
         written = true;
     });
     if (!written) return;
@@ -108,18 +108,18 @@ void Run(const DropFileCase& format, std::string_view input) {
     RunToItsEnd([&] {
         session = DoorSession{};
         session.dropFilePath = format.files.front();
-        format.read();
+        format.read(session);
         readAgain = true;
     });
     Require(readAgain, "the written-back drop file does not read");
-    RequireSameCaller(read);
+    RequireSameCaller(session, read);
 }
 
-void ReadUserinfoBesideDoorSys() {
+void ReadUserinfoBesideDoorSys(DoorSession& session) {
     session.dropFilePath = "DOOR.SYS";
-    ReadDoorSys();
+    ReadDoorSys(session);
     session.dropFilePath = "USERINFO.DAT";
-    ReadUserinfoDat();
+    ReadUserinfoDat(session);
 }
 
 }  // namespace

@@ -21,15 +21,17 @@ namespace {
 
 // A remote call on 15 January 1995 by JOE SMITH, who presses Enter whenever the door waits.
 void StartCall(DoorHarness& harness) {
-    StartRemoteCall(harness.platform);
+    DoorSession& session = harness.door.session;
+    GameSession& game = harness.game;
+    StartRemoteCall(harness);
     harness.platform.onIdle = [&harness] { harness.platform.line.Type("\r"); };
-    session.userName = "JOE SMITH";
+    session.caller.userName = "JOE SMITH";
     session.bulletinBaseName = "RUF";
     game.gamesLeft = 2;
     game.gamesLeftText = " 2";
     game.currentMonth = 1;
     game.currentYear = 95;
-    PrepareHallOfFameBuffer();
+    PrepareHallOfFameBuffer(game);
 }
 
 std::string Stamp(int month, int year) {
@@ -61,13 +63,15 @@ bool SameList(const TopTen& a, const TopTen& b) {
 
 void FuzzPlayerFile(std::string_view input) {
     DoorHarness harness;
+    DoorSession& session = harness.door.session;
+    GameSession& game = harness.game;
     StartCall(harness);
     const std::string before(input);
     harness.WriteFile(kPlayerFile, before);
-    RunToItsEnd([] {
-        FindCaller();
+    RunToItsEnd([&] {
+        FindCaller(session, game);
         game.points = 120;
-        SaveCallerRecord();
+        SaveCallerRecord(session, game);
     });
 
     // The visit touches the caller's own record and nobody else's.
@@ -88,7 +92,7 @@ void FuzzPlayerFile(std::string_view input) {
     harness.WriteFile(kMonthStampFile, Stamp(12, 94));
     bool closed = false;
     RunToItsEnd([&] {
-        MonthlyMaintenance();
+        MonthlyMaintenance(session, game);
         closed = true;
     });
     if (!closed) return;
@@ -101,6 +105,8 @@ void FuzzPlayerFile(std::string_view input) {
 
 void FuzzMonthStamp(std::string_view input) {
     DoorHarness harness;
+    DoorSession& session = harness.door.session;
+    GameSession& game = harness.game;
     StartCall(harness);
     const std::string stamp(input);
     harness.WriteFile(kMonthStampFile, stamp);
@@ -110,7 +116,7 @@ void FuzzMonthStamp(std::string_view input) {
     harness.WriteFile(kHallOfFameFile, oldMonth);
     bool passed = false;
     RunToItsEnd([&] {
-        MonthlyMaintenance();
+        MonthlyMaintenance(session, game);
         passed = true;
     });
     if (!passed) return;
@@ -144,11 +150,13 @@ void FuzzMonthStamp(std::string_view input) {
 
 void FuzzTopTenFile(std::string_view input) {
     DoorHarness harness;
+    DoorSession& session = harness.door.session;
+    GameSession& game = harness.game;
     StartCall(harness);
-    harness.WriteFile(TopTenDataFileName(), std::string(input));
+    harness.WriteFile(TopTenDataFileName(session), std::string(input));
     bool loaded = false;
     RunToItsEnd([&] {
-        LoadTopTen();
+        LoadTopTen(session, game);
         loaded = true;
     });
     if (!loaded || !SafeBulletinPath(game.topTen.bulletinPath)) return;
@@ -156,14 +164,14 @@ void FuzzTopTenFile(std::string_view input) {
     // The rewritten file reads back as the list the door wrote.
     bool updated = false;
     RunToItsEnd([&] {
-        UpdateTopTen(120);
+        UpdateTopTen(session, game, 120);
         updated = true;
     });
     if (!updated) return;
     const TopTen written = game.topTen;
     bool reloaded = false;
     RunToItsEnd([&] {
-        LoadTopTen();
+        LoadTopTen(session, game);
         reloaded = true;
     });
     Require(reloaded, "the rewritten top-ten file does not load");
@@ -172,10 +180,12 @@ void FuzzTopTenFile(std::string_view input) {
 
 void FuzzHallOfFameFile(std::string_view input) {
     DoorHarness harness;
+    DoorSession& session = harness.door.session;
     StartCall(harness);
     harness.WriteFile(kHallOfFameFile, std::string(input));
-    RunToItsEnd(ShowHallOfFame);
-    Require(session.cursorRow >= 1 && session.cursorRow <= 23, "cursorRow left rows 1-23");
+    RunToItsEnd([&] { ShowHallOfFame(session); });
+    Require(session.display.cursorRow >= 1 && session.display.cursorRow <= 23,
+            "cursorRow left rows 1-23");
 }
 
 }  // namespace ruf::test

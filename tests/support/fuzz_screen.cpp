@@ -83,16 +83,20 @@ constexpr char kScreenFile[] = "SCREEN.RUF";
 
 void FuzzPrintAt(std::string_view input) {
     DoorHarness harness;
-    StartRemoteCall(harness.platform);
+    DoorSession& session = harness.door.session;
+    StartRemoteCall(harness);
     PrintCase c = ReadPrintCase(input);
-    session.ansiDetected = c.ansiDetected;
-    session.colorGraphics = c.colorGraphics;
-    RunToItsEnd([&] { PrintAt(c.text, c.options); });
-    Require(session.cursorRow >= 1 && session.cursorRow <= 23, "cursorRow left rows 1-23");
-    Require(session.cursorCol >= 1 && session.cursorCol <= 80, "cursorCol left columns 1-80");
+    session.display.ansiDetected = c.ansiDetected;
+    session.display.colorGraphics = c.colorGraphics;
+    RunToItsEnd([&] { PrintAt(session, c.text, c.options); });
+    Require(session.display.cursorRow >= 1 && session.display.cursorRow <= 23,
+            "cursorRow left rows 1-23");
+    Require(session.display.cursorCol >= 1 && session.display.cursorCol <= 80,
+            "cursorCol left columns 1-80");
     RequireCursorOnScreen(harness.platform.screen);
-    const MarkedUpText marked = ApplyMarkup(c.text, c.options.fg, c.options.bg, c.options.blink,
-                                            c.options.markup, c.options.suppressPairs);
+    const MarkedUpText marked =
+        ApplyMarkup(session, c.text, c.options.fg, c.options.bg, c.options.blink, c.options.markup,
+                    c.options.suppressPairs);
     Require(marked.visible.size() <= c.text.size(), "the visible text grew");
     // A terminal without colour sees what a colour terminal shows, without the colours, as
     // long as no prefix code stands in the text (those the visible text drops before any
@@ -120,19 +124,21 @@ void FuzzLocalScreen(std::string_view input) {
 
 void FuzzShowTextFile(std::string_view input) {
     DoorHarness harness;
-    StartRemoteCall(harness.platform);
+    DoorSession& session = harness.door.session;
+    StartRemoteCall(harness);
     CallerAnswers(harness, "\r");
     harness.WriteFile(kScreenFile, std::string(input));
     RunToItsEnd([&] {
-        ShowTextFile(kScreenFile, 1, 1, kInputLoopWaits);
-        ShowTextFile(kScreenFile, 0, 2, kInputLoopWaits);
+        ShowTextFile(session, kScreenFile, 1, 1, kInputLoopWaits);
+        ShowTextFile(session, kScreenFile, 0, 2, kInputLoopWaits);
     });
     RequireCursorOnScreen(harness.platform.screen);
 }
 
 void FuzzSendFileBlocks(std::string_view input) {
     DoorHarness harness;
-    StartRemoteCall(harness.platform);
+    DoorSession& session = harness.door.session;
+    StartRemoteCall(harness);
     harness.WriteFile(kScreenFile, std::string(input));
     LocalScreen& screen = harness.platform.screen;
     // Up to the DOS end-of-file mark, the whole screen reaches a caller who does not stop it.
@@ -142,7 +148,7 @@ void FuzzSendFileBlocks(std::string_view input) {
         harness.platform.line.sent.clear();
         bool shown = false;
         RunToItsEnd([&] {
-            SendFileBlocks(kScreenFile, key[0] == 'Q' ? 2 : 1, 0, kInputLoopWaits);
+            SendFileBlocks(session, kScreenFile, key[0] == 'Q' ? 2 : 1, 0, kInputLoopWaits);
             shown = true;
         });
         if (shown && key[0] == '\r')

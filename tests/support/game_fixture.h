@@ -21,17 +21,15 @@ class GameFixture : public DoorFixture {
         // Cases of a table run one after another in one fixture.
         platform().line.sent.clear();
         platform().onIdle = nullptr;
-        session.minutesAllowed = 999;
-        UpdateTimeAccounting();
-        game = GameSession{};
+        session.time.minutesAllowed = 999;
+        UpdateTimeAccounting(session);
         game.gamesLeft = 5;
         game.gamesLeftText = " 5 ";
-        ResetCardGame();
-        SetCardPick({});
-        BuildCardTable();
+        ResetCardGame(game);
+        SetCardPick(game, {});
+        BuildCardTable(game);
         game.turn.firstCardDone = true;
     }
-    void TearDown() override { SetCardPick({}); }
 
     // A card of that value and colour (1 for wild cards) still in the draw pile.
     int16_t FreeCard(int16_t value, int16_t colour) {
@@ -94,7 +92,7 @@ class GameFixture : public DoorFixture {
     // The next picks of the draw pile are these cards, in order.
     void NextPicks(std::vector<int16_t> numbers) {
         picks_ = std::move(numbers);
-        SetCardPick([this] {
+        SetCardPick(game, [this] {
             if (picks_.empty()) {
                 ADD_FAILURE() << "more picks than scripted";
                 throw ProgramEnd{99};

@@ -22,8 +22,7 @@ DoorHarness::DoorHarness() {
     if (::chdir(Directory().c_str()) != 0) throw std::runtime_error("chdir failed");
     InstallPlatform(&platform);
     InstallConsole(&platform.console);
-    ResetDoorState();
-    ResetGameState();
+    ResetDoorState(door);
 }
 
 DoorHarness::~DoorHarness() {
@@ -34,7 +33,7 @@ DoorHarness::~DoorHarness() {
 
 int DoorHarness::Run(const std::string& commandLine) {
     platform.commandLine = commandLine;
-    return RunProgram(&GameMain);
+    return RunProgram(door, [this] { GameMain(door, game); });
 }
 
 void DoorHarness::WriteFile(const std::string& name, const std::string& contents) const {

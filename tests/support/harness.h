@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "door/door.h"
+#include "game/game_session.h"
 #include "support/temporary_directory.h"
 #include "support/test_platform.h"
 #include "terminal/local_screen.h"
@@ -37,6 +39,9 @@ class DoorHarness {
     std::string LocalText() const;
 
     TestPlatform platform;
+    // The door's state for the one run this harness makes, fresh with every harness.
+    Door door;
+    GameSession game;
 
   private:
     std::string previous_;

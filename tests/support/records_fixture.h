@@ -21,22 +21,18 @@ class RecordsFixture : public DoorFixture {
   protected:
     void SetUp() override {
         DoorFixture::SetUp();
-        ResetRecordsState();
-        game = GameSession{};
         session.bulletinBaseName = "RUF";
-        session.userName = "JOE SMITH";
+        session.caller.userName = "JOE SMITH";
         platform().onIdle = [this] { platform().line.Type("\r"); };
     }
-
-    void TearDown() override { ResetRecordsState(); }
 
     // The wall clock now reads this date; the caller's time starts again with it.
     void SetDate(int month, int day, int year, int hour = 12, int minute = 0) {
         platform().SetStart(LocalTime{year, month, day, hour, minute, 0});
         if (!platform().line.IsOpen()) platform().line.Open(1, false);
-        session.startMinute = static_cast<int16_t>(hour * 60 + minute);
-        session.logonMinute = session.startMinute;
-        UpdateTimeAccounting();
+        session.time.startMinute = static_cast<int16_t>(hour * 60 + minute);
+        session.caller.logonMinute = session.time.startMinute;
+        UpdateTimeAccounting(session);
     }
 
     std::string ReadFile(const std::string& path) const { return harness.ReadFile(path); }

@@ -5,23 +5,25 @@
 
 namespace ruf::test {
 
-void StartRemoteCall(TestPlatform& platform) {
-    session.ansiDetected = true;
-    session.colorGraphics = true;
-    session.localDisplay = -1;
-    session.localMode = false;
-    session.minutesAllowed = 60;
-    session.callerBaud = "38400";
+void StartRemoteCall(DoorHarness& harness) {
+    DoorSession& session = harness.door.session;
+    TestPlatform& platform = harness.platform;
+    session.display.ansiDetected = true;
+    session.display.colorGraphics = true;
+    session.display.localDisplay = true;
+    session.line.localMode = false;
+    session.time.minutesAllowed = 60;
+    session.line.callerBaud = "38400";
     session.bbsName = "Test BBS";
     session.doorName = "RUF";
     session.dropFileKind = DropFileKind::kGtuserBbs;  // nothing is written back
-    session.comPort = 1;
+    session.line.comPort = 1;
     platform.screen.SetViewport(1, 23);
     platform.line.Open(1, false);
     LocalTime now = platform.Now();
-    session.startMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
-    session.logonMinute = session.startMinute;
-    UpdateTimeAccounting();
+    session.time.startMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+    session.caller.logonMinute = session.time.startMinute;
+    UpdateTimeAccounting(session);
 }
 
 }  // namespace ruf::test

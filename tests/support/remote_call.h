@@ -2,10 +2,10 @@
 // start-up leaves it for a caller on COM1, the line open, the time accounting started.
 #pragma once
 
-#include "support/test_platform.h"
+#include "support/harness.h"
 
 namespace ruf::test {
 
-void StartRemoteCall(TestPlatform& platform);
+void StartRemoteCall(DoorHarness& harness);
 
 }  // namespace ruf::test

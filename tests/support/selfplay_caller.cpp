@@ -21,7 +21,7 @@ bool SelfPlayCaller::Chance(int percent) {
 std::vector<int> SelfPlayCaller::LegalSlots() const {
     std::vector<int> slots;
     for (int slot = 1; slot <= kShownSlots; ++slot) {
-        if (game.table.playerHand[slot].colour != cards::kEmpty && IsLegalPlay(slot)) {
+        if (game_.table.playerHand[slot].colour != cards::kEmpty && IsLegalPlay(game_, slot)) {
             slots.push_back(slot);
         }
     }
@@ -49,7 +49,7 @@ std::optional<std::string> SelfPlayCaller::ChooseKey() {
         return std::string(1, "BGRY"[std::uniform_int_distribution<int>(0, 3)(rng_)]);
     }
     if (prompt.starts_with("Play this card now?")) {
-        return IsLegalPlay(game.turn.lastDrawnSlot) ? "Y" : "N";
+        return IsLegalPlay(game_, game_.turn.lastDrawnSlot) ? "Y" : "N";
     }
     return std::nullopt;
 }
@@ -57,7 +57,7 @@ std::optional<std::string> SelfPlayCaller::ChooseKey() {
 std::optional<std::string> SelfPlayCaller::ChooseKeys() {
     const std::optional<std::string> key = ChooseKey();
     if (!key) return key;
-    return game.hotkeyMode == 0 || key->empty() ? *key + "\r" : *key;
+    return game_.hotkeyMode == 0 || key->empty() ? *key + "\r" : *key;
 }
 
 }  // namespace ruf::test

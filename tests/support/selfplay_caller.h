@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "game/game_session.h"
 #include "support/test_platform.h"
 
 namespace ruf::test {
 
 class SelfPlayCaller {
   public:
-    SelfPlayCaller(TestPlatform& platform, uint32_t seed) : platform_(platform), rng_(seed) {}
+    SelfPlayCaller(TestPlatform& platform, GameSession& game, uint32_t seed)
+        : platform_(platform), game_(game), rng_(seed) {}
 
     // What the door asks now: "Press" for a press-Enter prompt, else the message line.
     std::string Prompt() const;
@@ -32,6 +34,7 @@ class SelfPlayCaller {
     std::optional<std::string> ChooseKey();
 
     TestPlatform& platform_;
+    GameSession& game_;  // read for the hand and the hot-key mode, never changed
     std::mt19937 rng_;
     int commandPrompts_ = 0;
 };

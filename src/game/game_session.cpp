@@ -1,7 +1,0 @@
-#include "game/game_session.h"
-
-namespace ruf {
-
-GameSession game;
-
-}  // namespace ruf

@@ -1,7 +1,0 @@
-#include "session/session.h"
-
-namespace ruf {
-
-DoorSession session;
-
-}  // namespace ruf
