@@ -38,11 +38,10 @@ int main(int argc, char** argv) {
     }
     console.Attach(*platform);
     ruf::InstallPlatform(platform.get());
-    ruf::InstallConsole(&console);
     ruf::Door door;
+    door.session.display.local = &console.Screen();
     ruf::GameSession game;
     int code = ruf::RunProgram(door, [&] { ruf::GameMain(door, game); });
-    ruf::InstallConsole(nullptr);
     ruf::InstallPlatform(nullptr);
     return code;
 }

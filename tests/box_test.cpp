@@ -82,7 +82,7 @@ TEST_F(BoxTest, ShadowKeepsTheCharactersAndDarkensThem) {
 TEST_F(BoxTest, SavedScreenHoldsCharacterAndAttribute) {
     PrintAt(session, "Hi", {.fg = 14, .bg = 1, .row = 2, .col = 3});
     SavedScreen cells{};
-    SaveScreen(cells, 0, 1);
+    SaveScreen(platform().screen, cells, 0, 1);
     EXPECT_EQ(cells[80 + 2], 'H' | (0x1E << 8));
     EXPECT_EQ(cells[80 + 3], 'i' | (0x1E << 8));
     const LocalScreen::Cell last = platform().screen.At(25, 80);

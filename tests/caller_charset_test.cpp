@@ -7,7 +7,6 @@
 #include <string>
 
 #include "door/startup.h"
-#include "session/caller_view.h"
 #include "session/serial_port.h"
 #include "support/door_fixture.h"
 
@@ -103,7 +102,7 @@ TEST_F(CallerCharset, Utf8LineCarriesGlyphsAsCharactersAndTheCallerViewStaysCp43
     PortSendText(session.line.port, "\xC9\xCD\xBB \x03\x06 \x1b[1;31mA\r\n");
     EXPECT_EQ(sent(), "╔═╗ ♥♠ \x1b[1;31mA\r\n");
     SavedScreen cells{};
-    SaveCallerView(cells);
+    session.line.port.callerView.Save(cells);
     EXPECT_EQ(cells[0] & 0xFF, 0xC9) << "the door's own copy of the caller's screen is CP437";
     EXPECT_EQ(cells[4] & 0xFF, 0x03);
 

@@ -9,7 +9,6 @@
 #include "screen/display.h"
 #include "screen/status_line.h"
 #include "session/session.h"
-#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -24,7 +23,7 @@ int MinuteOfDay(const LocalTime& now) {
 
 void ChatLines(DoorSession& session) {
     for (;;) {
-        Console().Screen().SetCursor(session.display.cursorRow, session.display.cursorCol);
+        session.display.local->SetCursor(session.display.cursorRow, session.display.cursorCol);
         if (session.inputText == kEscape) return;
         session.inputText.clear();
         LineInput(session, {.maxLength = 0,
@@ -67,7 +66,7 @@ void SysopChat(DoorSession& session) {
 
     session.display.localDisplay = display;
     if (!session.display.localDisplay) {
-        LocalScreen& screen = Console().Screen();
+        LocalScreen& screen = *session.display.local;
         screen.SetAttribute(kLightGreyOnBlack);
         screen.SetViewport(1, 25);
         screen.ClearViewport();

@@ -11,7 +11,6 @@
 #include "session/program_end.h"
 #include "session/serial_port.h"
 #include "session/session.h"
-#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -51,8 +50,8 @@ void SayGoodbye(DoorSession& session) {
 // False when no drop file was read, so none could go back.
 bool WriteDropFileBack(DoorSession& session) {
     if (WriteDropFile(session)) return true;
-    ShowErrorBanner();
-    Console().Screen().Write("Error writing System File!!");
+    ShowErrorBanner(*session.display.local);
+    session.display.local->Write("Error writing System File!!");
     System().Notice("no drop file was read, so none was written back");
     WaitSeconds(session, 4);
     return false;
@@ -70,7 +69,7 @@ void DoorExit(DoorSession& session, const std::string& reason, int exitCode) {
     // again.
     if (auto save = std::exchange(session.saveOnEarlyEnd, nullptr)) save();
     if (IsLocalCommandLine(session)) {
-        LocalScreen& screen = Console().Screen();
+        LocalScreen& screen = *session.display.local;
         screen.Write(std::string(kLineEnd) + "Returning you to DOS" + kLineEnd);
     } else {
         if (UpperCase(reason) == "Y") SayGoodbye(session);

@@ -15,7 +15,6 @@
 #include "screen/status_line.h"
 #include "session/serial_port.h"
 #include "session/session.h"
-#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -65,7 +64,7 @@ void Backspace(DoorSession& session, InputLine& line) {
         int row = session.display.cursorRow;
         int col = session.display.cursorCol;
         if (session.display.localDisplay) {
-            LocalBackspace(row, col);
+            LocalBackspace(*session.display.local, row, col);
         } else if (col > 1) {
             --col;  // the caller's cursor moves back even when the local screen is off
         } else if (row > 1) {
@@ -76,7 +75,7 @@ void Backspace(DoorSession& session, InputLine& line) {
         session.display.cursorCol = static_cast<int16_t>(col);
         if (!session.line.localMode) PortSendText(session.line.port, "\b \b");
         session.inputText.pop_back();
-        Console().Screen().SetCursor(session.display.cursorRow, session.display.cursorCol);
+        session.display.local->SetCursor(session.display.cursorRow, session.display.cursorCol);
     }
     if (session.inputText.empty() && line.wrappedCount > 0) {
         const std::string& last = line.wrapped[line.wrappedCount - 1];
@@ -430,7 +429,7 @@ void CheckIdle(DoorSession& session, int32_t& lastActivity) {
         DoorExit(session, "Y");
     }
     EndCallIfTimeUsedUp(session);
-    Console().Screen().SetCursor(session.display.cursorRow, session.display.cursorCol);
+    session.display.local->SetCursor(session.display.cursorRow, session.display.cursorCol);
     bool refreshWindow = false;
     for (const auto& window : kPortRefreshWindows)
         refreshWindow = refreshWindow || (idle >= window[0] && idle <= window[1]);
@@ -441,7 +440,7 @@ void OnCarrierLost(DoorSession& session) {
     DisableCarrierEvent(session.line.port);
     if (session.display.localDisplay) {
         ClearScreen(session, 0);
-        LocalScreen& screen = Console().Screen();
+        LocalScreen& screen = *session.display.local;
         screen.SetCursor(10, 20);
         screen.SetAttribute(0x0C);
         screen.Write("Carrier lost ...");
@@ -451,7 +450,7 @@ void OnCarrierLost(DoorSession& session) {
     DoorExit(session, "N");
 }
 
-void LocalBackspace(int& row, int& col) {
+void LocalBackspace(LocalScreen& screen, int& row, int& col) {
     if (row <= 1 && col <= 1) return;
     if (col > 1) {
         --col;
@@ -459,7 +458,6 @@ void LocalBackspace(int& row, int& col) {
         --row;
         col = 80;
     }
-    LocalScreen& screen = Console().Screen();
     screen.SetCursor(row, col);
     screen.PutChar(' ');
     screen.SetCursor(row, col);

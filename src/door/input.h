@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/display.h"
+#include "terminal/local_screen.h"
 
 namespace ruf {
 
@@ -47,6 +48,6 @@ int32_t SecondsSinceMidnight();
 // call.
 void OpenCallerPort(DoorSession& session);
 void FlushLocalKeyboard();
-void LocalBackspace(int& row, int& col);
+void LocalBackspace(LocalScreen& screen, int& row, int& col);
 
 }  // namespace ruf

@@ -2,7 +2,6 @@
 
 #include "screen/display.h"
 #include "screen/screen_save.h"
-#include "session/caller_view.h"
 #include "session/session.h"
 
 namespace ruf {
@@ -10,9 +9,9 @@ namespace ruf {
 InterruptedInput HoldInput(DoorSession& session, bool localScreenShown) {
     InterruptedInput held;
     if (localScreenShown) {
-        SaveScreen(held.cells, 0, 1);
+        SaveScreen(*session.display.local, held.cells, 0, 1);
     } else {
-        SaveCallerView(held.cells);
+        session.line.port.callerView.Save(held.cells);
     }
     held.row = session.display.cursorRow;
     held.col = session.display.cursorCol;

@@ -4,7 +4,6 @@
 #include "door/line_stall.h"
 #include "platform/run_time_error.h"
 #include "screen/display.h"
-#include "session/caller_view.h"
 #include "session/program_end.h"
 #include "session/serial_port.h"
 #include "session/session.h"
@@ -40,7 +39,6 @@ int RunProgram(Door& door, const std::function<void()>& entry) {
 
 void ResetDoorState(Door& door) {
     HandLineStallWait(door.session);
-    ResetCallerView();
 }
 
 }  // namespace ruf

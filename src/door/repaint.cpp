@@ -5,7 +5,6 @@
 #include "door/sysop.h"
 #include "screen/display.h"
 #include "session/session.h"
-#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -69,7 +68,7 @@ void RepaintScreen(DoorSession& session, const SavedScreen& cells) {
     ClearScreen(session, 0);
     // While repainting, the local console wraps past the last text row without scrolling,
     // as the PC console does: row 23 fills all 80 columns.
-    LocalScreen& screen = Console().Screen();
+    LocalScreen& screen = *session.display.local;
     int viewTop = screen.ViewTop();
     int viewBottom = screen.ViewBottom();
     screen.SetViewport(1, 25);

@@ -9,7 +9,6 @@
 #include "screen/display.h"
 #include "session/serial_port.h"
 #include "session/session.h"
-#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -17,8 +16,7 @@ namespace {
 
 constexpr uint8_t kLightGreyOnBlack = 0x07;
 
-void ClearWholeLocalScreen() {
-    LocalScreen& screen = Console().Screen();
+void ClearWholeLocalScreen(LocalScreen& screen) {
     screen.SetViewport(1, 25);
     screen.SetAttribute(kLightGreyOnBlack);
     screen.ClearViewport();
@@ -43,9 +41,9 @@ void SysopShell(DoorSession& session) {
     NewLines(session, 1);
 
     // The platform hands the tty over in its normal mode and takes it back in raw mode.
-    ClearWholeLocalScreen();
+    ClearWholeLocalScreen(*session.display.local);
     System().RunShell();
-    ClearWholeLocalScreen();
+    ClearWholeLocalScreen(*session.display.local);
     std::string typedMeanwhile = TakeWaitingInput(session);
 
     // The shell's minutes count as the caller's time, but not as idle time.

@@ -17,21 +17,20 @@
 #include "session/program_end.h"
 #include "session/serial_port.h"
 #include "session/session.h"
-#include "session/sysop_console.h"
 
 namespace ruf {
 
 namespace {
 
 // Messages of the start-up failures go to the local screen only.
-void LocalLine(const std::string& text) {
-    LocalScreen& screen = Console().Screen();
+void LocalLine(DoorSession& session, const std::string& text) {
+    LocalScreen& screen = *session.display.local;
     screen.SetAttribute(0x07);
     screen.Write(text + kLineEnd);
 }
 
-void ClearLocalScreen() {
-    LocalScreen& screen = Console().Screen();
+void ClearLocalScreen(DoorSession& session) {
+    LocalScreen& screen = *session.display.local;
     screen.SetAttribute(0x07);
     screen.ClearViewport();
 }
@@ -70,18 +69,18 @@ void SetUpLocalSession(DoorSession& session) {
 }
 
 [[noreturn]] void NoConfigurationFile(DoorSession& session) {
-    ShowErrorBanner();
-    LocalLine("No Configuration file has been specified!");
+    ShowErrorBanner(*session.display.local);
+    LocalLine(session, "No Configuration file has been specified!");
     System().Notice("no configuration file named: ruf CONFIG-FILE [/FD], or ruf LOCAL");
     WaitSeconds(session, 3);
     throw ProgramEnd{kExitStartFailed};
 }
 
 [[noreturn]] void UnknownDropFile(DoorSession& session) {
-    LocalLine("");
-    LocalLine("Configuration error!  You must specify the path to one of the following:");
-    LocalLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
-    LocalLine("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS");
+    LocalLine(session, "");
+    LocalLine(session, "Configuration error!  You must specify the path to one of the following:");
+    LocalLine(session, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+    LocalLine(session, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS");
     System().Notice("the configuration's first line names no drop file ruf reads: " +
                     session.dropFilePath);
     WaitSeconds(session, 3);
@@ -213,9 +212,9 @@ void DoorStart(DoorSession& session, ConfigFile& configFile) {
     System().DosVersion(major, minor);
     if (major == 0) major = 1;
     if (major < 3) {
-        ClearLocalScreen();
-        LocalLine("");
-        LocalLine("This program requires the use of DOS 3.x and above!!");
+        ClearLocalScreen(session);
+        LocalLine(session, "");
+        LocalLine(session, "This program requires the use of DOS 3.x and above!!");
         System().Notice("DOS 3 or later is needed, the system says " + std::to_string(major) + "." +
                         std::to_string(minor));
         WaitSeconds(session, 3);
@@ -260,10 +259,10 @@ void DoorStart(DoorSession& session, ConfigFile& configFile) {
     session.line.localMode = session.line.callerBaud == "LOCAL" && !handedOver;
     if (IsLocalCommandLine(session)) session.line.localMode = true;
 
-    Console().Screen().SetViewport(1, 23);
+    session.display.local->SetViewport(1, 23);
     DrawStatusLine(session);
-    session.display.cursorRow = static_cast<int16_t>(Console().Screen().CursorRow());
-    session.display.cursorCol = static_cast<int16_t>(Console().Screen().CursorCol());
+    session.display.cursorRow = static_cast<int16_t>(session.display.local->CursorRow());
+    session.display.cursorCol = static_cast<int16_t>(session.display.local->CursorCol());
     if (!session.line.localMode) OpenPort(session);
 }
 

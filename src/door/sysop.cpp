@@ -8,7 +8,6 @@
 #include "platform/run_time_error.h"
 #include "screen/status_line.h"
 #include "session/session.h"
-#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -59,7 +58,7 @@ void TogglePcbExitFlag(DoorSession& session, const char* mark) {
 // Off: the local screen goes blank and stays so; the caller's screen is not touched.
 // On: the status rows come back at once, the text area as the game prints again.
 void ToggleLocalDisplay(DoorSession& session) {
-    LocalScreen& screen = Console().Screen();
+    LocalScreen& screen = *session.display.local;
     if (session.display.localDisplay) {
         session.display.localDisplay = false;
         screen.SetViewport(1, 25);

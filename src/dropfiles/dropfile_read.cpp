@@ -12,7 +12,6 @@
 #include "platform/run_time_error.h"
 #include "screen/display.h"
 #include "session/session.h"
-#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -85,7 +84,7 @@ void ShowDropFileError(DoorSession& session, const std::string& text) {
     session.line.localMode = true;
     session.display.localDisplay = true;
     ClearScreen(session, 0);
-    Console().Screen().Write("\a");
+    session.display.local->Write("\a");
     PrintAt(session, text, {.fg = 12, .row = 19, .col = 20});
     WaitSecondsOrKey(4);
 }

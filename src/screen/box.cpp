@@ -1,7 +1,7 @@
 #include "screen/box.h"
 
 #include "screen/display.h"
-#include "session/sysop_console.h"
+#include "session/session.h"
 #include "terminal/local_screen.h"
 
 namespace ruf {
@@ -40,7 +40,7 @@ void Print(DoorSession& session, const std::string& text, int fg, int bg, int ro
 // The shadow keeps what lies under it and darkens it: bright text becomes its dark colour,
 // anything else dark grey.
 void PrintShadow(DoorSession& session, int row, int firstCol, int lastCol, int shadowBg) {
-    const LocalScreen& screen = Console().Screen();
+    const LocalScreen& screen = *session.display.local;
     std::string chars;
     int lastFg = 0;
     for (int col = firstCol; col <= lastCol; ++col) {
@@ -104,7 +104,8 @@ void DrawBox(DoorSession& session, int16_t top, int16_t left, int16_t bottom, in
     }
 
     if (filled)
-        Console().Screen().SetAttribute(static_cast<uint8_t>((fillBg & 7) * 16 + (fillFg & 15)));
+        session.display.local->SetAttribute(
+            static_cast<uint8_t>((fillBg & 7) * 16 + (fillFg & 15)));
 }
 
 }  // namespace ruf

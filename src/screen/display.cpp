@@ -12,7 +12,6 @@
 #include "session/program_end.h"
 #include "session/serial_port.h"
 #include "session/session.h"
-#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -27,7 +26,7 @@ void ApplyCaseMode(std::string& text, int caseMode) {
 }
 
 void WriteLocal(DoorSession& session, std::string_view bytes) {
-    LocalScreen& screen = Console().Screen();
+    LocalScreen& screen = *session.display.local;
     screen.SetCursor(session.display.cursorRow, session.display.cursorCol);
     // The console device's colour is its own: every ANSI output string ends with a reset, so
     // the white set for teletype output must not brighten a dark blinking colour, which
@@ -137,7 +136,7 @@ void PrintConverted(DoorSession& session, const std::string& text, const PrintOp
     session.display.cursorCol =
         static_cast<int16_t>(std::min(session.display.cursorCol + visibleLength, kLastColumn));
     if (options.newline) NewLines(session, 1);
-    Console().Screen().SetAttribute(0x0F);
+    session.display.local->SetAttribute(0x0F);
 }
 
 }  // namespace
@@ -173,7 +172,7 @@ void ClearScreen(DoorSession& session, int& background) {
         PortSendText(session.line.port,
                      session.display.ansiDetected ? clear + kEscape + "[H" : "\f");
     if (session.display.localDisplay) {
-        LocalScreen& screen = Console().Screen();
+        LocalScreen& screen = *session.display.local;
         screen.SetCursor(1, 1);
         if (session.display.ansiDetected) {
             screen.Write(clear + kLineEnd);
@@ -193,7 +192,7 @@ void ClearScreen(DoorSession& session, int&& background) {
 void NewLines(DoorSession& session, int count) {
     for (int i = 0; i < count; ++i) {
         if (!session.line.localMode) PortSendText(session.line.port, kLineEnd);
-        if (session.display.localDisplay) Console().Screen().Write(kLineEnd);
+        if (session.display.localDisplay) session.display.local->Write(kLineEnd);
         if (++session.display.cursorRow > kLastTextRow) {
             // The caller's screen scrolls once more unless the last key was Enter.
             if (session.inputText != "\r" && !session.line.localMode)
@@ -220,7 +219,7 @@ void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAt
     if (IsCursorMovementScreen(lines)) {
         std::string joined;
         for (const std::string& line : lines) joined += line;
-        if (session.display.localDisplay) Console().Screen().Write(joined + kLineEnd);
+        if (session.display.localDisplay) session.display.local->Write(joined + kLineEnd);
         if (!session.line.localMode) PortSendText(session.line.port, joined + std::string(1, '\0'));
         session.display.cursorRow = static_cast<int16_t>(lines.size());
     } else {
@@ -231,8 +230,8 @@ void ShowTextFile(DoorSession& session, const std::string& fileName, int pauseAt
                         {.row = session.display.cursorRow, .col = session.display.cursorCol});
             } else {
                 if (session.display.localDisplay) {
-                    Console().Screen().SetAttribute(0x0F);
-                    Console().Screen().Write(line + kLineEnd);
+                    session.display.local->SetAttribute(0x0F);
+                    session.display.local->Write(line + kLineEnd);
                 }
                 if (!session.line.localMode)
                     PortSendText(session.line.port, line + std::string(1, '\0') + kLineEnd);
@@ -261,7 +260,7 @@ void SendFileBlocks(DoorSession& session, const std::string& fileName, int waitM
     // Everything after the DOS end-of-file mark is metadata, not screen.
     contents = contents.substr(0, contents.find('\x1a'));
 
-    LocalScreen& screen = Console().Screen();
+    LocalScreen& screen = *session.display.local;
     screen.SetViewport(1, 25);
     constexpr size_t kBlock = 256;
     for (size_t position = 0; position < contents.size(); position += kBlock) {
@@ -376,9 +375,9 @@ void ReportError(DoorSession& session, int errorNumber, int lineNumber,
         session.line.localMode = true;
         session.display.localDisplay = true;
     }
-    LocalScreen& screen = Console().Screen();
+    LocalScreen& screen = *session.display.local;
     screen.SetViewport(1, 23);
-    ShowErrorBanner();
+    ShowErrorBanner(*session.display.local);
     screen.SetAttribute(0x8C);
     screen.Write(ErrorText(errorNumber));
     screen.SetAttribute(0x0F);

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "session/sysop_console.h"
-
 namespace ruf {
 
 namespace {
@@ -30,8 +28,8 @@ const Glyph* FindGlyph(char ch) {
 }
 
 // Draws text in big letters made of fill characters on the local screen only.
-void BigText(const std::string& text, char fill, int row, int col, int attribute) {
-    LocalScreen& screen = Console().Screen();
+void BigText(LocalScreen& screen, const std::string& text, char fill, int row, int col,
+             int attribute) {
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph* glyph = FindGlyph(text[i]);
         if (glyph == nullptr) continue;
@@ -45,12 +43,11 @@ void BigText(const std::string& text, char fill, int row, int col, int attribute
 
 }  // namespace
 
-void ShowErrorBanner() {
-    LocalScreen& screen = Console().Screen();
+void ShowErrorBanner(LocalScreen& screen) {
     screen.SetAttribute(0x07);
     screen.ClearViewport();
     // Blinking bright white on red.
-    BigText("ERROR!", '#', 8, 20, 0xCF);
+    BigText(screen, "ERROR!", '#', 8, 20, 0xCF);
     screen.SetCursor(20, 20);
 }
 

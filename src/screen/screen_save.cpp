@@ -1,11 +1,9 @@
 #include "screen/screen_save.h"
 
-#include "session/sysop_console.h"
-
 namespace ruf {
 
-void SaveScreen(SavedScreen& cells, int /*page*/, int /*fast*/) {
-    CopyScreenCells(Console().Screen(), cells);
+void SaveScreen(const LocalScreen& screen, SavedScreen& cells, int /*page*/, int /*fast*/) {
+    CopyScreenCells(screen, cells);
 }
 
 }  // namespace ruf

@@ -5,7 +5,6 @@
 
 #include "platform/platform.h"
 #include "session/session.h"
-#include "session/sysop_console.h"
 
 namespace ruf {
 
@@ -102,7 +101,7 @@ void UpdateTimeAccounting(DoorSession& session) {
 void DrawStatusLine(DoorSession& session) {
     UpdateTimeAccounting(session);
     if (!session.display.localDisplay) return;
-    LocalScreen& screen = Console().Screen();
+    LocalScreen& screen = *session.display.local;
     screen.SetCursorVisible(false);
     session.console.helpLineShown = false;
     BlankStatusRows(screen);
@@ -159,7 +158,7 @@ void StatusLineToggle(DoorSession& session) {
     }
     session.console.helpLineShown = true;
     if (!session.display.localDisplay) return;
-    LocalScreen& screen = Console().Screen();
+    LocalScreen& screen = *session.display.local;
     screen.SetCursorVisible(false);
     BlankStatusRows(screen);
 

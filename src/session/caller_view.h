@@ -4,14 +4,20 @@
 
 #include <string_view>
 
+#include "terminal/local_screen.h"
 #include "terminal/screen_cells.h"
 
 namespace ruf {
 
-// Draws bytes the caller received.
-void ShowToCallerView(std::string_view bytes);
-// Fills cells with the caller's screen as SaveScreen fills them from the local one.
-void SaveCallerView(SavedScreen& cells);
-void ResetCallerView();
+class CallerView {
+  public:
+    // Draws bytes the caller received.
+    void Show(std::string_view bytes) { screen_.Write(bytes); }
+    // Fills cells with the caller's screen as SaveScreen fills them from the local one.
+    void Save(SavedScreen& cells) const { CopyScreenCells(screen_, cells); }
+
+  private:
+    LocalScreen screen_;
+};
 
 }  // namespace ruf

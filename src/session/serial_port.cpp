@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "session/caller_view.h"
 #include "terminal/utf8_codec.h"
 
 namespace ruf {
@@ -92,7 +91,7 @@ void PortSendText(PortState& port, std::string_view text) {
             RaiseCarrierEvent(port);
             return;
         }
-        ShowToCallerView(piece);
+        port.callerView.Show(piece);
         // The piece is queued whole before the wait, so what the wait itself prints (a sysop
         // key's screen, the way out) follows it instead of cutting into it.
         if (port.stallWait && Line().PendingOutput() > kBacklogLimit &&

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "session/caller_view.h"
 #include "terminal/utf8_codec.h"
 
 namespace ruf {
@@ -36,6 +37,8 @@ struct PortState {
     bool utf8 = false;
     Cp437ToUtf8 out;
     Utf8ToCp437 in;
+    // What the caller was sent, drawn as the caller's terminal draws it.
+    CallerView callerView;
 };
 
 // Opens COMn with its IRQ, or with fossil the BBS's connection, whose answer goes into

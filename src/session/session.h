@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "session/serial_port.h"
+#include "terminal/local_screen.h"
 
 namespace ruf {
 
@@ -98,6 +99,8 @@ struct CallerLineFacts {
 // What the display is doing: the local screen on or off, the caller's terminal, the output
 // position.
 struct DisplayState {
+    // The sysop's local screen (the console's), handed in by whoever builds the door.
+    LocalScreen* local = nullptr;
     bool localDisplay = false;
     // The caller's terminal answered as ANSI; colour goes to it.
     bool ansiDetected = false;

@@ -1,12 +1,6 @@
 #include "session/sysop_console.h"
 
-#include <cstdlib>
-
 namespace ruf {
-
-namespace {
-SysopConsole* installed = nullptr;
-}
 
 void SysopConsole::Attach(Platform& platform) {
     UseTty(platform.SysopTerminal());
@@ -24,15 +18,6 @@ void SysopConsole::Render() {
     if (tty_->TakeRedrawNeeded()) renderer_.Invalidate();
     std::string frame = renderer_.Frame(screen_);
     if (!frame.empty()) tty_->Write(frame);
-}
-
-SysopConsole& Console() {
-    if (installed == nullptr) std::abort();  // a program error: main installs one first
-    return *installed;
-}
-
-void InstallConsole(SysopConsole* console) {
-    installed = console;
 }
 
 }  // namespace ruf

@@ -49,8 +49,4 @@ class SysopConsole {
     SysopTty* tty_ = nullptr;
 };
 
-// The installed console, as System() is the installed platform.
-SysopConsole& Console();
-void InstallConsole(SysopConsole* console);
-
 }  // namespace ruf

@@ -21,12 +21,11 @@ DoorHarness::DoorHarness() {
     if (::getcwd(cwd, sizeof cwd) != nullptr) previous_ = cwd;
     if (::chdir(Directory().c_str()) != 0) throw std::runtime_error("chdir failed");
     InstallPlatform(&platform);
-    InstallConsole(&platform.console);
+    door.session.display.local = &platform.console.Screen();
     ResetDoorState(door);
 }
 
 DoorHarness::~DoorHarness() {
-    InstallConsole(nullptr);
     InstallPlatform(nullptr);
     if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) std::abort();
 }
