@@ -48,7 +48,7 @@ class Door32Sys : public DropFiles {
                 "3"};
     }
     void ReadLines(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-        session = DoorSession{};
+        harness.FreshSession();
         Put("door32.sys", Door32(lines, end));
         Read("door32.sys", ReadDoor32Sys);
     }

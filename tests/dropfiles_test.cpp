@@ -296,7 +296,7 @@ TEST_F(DropFiles, KeptLinesHoldAnything) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " line " + std::to_string(c.line));
-        session = DoorSession{};
+        harness.FreshSession();
         std::vector<std::string> lines = Lines(Fixture(c.file));
         lines.at(static_cast<size_t>(c.line - 1)) = c.text;
         std::string file;
@@ -323,7 +323,7 @@ TEST_F(DropFiles, FilesOfAHostThatIsNotTheirsComeBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        session = DoorSession{};
+        harness.FreshSession();
         const std::string host = Fixture(std::string("synchronet/") + c.file);
         Put(c.file, host);
         Read(c.file, c.read);
@@ -357,7 +357,7 @@ TEST_F(DropFiles, ControlCharactersInNamesBecomeQuestionMarks) {
     WriteDoorSys(session);
     EXPECT_EQ(Get("DOOR.SYS"), file);
 
-    session = DoorSession{};
+    harness.FreshSession();
     Put("DORINFO1.DEF", CrLf({"BBS", "ED", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "AN\tN\x8e",
                               "L\x1b"
                               "EE",
@@ -383,7 +383,7 @@ TEST_F(DropFiles, DoorSysPortLineDecidesLocalOrRemote) {
          {Case{"local", "COM0:", 0, 1, "LOCAL"}, Case{"COM16:", "COM16:", 0, 1, "LOCAL"},
           Case{"COM0:", "COM0:", 0, 1, "LOCAL"}, Case{"COM2:", "COM2:", 2, 0, "14400"},
           Case{"COM15:", "COM15:", 15, 0, "14400"}}) {
-        session = DoorSession{};
+        harness.FreshSession();
         Put("DOOR.SYS", CrLf({c.line1, "14400"}));
         Read("DOOR.SYS", ReadDoorSys);
         EXPECT_EQ(session.line.comPortText, c.portText) << c.line1;
@@ -486,7 +486,7 @@ TEST_F(DropFiles, CallinfoSpeedCodesBothWays) {
     for (const Case& c :
          {Case{"0", "2400", 0}, Case{"1", "300", 0}, Case{"2", "1200", 0}, Case{"3", "9600", 0},
           Case{"4", "19200", 0}, Case{"5", "LOCAL", 1}, Case{"38400", "38400", 0}}) {
-        session = DoorSession{};
+        harness.FreshSession();
         Put("CALLINFO.BBS", Callinfo(c.code, 36));
         Read("CALLINFO.BBS", ReadCallinfoBbs);
         EXPECT_EQ(session.line.callerBaud, c.baud) << c.code;
@@ -532,7 +532,7 @@ TEST_F(DropFiles, DorinfoNodeComesFromTheFileName) {
                           Case{"node2/DORINFO.DEF", 1}, Case{"node2/DORINFO9.DEF", 9},
                           Case{"DORINFOA.DEF", 10}, Case{"dorinfof.def", 15},
                           Case{"node2/DORINFOZ.DEF", 35}, Case{"node2/dorinfoa.def", 10}}) {
-        session = DoorSession{};
+        harness.FreshSession();
         Put(c.path, Fixture("DORINFO1.DEF"));
         Read(c.path, ReadDorinfoDef);
         EXPECT_EQ(session.line.nodeNumber, c.node) << c.path;
@@ -545,7 +545,7 @@ TEST_F(DropFiles, DorinfoConnectSpeedIsTheSpeedLinesFirstWord) {
         std::string speed;
     } cases[] = {{"19200 BAUD,N,8,1", "19200"}, {"38400", "38400"}};
     for (const Case& c : cases) {
-        session = DoorSession{};
+        harness.FreshSession();
         const std::string file = CrLf({"BBS", "ED", "SYSOP", "COM1", c.speedLine, "0", "ANN", "LEE",
                                        "Here", "1", " 20", " 30"});
         Put("DORINFO1.DEF", file);
@@ -636,7 +636,7 @@ TEST_F(DropFiles, GtuserSecurityFromTheFirstCharacter) {
     };
     for (const Case& c : {Case{'0', 62}, Case{'9', 53}, Case{'A', 52}, Case{'Z', 27}, Case{'a', 26},
                           Case{'z', 1}, Case{'#', 63}}) {
-        session = DoorSession{};
+        harness.FreshSession();
         Put("GTUSER.BBS", std::string(1, c.code) + " ANN LEE X LOCAL TTY 01/01/95 60 60 11:59\n");
         Read("GTUSER.BBS", ReadGtuserBbs);
         EXPECT_EQ(session.caller.securityLevel, c.security) << c.code;
@@ -673,7 +673,7 @@ TEST_F(DropFiles, MissingDropFileIsReportedWithTheReaderNumber) {
           Case{"USERINFO.DAT", ReadUserinfoDat, 75}, Case{"GTUSER.BBS", ReadGtuserBbs, 45},
           Case{"TRIBBS.SYS", ReadTribbsSys, 73}, Case{"PCBOARD.SYS", ReadPcboardSys, 50},
           Case{"USERS.SYS", ReadUsersSys, 0}, Case{"door32.sys", ReadDoor32Sys, 32}}) {
-        session = DoorSession{};
+        harness.FreshSession();
         DeleteFile("GANTRY.ERR");
         EXPECT_THROW(Read(c.name, c.reader), ProgramEnd) << c.name;
         EXPECT_NE(Get("GANTRY.ERR").find("ERROR #  53  in Line " + std::to_string(c.number) + " "),

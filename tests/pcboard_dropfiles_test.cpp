@@ -140,7 +140,7 @@ TEST_F(PcboardFiles, DamagedPcboardFilesAreFaultsAtReaderFifty) {
          errors::kBadRecordNumber},
     };
     for (const Case& c : cases) {
-        session = DoorSession{};
+        harness.FreshSession();
         PutPcboardFiles();
         c.damage(*this);
         RunTimeError error = RaisedError([&] { Read("PCBOARD.SYS", ReadPcboardSys); });
@@ -167,7 +167,7 @@ TEST_F(PcboardFiles, WithoutPcboardDatOrUserFileTheCallPlaysFromPcboardSys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        session = DoorSession{};
+        harness.FreshSession();
         harness.platform.notices.clear();
         harness.platform.environment.clear();
         PutPcboardFiles();
@@ -241,7 +241,7 @@ TEST_F(PcboardFiles, UsersSysRecordIsAsLongAsItsHeaderSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sizeAfterHeader);
-        session = DoorSession{};
+        harness.FreshSession();
         PutPcboardFiles();
         std::string file = UsersSys(1500);
         PutWord(file, 6, c.sizeAfterHeader);
@@ -280,7 +280,7 @@ TEST_F(PcboardFiles, LowerCaseNamesAndPcbdatFromTheEnvironment) {
     Read("pcboard.sys", ReadPcboardSys);
     EXPECT_EQ(session.keep.pcbUsersPath, "PCBUSERS");
 
-    session = DoorSession{};
+    harness.FreshSession();
     std::filesystem::create_directories("main");
     std::filesystem::rename("pcboard.dat", "main/pcb.dat");
     harness.platform.environment["PCBDAT"] = "main/pcb.dat";
@@ -291,7 +291,7 @@ TEST_F(PcboardFiles, LowerCaseNamesAndPcbdatFromTheEnvironment) {
 TEST_F(PcboardFiles, UsersSysVersionsChooseTheRecordLayout) {
     for (int version : {1499, 1500}) {
         SCOPED_TRACE(version);
-        session = DoorSession{};
+        harness.FreshSession();
         PutPcboardFiles();
         Put("USERS.SYS", UsersSys(version) + kUsersSysTail);
         Read("USERS.SYS", ReadUsersSys);

@@ -106,7 +106,7 @@ void Run(const DropFileCase& format, std::string_view input) {
     if (!written) return;
     bool readAgain = false;
     RunToItsEnd([&] {
-        session = DoorSession{};
+        harness.FreshSession();
         session.dropFilePath = format.files.front();
         format.read(session);
         readAgain = true;

@@ -21,13 +21,18 @@ DoorHarness::DoorHarness() {
     if (::getcwd(cwd, sizeof cwd) != nullptr) previous_ = cwd;
     if (::chdir(Directory().c_str()) != 0) throw std::runtime_error("chdir failed");
     InstallPlatform(&platform);
-    door.session.display.local = &platform.console.Screen();
-    ResetDoorState(door);
+    FreshSession();
 }
 
 DoorHarness::~DoorHarness() {
     InstallPlatform(nullptr);
     if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) std::abort();
+}
+
+void DoorHarness::FreshSession() {
+    door.session = DoorSession{};
+    door.session.display.local = &platform.console.Screen();
+    ResetDoorState(door);
 }
 
 int DoorHarness::Run(const std::string& commandLine) {

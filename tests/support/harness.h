@@ -38,6 +38,9 @@ class DoorHarness {
     std::string CallerText() const;
     std::string LocalText() const;
 
+    // A session record as fresh as the harness's own, with the local screen handed in again.
+    void FreshSession();
+
     TestPlatform platform;
     // The door's state for the one run this harness makes, fresh with every harness.
     Door door;
