@@ -60,29 +60,23 @@ bool IsStopKey(uint8_t byte) {
 
 namespace {
 
-// PrintAt's output, kept between calls so that it allocates only while it grows. A PrintAt
-// made while another one sends (what a wait for room on the line prints) builds its own.
-struct PrintBuffer {
-    std::string text;
-    std::string output;
-    bool inUse = false;
-};
-PrintBuffer printBuffer;
-
+// The display's print buffer, or one of its own for a PrintAt made while another one sends
+// (what a wait for room on the line prints).
 class BorrowedPrintBuffer {
   public:
-    BorrowedPrintBuffer() : shared_(!printBuffer.inUse) {
-        if (shared_) printBuffer.inUse = true;
+    explicit BorrowedPrintBuffer(PrintBuffer& kept) : kept_(kept), shared_(!kept.inUse) {
+        if (shared_) kept_.inUse = true;
     }
     ~BorrowedPrintBuffer() {
-        if (shared_) printBuffer.inUse = false;
+        if (shared_) kept_.inUse = false;
     }
     BorrowedPrintBuffer(const BorrowedPrintBuffer&) = delete;
     BorrowedPrintBuffer& operator=(const BorrowedPrintBuffer&) = delete;
-    std::string& Text() { return shared_ ? printBuffer.text : own_.text; }
-    std::string& Output() { return shared_ ? printBuffer.output : own_.output; }
+    std::string& Text() { return shared_ ? kept_.text : own_.text; }
+    std::string& Output() { return shared_ ? kept_.output : own_.output; }
 
   private:
+    PrintBuffer& kept_;
     bool shared_;
     PrintBuffer own_;
 };
@@ -145,13 +139,13 @@ void PrintAt(DoorSession& session, std::string& text, const PrintOptions& option
     // The caller's variable keeps the converted text; converting twice changes nothing.
     ApplyCaseMode(text, options.caseMode);
     ServeCarrierEvent(session.line.port);
-    BorrowedPrintBuffer buffer;
+    BorrowedPrintBuffer buffer(session.display.printBuffer);
     PrintConverted(session, text, options, buffer.Output());
 }
 
 void PrintAt(DoorSession& session, std::string_view textView, const PrintOptions& options) {
     ServeCarrierEvent(session.line.port);
-    BorrowedPrintBuffer buffer;
+    BorrowedPrintBuffer buffer(session.display.printBuffer);
     std::string& text = buffer.Text();
     // Appended rather than assigned: assigning takes the general replace of std::string.
     text.clear();

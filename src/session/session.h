@@ -96,6 +96,13 @@ struct CallerLineFacts {
     PortState port;
 };
 
+// PrintAt's output, kept between calls so that it allocates only while it grows.
+struct PrintBuffer {
+    std::string text;
+    std::string output;
+    bool inUse = false;
+};
+
 // What the display is doing: the local screen on or off, the caller's terminal, the output
 // position.
 struct DisplayState {
@@ -109,6 +116,7 @@ struct DisplayState {
     int16_t screenLength = 0;
     int16_t cursorRow = 1;
     int16_t cursorCol = 1;
+    PrintBuffer printBuffer;
 };
 
 // The sysop console's toggles and what it shows.
