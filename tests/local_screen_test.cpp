@@ -48,6 +48,10 @@ TEST(LocalScreen, AnySplitOfTheBytesDrawsTheSameScreen) {
         "\x1b[;5Hx\x1b[3\rK\x1b\x1b[2Jz\x1b[1;;44mC\x1b[mc",
         // One colour sequence again and again over different colours: it keeps the blink.
         "\x1b[1;33;44mA\x1b[0m\x1b[5mB\x1b[1;33;44mC\x1b[22mD\x1b[1;33;44mE",
+        // The door's own colours, resets and positions beside their near misses: a number
+        // of three digits, a zero, a missing one, another final byte, a cut-off end.
+        "\x1b[0;37;40mA\x1b[5;33;41mB\x1b[0;3;44mC\x1b[0mD\x1b[9;38;48mE\x1b[12;5fF"
+        "\x1b[3;123HG\x1b[100;2fH\x1b[0;0HI\x1b[7;Hj\x1b[;9fk\x1b[4;4Al\x1b[0;37;40",
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes);

@@ -12,6 +12,27 @@ constexpr uint8_t kEsc = 27;
 // ANSI colour order (black, red, green, yellow, blue, magenta, cyan, white) to PC colours.
 constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// One number of a colour sequence: what it makes of the attribute.
+uint8_t Rendition(uint8_t attr, int value) {
+    int result = attr;
+    if (value == 0) {
+        result = 0x07;
+    } else if (value == 1) {
+        result |= 0x08;
+    } else if (value == 5) {
+        result |= 0x80;
+    } else if (value == 22) {
+        result &= ~0x08;
+    } else if (value == 25) {
+        result &= 0x7F;
+    } else if (value >= 30 && value <= 37) {
+        result = (result & 0xF8) | kAnsiToPc[value - 30];
+    } else if (value >= 40 && value <= 47) {
+        result = (result & 0x8F) | (kAnsiToPc[value - 40] << 4);
+    }
+    return static_cast<uint8_t>(result);
+}
+
 int Clamp(int value, int low, int high) {
     return std::max(low, std::min(value, high));
 }
@@ -34,10 +55,17 @@ void LocalScreen::Write(std::string_view bytes) {
     const char* const end = at + bytes.size();
     if (parse_ != Parse::kText) at = ContinueSequence(at, end);
     while (at < end) {
-        at = PutRun(at, end);
-        if (at == end) break;
-        const uint8_t ch = static_cast<uint8_t>(*at++);
+        const uint8_t ch = static_cast<uint8_t>(*at);
+        if (!IsControl(ch)) {
+            at = PutRun(at, end);
+            continue;
+        }
+        ++at;
         if (ch == kEsc) {
+            if (const char* after = CommonSequence(at, end)) {
+                at = after;
+                continue;
+            }
             parse_ = Parse::kEscape;
             at = ContinueSequence(at, end);
         } else {
@@ -66,6 +94,54 @@ const char* LocalScreen::PutRun(const char* at, const char* end) {
         }
         if (at < rowEnd || at == end) return at;
     }
+}
+
+namespace {
+
+constexpr bool IsDigit(char ch) {
+    return static_cast<unsigned>(ch - '0') <= 9;
+}
+
+// A number of one or two digits at `at` (below `end`) that a byte other than a digit ends.
+const char* ShortNumber(const char* at, const char* end, int& value) {
+    if (at >= end || !IsDigit(*at)) return nullptr;
+    value = *at++ - '0';
+    if (at < end && IsDigit(*at)) value = value * 10 + (*at++ - '0');
+    return at < end && !IsDigit(*at) ? at : nullptr;
+}
+
+}  // namespace
+
+void LocalScreen::MoveTo(int row, int col) {
+    row_ = Clamp(row > 0 ? row : 1, viewTop_, viewBottom_);
+    col_ = Clamp(col > 0 ? col : 1, 1, kCols);
+}
+
+const char* LocalScreen::CommonSequence(const char* at, const char* end) {
+    // What the door sends most, whole in one write: a colour ("[0;37;40m"), the reset
+    // ("[0m") and a position ("[12;34f"). They have the general parse's effect without it.
+    if (end - at < 3 || at[0] != '[') return nullptr;
+    if (at[1] == '0' && at[2] == 'm') {
+        attr_ = Rendition(attr_, 0);
+        Changed();
+        return at + 3;
+    }
+    if (end - at >= 9 && at[2] == ';' && at[3] == '3' && at[5] == ';' && at[6] == '4' &&
+        at[8] == 'm' && IsDigit(at[1]) && IsDigit(at[4]) && IsDigit(at[7])) {
+        attr_ = Rendition(Rendition(Rendition(attr_, at[1] - '0'), 30 + (at[4] - '0')),
+                          40 + (at[7] - '0'));
+        Changed();
+        return at + 9;
+    }
+    int row = 0;
+    int col = 0;
+    const char* semicolon = ShortNumber(at + 1, end, row);
+    if (semicolon == nullptr || *semicolon != ';') return nullptr;
+    const char* final = ShortNumber(semicolon + 1, end, col);
+    if (final == nullptr || (*final != 'f' && *final != 'H')) return nullptr;
+    MoveTo(row, col);
+    Changed();
+    return final + 1;
 }
 
 const char* LocalScreen::ContinueSequence(const char* at, const char* end) {
@@ -215,8 +291,7 @@ void LocalScreen::RunSequence(const Parameters& params, uint8_t final) {
     switch (final) {
         case 'H':
         case 'f':
-            row_ = Clamp(arg(0, 1), viewTop_, viewBottom_);
-            col_ = Clamp(arg(1, 1), 1, kCols);
+            MoveTo(arg(0, 0), arg(1, 0));
             break;
         case 'A':
             row_ = Clamp(row_ - arg(0, 1), viewTop_, viewBottom_);
@@ -246,25 +321,8 @@ void LocalScreen::RunSequence(const Parameters& params, uint8_t final) {
                 cells_[(row_ - 1) * kCols + c - 1] = Cell{' ', attr_};
             break;
         case 'm':
-            if (count == 0) attr_ = 0x07;
-            for (int i = 0; i < count; ++i) {
-                int v = values[i];
-                if (v == 0) {
-                    attr_ = 0x07;
-                } else if (v == 1) {
-                    attr_ |= 0x08;
-                } else if (v == 5) {
-                    attr_ |= 0x80;
-                } else if (v == 22) {
-                    attr_ &= ~0x08;
-                } else if (v == 25) {
-                    attr_ &= 0x7F;
-                } else if (v >= 30 && v <= 37) {
-                    attr_ = (attr_ & 0xF8) | kAnsiToPc[v - 30];
-                } else if (v >= 40 && v <= 47) {
-                    attr_ = (attr_ & 0x8F) | (kAnsiToPc[v - 40] << 4);
-                }
-            }
+            if (count == 0) attr_ = Rendition(attr_, 0);
+            for (int i = 0; i < count; ++i) attr_ = Rendition(attr_, values[i]);
             break;
         default:
             break;

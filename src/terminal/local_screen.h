@@ -72,12 +72,19 @@ class LocalScreen {
         int Count() const { return (!digits && bytes == 0) ? 0 : separators + 1; }
     };
 
-    // Puts the printable bytes from `at` at the cursor; returns where they stop.
+    // Puts the printable bytes from `at` (at least the first) at the cursor; returns where
+    // they stop.
     const char* PutRun(const char* at, const char* end);
+    // Runs one of the most common sequences when it stands whole after the ESC at `at`;
+    // returns where it stops, or null for the general parse.
+    const char* CommonSequence(const char* at, const char* end);
     // Goes on with the escape sequence begun (parse_ is not kText); returns where it stops.
     const char* ContinueSequence(const char* at, const char* end);
     void Control(uint8_t ch);
     void RunSequence(const Parameters& params, uint8_t final);
+    // A position sequence's move: 0 is the first row or column, and the row stays in the
+    // viewport.
+    void MoveTo(int row, int col);
     void LineFeed();
     void ScrollUp();
     void Changed() { ++generation_; }
