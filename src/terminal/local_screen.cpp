@@ -1,6 +1,7 @@
 #include "terminal/local_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace ruf {
@@ -12,25 +13,30 @@ constexpr uint8_t kEsc = 27;
 // ANSI colour order (black, red, green, yellow, blue, magenta, cyan, white) to PC colours.
 constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// One number of a colour sequence: what it makes of the attribute.
-uint8_t Rendition(uint8_t attr, int value) {
-    int result = attr;
-    if (value == 0) {
-        result = 0x07;
-    } else if (value == 1) {
-        result |= 0x08;
-    } else if (value == 5) {
-        result |= 0x80;
-    } else if (value == 22) {
-        result &= ~0x08;
-    } else if (value == 25) {
-        result &= 0x7F;
-    } else if (value >= 30 && value <= 37) {
-        result = (result & 0xF8) | kAnsiToPc[value - 30];
-    } else if (value >= 40 && value <= 47) {
-        result = (result & 0x8F) | (kAnsiToPc[value - 40] << 4);
+// One number of a colour sequence as what it keeps of the attribute and what it sets;
+// numbers past the table change nothing.
+struct RenditionEdit {
+    uint8_t keep = 0xFF;
+    uint8_t set = 0;
+};
+constexpr std::array<RenditionEdit, 48> kRenditions = [] {
+    std::array<RenditionEdit, 48> table{};
+    table[0] = {0x00, 0x07};
+    table[1] = {0xFF, 0x08};
+    table[5] = {0xFF, 0x80};
+    table[22] = {0xF7, 0x00};
+    table[25] = {0x7F, 0x00};
+    for (int colour = 0; colour < 8; ++colour) {
+        table[30 + colour] = {0xF8, kAnsiToPc[colour]};
+        table[40 + colour] = {0x8F, static_cast<uint8_t>(kAnsiToPc[colour] << 4)};
     }
-    return static_cast<uint8_t>(result);
+    return table;
+}();
+
+inline uint8_t Rendition(uint8_t attr, int value) {
+    if (value < 0 || value >= static_cast<int>(kRenditions.size())) return attr;
+    const RenditionEdit edit = kRenditions[value];
+    return static_cast<uint8_t>((attr & edit.keep) | edit.set);
 }
 
 int Clamp(int value, int low, int high) {
@@ -103,7 +109,7 @@ constexpr bool IsDigit(char ch) {
 }
 
 // A number of one or two digits at `at` (below `end`) that a byte other than a digit ends.
-const char* ShortNumber(const char* at, const char* end, int& value) {
+inline const char* ShortNumber(const char* at, const char* end, int& value) {
     if (at >= end || !IsDigit(*at)) return nullptr;
     value = *at++ - '0';
     if (at < end && IsDigit(*at)) value = value * 10 + (*at++ - '0');
