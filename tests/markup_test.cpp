@@ -41,6 +41,10 @@ TEST(ColorSequenceTest, DarkBlinksThroughItsZeroBrightAddsABlinkCopy) {
         session.display.colorGraphics = c.colour;
         EXPECT_EQ(ColorSequence(session, c.fg, c.bg, c.blink), c.expected)
             << c.fg << "/" << c.bg << " blink " << c.blink << " colour " << c.colour;
+        // Appended after what is there already, the blink edit lands in the new sequence.
+        std::string out = Sgr("0;30;40");
+        AppendColorSequence(out, session, c.fg, c.bg, c.blink);
+        EXPECT_EQ(out, Sgr("0;30;40") + c.expected) << c.fg << "/" << c.bg << " appended";
     }
 }
 
@@ -120,10 +124,10 @@ TEST(ApplyMarkupTest, PairsPrefixesAndTheVisibleText) {
         {"*%{x{", W + Open(Sgr("5;37;40")) + "x" + kBack, "x", 4, 1, false, true, false, false},
     };
     DoorSession session;
+    MarkedUpText marked;
     for (const MarkupCase& c : cases) {
         session.display.colorGraphics = c.colour;
-        const MarkedUpText marked =
-            ApplyMarkup(session, c.text, c.fg, c.bg, c.blink, c.markup, c.suppressPairs);
+        ApplyMarkup(session, c.text, c.fg, c.bg, c.blink, c.markup, c.suppressPairs, marked);
         EXPECT_EQ(marked.coloured, c.coloured) << c.text;
         EXPECT_EQ(marked.visible, c.visible) << c.text;
     }
