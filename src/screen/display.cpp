@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -21,8 +23,8 @@ constexpr int kLastTextRow = 23;
 constexpr int kLastColumn = 80;
 
 void ApplyCaseMode(std::string& text, int caseMode) {
-    if (caseMode == 1) text = UpperCase(text);
-    if (caseMode == -1) text = LowerCase(text);
+    if (caseMode == 1) text = UpperCase(std::move(text));
+    if (caseMode == -1) text = LowerCase(std::move(text));
 }
 
 void WriteLocal(DoorSession& session, std::string_view bytes) {
@@ -64,37 +66,52 @@ namespace {
 // (what a wait for room on the line prints).
 class BorrowedPrintBuffer {
   public:
-    explicit BorrowedPrintBuffer(PrintBuffer& kept) : kept_(kept), shared_(!kept.inUse) {
-        if (shared_) kept_.inUse = true;
+    explicit BorrowedPrintBuffer(PrintBuffer& kept) : kept_(kept) {
+        if (kept_.inUse) {
+            own_.emplace();
+        } else {
+            kept_.inUse = true;
+        }
     }
     ~BorrowedPrintBuffer() {
-        if (shared_) kept_.inUse = false;
+        if (!own_) kept_.inUse = false;
     }
     BorrowedPrintBuffer(const BorrowedPrintBuffer&) = delete;
     BorrowedPrintBuffer& operator=(const BorrowedPrintBuffer&) = delete;
-    std::string& Text() { return shared_ ? kept_.text : own_.text; }
-    std::string& Output() { return shared_ ? kept_.output : own_.output; }
+    std::string& Text() { return Buffer().text; }
+    MarkedUpText& Marked() { return Buffer().marked; }
+    std::string& Output() { return Buffer().output; }
 
   private:
+    PrintBuffer& Buffer() { return own_ ? *own_ : kept_; }
+
     PrintBuffer& kept_;
-    bool shared_;
-    PrintBuffer own_;
+    // Made only when the display's is taken, so that the common print builds no strings.
+    std::optional<PrintBuffer> own_;
 };
 
-void AppendNumber(std::string& out, int value) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, static_cast<size_t>(end - digits));
+// ESC "[" row ";" column "f", appended in one piece.
+void AppendCursorPosition(std::string& out, int row, int col) {
+    constexpr int kDigits = 11;  // an int's sign and digits
+    char sequence[2 + kDigits + 1 + kDigits + 1];
+    char* end = sequence;
+    *end++ = kEscape[0];
+    *end++ = '[';
+    end = std::to_chars(end, end + kDigits, row).ptr;
+    *end++ = ';';
+    end = std::to_chars(end, end + kDigits, col).ptr;
+    *end++ = 'f';
+    out.append(sequence, static_cast<size_t>(end - sequence));
 }
 
 // The text after its case conversion, at the options' place.
 void PrintConverted(DoorSession& session, const std::string& text, const PrintOptions& options,
-                    std::string& output) {
+                    MarkedUpText& marked, std::string& output) {
     if (options.row != 0) session.display.cursorRow = static_cast<int16_t>(options.row);
     if (options.col != 0) session.display.cursorCol = static_cast<int16_t>(options.col);
 
-    MarkedUpText marked = ApplyMarkup(session, text, options.fg, options.bg, options.blink,
-                                      options.markup, options.suppressPairs);
+    ApplyMarkup(session, text, options.fg, options.bg, options.blink, options.markup,
+                options.suppressPairs, marked);
 
     session.display.cursorRow =
         static_cast<int16_t>(std::clamp<int>(session.display.cursorRow, 1, kLastTextRow));
@@ -109,15 +126,9 @@ void PrintConverted(DoorSession& session, const std::string& text, const PrintOp
     output.clear();
     if (session.display.ansiDetected) {
         const std::string& shown = session.display.colorGraphics ? marked.coloured : marked.visible;
-        output += kEscape;
-        output += '[';
-        AppendNumber(output, session.display.cursorRow);
-        output += ';';
-        AppendNumber(output, session.display.cursorCol);
-        output += 'f';
+        AppendCursorPosition(output, session.display.cursorRow, session.display.cursorCol);
         output += shown;
-        output += kEscape;
-        output += "[0m";
+        output += std::string_view("\x1b[0m");
     } else {
         output += marked.visible;
     }
@@ -140,7 +151,7 @@ void PrintAt(DoorSession& session, std::string& text, const PrintOptions& option
     ApplyCaseMode(text, options.caseMode);
     ServeCarrierEvent(session.line.port);
     BorrowedPrintBuffer buffer(session.display.printBuffer);
-    PrintConverted(session, text, options, buffer.Output());
+    PrintConverted(session, text, options, buffer.Marked(), buffer.Output());
 }
 
 void PrintAt(DoorSession& session, std::string_view textView, const PrintOptions& options) {
@@ -151,7 +162,7 @@ void PrintAt(DoorSession& session, std::string_view textView, const PrintOptions
     text.clear();
     text.append(textView);
     ApplyCaseMode(text, options.caseMode);
-    PrintConverted(session, text, options, buffer.Output());
+    PrintConverted(session, text, options, buffer.Marked(), buffer.Output());
 }
 
 void ClearScreen(DoorSession& session, int& background) {

@@ -3,23 +3,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "session/print_buffer.h"
 
 namespace ruf {
 
 struct DoorSession;
-struct MarkedUpText {
-    std::string coloured;  // base colour sequence, text with every pair as ANSI colours
-    // What a terminal without colour receives and what centring measures: the text less
-    // every prefix code before a delimiter and the first two remaining delimiters of each
-    // pair coloured (so it can differ from the coloured text without its colours).
-    std::string visible;
-};
 
-// The joined 10-character colour sequence, with the blink edit when blink is set.
+// Appends the joined 10-character colour sequence, with the blink edit when blink is set.
+void AppendColorSequence(std::string& out, DoorSession& session, int fg, int bg, bool blink);
 std::string ColorSequence(DoorSession& session, int fg, int bg, bool blink);
 
-// fg, bg and blink are the base colour; with markup off the text is taken literally.
-MarkedUpText ApplyMarkup(DoorSession& session, const std::string& text, int fg, int bg, bool blink,
-                         bool markup, bool suppressPairs);
+// Fills result (whose strings keep their room); fg, bg and blink are the base colour; with
+// markup off the text is taken literally.
+void ApplyMarkup(DoorSession& session, std::string_view text, int fg, int bg, bool blink,
+                 bool markup, bool suppressPairs, MarkedUpText& result);
 
 }  // namespace ruf

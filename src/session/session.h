@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "session/print_buffer.h"
 #include "session/serial_port.h"
 #include "terminal/local_screen.h"
 
@@ -94,13 +95,6 @@ struct CallerLineFacts {
     int32_t callerSocket = -1;
     bool socketTelnet = true;
     PortState port;
-};
-
-// PrintAt's output, kept between calls so that it allocates only while it grows.
-struct PrintBuffer {
-    std::string text;
-    std::string output;
-    bool inUse = false;
 };
 
 // What the display is doing: the local screen on or off, the caller's terminal, the output

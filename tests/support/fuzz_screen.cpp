@@ -94,9 +94,9 @@ void FuzzPrintAt(std::string_view input) {
     Require(session.display.cursorCol >= 1 && session.display.cursorCol <= 80,
             "cursorCol left columns 1-80");
     RequireCursorOnScreen(harness.platform.screen);
-    const MarkedUpText marked =
-        ApplyMarkup(session, c.text, c.options.fg, c.options.bg, c.options.blink, c.options.markup,
-                    c.options.suppressPairs);
+    MarkedUpText marked;
+    ApplyMarkup(session, c.text, c.options.fg, c.options.bg, c.options.blink, c.options.markup,
+                c.options.suppressPairs, marked);
     Require(marked.visible.size() <= c.text.size(), "the visible text grew");
     // A terminal without colour sees what a colour terminal shows, without the colours, as
     // long as no prefix code stands in the text (those the visible text drops before any
