@@ -27,13 +27,22 @@ void ApplyCaseMode(std::string& text, int caseMode) {
     if (caseMode == -1) text = LowerCase(std::move(text));
 }
 
-void WriteLocal(DoorSession& session, std::string_view bytes) {
+// `positionLength` is how many bytes at the start are the position sequence of the display's
+// cursor (none without ANSI).
+void WriteLocal(DoorSession& session, std::string_view bytes, size_t positionLength) {
     LocalScreen& screen = *session.display.local;
-    screen.SetCursor(session.display.cursorRow, session.display.cursorCol);
     // The console device's colour is its own: every ANSI output string ends with a reset, so
     // the white set for teletype output must not brighten a dark blinking colour, which
     // starts without one.
     if (session.display.ansiDetected) screen.SetAttribute(0x07);
+    // The position is made directly, as its sequence would make it, unless earlier bytes left
+    // a sequence open that the position's bytes would go on with.
+    if (positionLength > 0 && !screen.InSequence()) {
+        screen.MoveTo(session.display.cursorRow, session.display.cursorCol);
+        screen.Write(bytes.substr(positionLength));
+        return;
+    }
+    screen.SetCursor(session.display.cursorRow, session.display.cursorCol);
     screen.Write(bytes);
 }
 
@@ -124,16 +133,18 @@ void PrintConverted(DoorSession& session, const std::string& text, const PrintOp
     }
 
     output.clear();
+    size_t positionLength = 0;
     if (session.display.ansiDetected) {
         const std::string& shown = session.display.colorGraphics ? marked.coloured : marked.visible;
         AppendCursorPosition(output, session.display.cursorRow, session.display.cursorCol);
+        positionLength = output.size();
         output += shown;
         output += std::string_view("\x1b[0m");
     } else {
         output += marked.visible;
     }
 
-    if (session.display.localDisplay) WriteLocal(session, output);
+    if (session.display.localDisplay) WriteLocal(session, output, positionLength);
     if (!session.line.localMode) {
         if (options.beep) output += '\a';
         PortSendText(session.line.port, output);

@@ -121,6 +121,7 @@ inline const char* ShortNumber(const char* at, const char* end, int& value) {
 void LocalScreen::MoveTo(int row, int col) {
     row_ = Clamp(row > 0 ? row : 1, viewTop_, viewBottom_);
     col_ = Clamp(col > 0 ? col : 1, 1, kCols);
+    Changed();
 }
 
 const char* LocalScreen::CommonSequence(const char* at, const char* end) {
@@ -146,7 +147,6 @@ const char* LocalScreen::CommonSequence(const char* at, const char* end) {
     const char* final = ShortNumber(semicolon + 1, end, col);
     if (final == nullptr || (*final != 'f' && *final != 'H')) return nullptr;
     MoveTo(row, col);
-    Changed();
     return final + 1;
 }
 

@@ -33,6 +33,11 @@ class LocalScreen {
     void SetCursor(int row, int col);
     int CursorRow() const { return row_; }
     int CursorCol() const { return col_; }
+    // What a position sequence ("ESC [ row ; col f") does: 0 is the first row or column, and
+    // the row stays in the viewport.
+    void MoveTo(int row, int col);
+    // True while the bytes written so far end inside an escape sequence.
+    bool InSequence() const { return parse_ != Parse::kText; }
     void SetCursorVisible(bool visible);
     bool CursorVisible() const { return cursorVisible_; }
 
@@ -82,9 +87,6 @@ class LocalScreen {
     const char* ContinueSequence(const char* at, const char* end);
     void Control(uint8_t ch);
     void RunSequence(const Parameters& params, uint8_t final);
-    // A position sequence's move: 0 is the first row or column, and the row stays in the
-    // viewport.
-    void MoveTo(int row, int col);
     void LineFeed();
     void ScrollUp();
     void Changed() { ++generation_; }
