@@ -1,6 +1,7 @@
 #include "game/deck.h"
 
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -38,10 +39,17 @@ std::optional<uint32_t> SeedFromEnvironment() {
     return std::nullopt;
 }
 
+// The random device is a few kilobytes: kept off the stack, whose pages stay dirty memory of
+// the node once touched.
+uint32_t RandomSeed() {
+    const auto device = std::make_unique<std::random_device>();
+    return (*device)();
+}
+
 int RealAttempt(GameSession& game) {
     CardPick& pick = game.cardPick;
     if (!pick.seeded) {
-        pick.generator.seed(SeedFromEnvironment().value_or(std::random_device{}()));
+        pick.generator.seed(SeedFromEnvironment().value_or(RandomSeed()));
         pick.seeded = true;
     }
     return std::uniform_int_distribution<int>(1, kCardCount)(pick.generator);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -79,10 +80,15 @@ void DeleteFile(const std::string& path) {
 std::string ReadWholeFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw FileError(errno, path);
+    // Read straight into the string: a buffer on the stack would stay dirty memory of every
+    // node for the rest of its call.
+    constexpr size_t kPiece = 8192;
     std::string contents;
-    char buffer[8192];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const size_t had = contents.size();
+        contents.resize(had + kPiece);
+        ssize_t n = ::read(fd, contents.data() + had, kPiece);
+        contents.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0) {
             if (errno == EINTR) continue;
             int saved = errno;
@@ -90,9 +96,9 @@ std::string ReadWholeFile(const std::string& path) {
             throw FileError(saved, path);
         }
         if (n == 0) break;
-        contents.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
+    contents.shrink_to_fit();
     return contents;
 }
 

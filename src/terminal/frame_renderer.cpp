@@ -66,7 +66,7 @@ std::string FrameRenderer::Frame(const LocalScreen& screen) {
             MoveTo(out, i / kCols + 1, i % kCols + 1, screen);
             DrawCell(out, cells[i]);
         }
-        shown_ = cells;
+        shown_.assign(cells.begin(), cells.end());
         generation_ = screen.Generation();
         valid_ = true;
     }

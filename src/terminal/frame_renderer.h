@@ -3,9 +3,9 @@
 // UTF-8, and the cursor placed and shown or hidden as the screen has it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "terminal/local_screen.h"
 
@@ -27,7 +27,9 @@ class FrameRenderer {
     void MoveTo(std::string& out, int row, int col, const LocalScreen& screen);
     void DrawCell(std::string& out, LocalScreen::Cell cell);
 
-    std::array<LocalScreen::Cell, LocalScreen::kRows * LocalScreen::kCols> shown_{};
+    // Empty until the first frame: a door no sysop watches never draws one, and its node
+    // keeps no copy of the screen.
+    std::vector<LocalScreen::Cell> shown_;
     bool valid_ = false;
     uint64_t generation_ = 0;
     // Where the terminal's cursor is (0: unknown) and which attribute it writes in (-1).
