@@ -36,7 +36,7 @@ void TakeUsersSysFields(DoorSession& session) {
     session.caller.userPassword = FieldName(record, 91, 13);
     session.caller.businessPhone = Trim(FieldText(record, 104, 14));
     session.caller.homePhone = Trim(FieldText(record, 118, 14));
-    session.caller.expertMode = FieldByte(record, 140) == 1 ? "Y" : "N";
+    session.caller.expertMode.assign(1, FieldByte(record, 140) == 1 ? 'Y' : 'N');
     session.caller.defaultProtocol = FieldText(record, 141, 1);
     session.caller.securityLevel = FieldInt16(record, 145);
     session.caller.timesOn = FieldInt16(record, 147);
