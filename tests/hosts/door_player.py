@@ -67,7 +67,10 @@ class DoorPlayer:
         for turn in range(turns):
             pile = self.draw_pile()
             for press in range(3):
+                # Only a prompt that comes after the key answers it: one the door showed again
+                # before it (for another key the host passed on) is not this turn's.
                 sent_at = len(self.line.raw())
+                self.offset = max(self.offset, sent_at)
                 self.line.send(b"=")
                 self.answer_until(COMMAND)
                 now = self.draw_pile()
