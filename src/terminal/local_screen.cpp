@@ -39,6 +39,18 @@ inline uint8_t Rendition(uint8_t attr, int value) {
     return static_cast<uint8_t>((attr & edit.keep) | edit.set);
 }
 
+constexpr bool IsDigit(char ch) {
+    return static_cast<unsigned>(ch - '0') <= 9;
+}
+
+// A number of one or two digits at `at` (below `end`) that a byte other than a digit ends.
+inline const char* ShortNumber(const char* at, const char* end, int& value) {
+    if (at >= end || !IsDigit(*at)) return nullptr;
+    value = *at++ - '0';
+    if (at < end && IsDigit(*at)) value = value * 10 + (*at++ - '0');
+    return at < end && !IsDigit(*at) ? at : nullptr;
+}
+
 int Clamp(int value, int low, int high) {
     return std::max(low, std::min(value, high));
 }
@@ -101,22 +113,6 @@ const char* LocalScreen::PutRun(const char* at, const char* end) {
         if (at < rowEnd || at == end) return at;
     }
 }
-
-namespace {
-
-constexpr bool IsDigit(char ch) {
-    return static_cast<unsigned>(ch - '0') <= 9;
-}
-
-// A number of one or two digits at `at` (below `end`) that a byte other than a digit ends.
-inline const char* ShortNumber(const char* at, const char* end, int& value) {
-    if (at >= end || !IsDigit(*at)) return nullptr;
-    value = *at++ - '0';
-    if (at < end && IsDigit(*at)) value = value * 10 + (*at++ - '0');
-    return at < end && !IsDigit(*at) ? at : nullptr;
-}
-
-}  // namespace
 
 void LocalScreen::MoveTo(int row, int col) {
     row_ = Clamp(row > 0 ? row : 1, viewTop_, viewBottom_);
