@@ -49,7 +49,9 @@ uint32_t RandomSeed() {
 int RealAttempt(GameSession& game) {
     CardPick& pick = game.cardPick;
     if (!pick.seeded) {
-        pick.generator.seed(SeedFromEnvironment().value_or(RandomSeed()));
+        // The device is asked only when the environment names no seed.
+        const std::optional<uint32_t> seed = SeedFromEnvironment();
+        pick.generator.seed(seed ? *seed : RandomSeed());
         pick.seeded = true;
     }
     return std::uniform_int_distribution<int>(1, kCardCount)(pick.generator);
